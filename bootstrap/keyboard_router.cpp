@@ -11,6 +11,7 @@
 #include "engine/key_fingers.h"
 #include "engine/touch_screen.h"
 #include "platform/log.h"
+#include "platform/overlay_view.h"
 #include "platform/text_input.h"
 #include "platform/touch_phase.h"
 #include "ui/in_front.h"
@@ -52,6 +53,11 @@ void KeyboardRouter::OnKey(const lb::KeyEvent& e) {
   if (!e.down || lb::IsTextInputActive()) return;
   const int stage = game_.GetCurrentStageId();
   if (e.key == SDL_SCANCODE_ESCAPE) {
+    // An SDK window in front (a page window) closes before the game's back.
+    if (lb::OverlayStack::Get().Back()) {
+      LB_LOG("keyboard: Escape closes the SDK window in front");
+      return;
+    }
     Back("Escape", false);
   } else if (e.key == SDL_SCANCODE_P && InPlay(stage)) {
     Back("P", true);

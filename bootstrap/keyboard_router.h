@@ -1,11 +1,12 @@
 // What a key of the desktop keyboard does, once text entry has taken its
 // own: in a key-mode play a lane's key is a finger (engine/key_fingers.h);
-// Escape is the platform's back key, pressing the back control of what is
-// in front (what closes an open drop-down, the open popup's or alert's
-// cancel, else the screen's back or way on), and nothing where there is
-// none; during a play Escape or P open the pause popup through the play
-// screen's pause button; Return presses the default button of the alert in
-// front (a one-button alert's OK). Every other key does nothing.
+// Escape is the platform's back key: an SDK window in front that answers it
+// (the page window) closes, else it presses the back control of what is in
+// front (what closes an open drop-down, the open popup's or alert's cancel,
+// else the screen's back or way on), and nothing where there is none;
+// during a play Escape or P open the pause popup through the play screen's
+// pause button; Return presses the default button of the alert in front (a
+// one-button alert's OK). Every other key does nothing.
 #pragma once
 
 #include "platform/key_input.h"

@@ -41,6 +41,8 @@
 #include "platform/late_start.h"
 #include "platform/log.h"
 #include "platform/overlay_view.h"
+#include "platform/page/page_engine.h"
+#include "platform/page/page_script.h"
 #include "platform/paths.h"
 #include "platform/process_stats.h"
 #include "platform/serial_queue.h"
@@ -756,6 +758,10 @@ bool GameRun::End() {
   lb::UrlRouter::SetIncomingHandler(nullptr);
   lifecycle_->Terminate();
   lb::Timers::Main().Clear();
+  // A page that changes without end must not hold the exit: its waiting
+  // layouts and script runs are left (what it stored is written).
+  lb::page::AbandonLayouts();
+  lb::page::PageScript::AbandonAll();
   // The SDKs' queued writes finish before the exit handlers destroy what
   // they reach (the timers, the defaults, the shared locks).
   lb::SerialQueue::DrainAll();

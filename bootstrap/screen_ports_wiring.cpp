@@ -20,6 +20,7 @@
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/select_song_info.h"
+#include "platform/log.h"
 #include "ranks/last_week_rank_manager.h"
 #include "ranks/rank_change_stage.h"
 #include "ranks/week_rank_sum_manager.h"
@@ -60,7 +61,11 @@ const std::wstring& BootEnergy::GetEnergyCountdownText() {
   return EnergyMonitor::GetInstance()->GetCountdownText();
 }
 bool BootEnergy::IsEnergyCharged() { return EnergyMonitor::GetInstance()->energyCostOn; }
-void BootEnergy::SetEnergyCount(int32_t energy) { EnergyMonitor::GetInstance()->SetEnergy(energy); }
+void BootEnergy::SetEnergyCount(int32_t energy) {
+  EnergyMonitor::GetInstance()->SetEnergy(energy);
+  // A start's unit counted down or given back: what the top bar shows now.
+  LB_LOG("EnergyMonitor: energy %d, counted by a start", EnergyMonitor::GetInstance()->energy);
+}
 bool BootEnergy::IsEnergySpent() { return EnergyMonitor::GetInstance()->IsEnergySpent(); }
 void BootEnergy::SetEnergySpent(bool spent) { EnergyMonitor::GetInstance()->SetEnergySpent(spent); }
 void BootEnergy::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }

@@ -208,7 +208,9 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
       }
       case Command::kWaitShown: {
         int x = 0, y = 0;
-        if (findControl && findControl(c.arg, &x, &y)) break;
+        // Shown means where a finger could reach it: a window still sliding
+        // in has not shown its controls yet.
+        if (findControl && findControl(c.arg, &x, &y) && OnScreen(x, y)) break;
         if (passed(c.b)) {
           Fail(c, "no visible control \"" + c.arg + "\" in " + std::to_string(c.b) + " ms");
           return Status::kFailed;
@@ -246,6 +248,18 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           Fail(c, "no visible control \"" + c.arg + "\" to press");
           return Status::kFailed;
         }
+        if (!OnScreen(x, y)) {
+          // It may come on screen (bars sliding back): wait like for one
+          // not shown, saying so once.
+          if (!offScreenSaid_) {
+            offScreenSaid_ = true;
+            LB_LOG("ScriptRunner: %s lies off the screen at %d,%d; not pressed", c.arg.c_str(), x, y);
+          }
+          if (!passed(c.b)) return Status::kRunning;
+          Fail(c, "control \"" + c.arg + "\" lies off the screen at " + std::to_string(x) + "," + std::to_string(y));
+          return Status::kFailed;
+        }
+        offScreenSaid_ = false;
         LB_LOG("ScriptRunner: press %s at %d,%d", c.arg.c_str(), x, y);
         // What the touch changes counts for the next wait.
         changedTo_.clear();
@@ -304,6 +318,8 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
           Fail(c, "no screenshot written to " + c.arg);
           return Status::kFailed;
         }
+        // A road places what the game logged before and after a picture.
+        LB_LOG("ScriptRunner: screenshot %s", c.arg.c_str());
         break;
       case Command::kQuit:
         return Status::kQuit;

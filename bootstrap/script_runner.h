@@ -73,6 +73,10 @@ class ScriptRunner {
   // Design-space centre of the first visible control of that name; false
   // when none is visible.
   std::function<bool(const std::string& name, int* x, int* y)> findControl;
+  // The design space: a control whose centre lies outside it is not
+  // pressed (a finger could not reach it).
+  int screenWidth = 960, screenHeight = 640;
+  bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight; }
   // A key (a scancode, or kKeyPaste) down or up, and when, on the game's
   // clock.
   std::function<void(int key, bool down, uint32_t atMs)> key;
@@ -110,6 +114,7 @@ class ScriptRunner {
   uint32_t startedMs_ = 0;
   uint32_t startedWallMs_ = 0;
   int liftX_ = -1, liftY_ = -1;  // a press's finger, lifted on the next step
+  bool offScreenSaid_ = false;   // a press waiting for its control to come on screen said so
   bool dragging_ = false;        // a drag's finger is down
   int quietFrames_ = 0;          // of a wait-quiet: frames in a row that took nothing in (-1 before its first)
   uint32_t quietFromMs_ = 0;     // and the game time the run began

@@ -1,9 +1,10 @@
 // Every number of the text table (table 2, `GameConfig::GetTableText`)
-// that the game names, once. Sections follow the shipped table
-// (assets/tables/vireo_txt_client.csv). A screen that shows a new text adds
-// its row to the table and its name here, in the screen's section, and
-// looks it up by that name; the source scan (tests/code) refuses a text
-// number written anywhere else.
+// that the game names, once: a second name of a number is written as the
+// first name (the text table test refuses a number written twice).
+// Sections follow the shipped table (assets/tables/vireo_txt_client.csv).
+// A screen that shows a new text adds its row to the table and its name
+// here, in the screen's section, and looks it up by that name; the source
+// scan (tests/code) refuses a text number written anywhere else.
 //
 // Constants only, with nothing of the product included: every layer may
 // include this header (the layer check allows the id tables by name).
@@ -388,7 +389,7 @@ inline constexpr int32_t kLearnPaPaOffset = 10;
 // The PaPa tutorial's six tips, a heading and a line each, from here.
 inline constexpr int32_t kFirstPaPaTutorialTip = 940;
 // The same by name, for the layout's note of what its tip labels show.
-inline constexpr int32_t kPaPaTipHeading1 = 940;
+inline constexpr int32_t kPaPaTipHeading1 = kFirstPaPaTutorialTip;
 inline constexpr int32_t kPaPaTipLine1 = 941;
 inline constexpr int32_t kPaPaTipHeading2 = 942;
 inline constexpr int32_t kPaPaTipLine2 = 943;
@@ -563,11 +564,11 @@ inline constexpr int32_t kVersusNobleBonus = 1703;
 // The rank level change: its button; the headlines take the nickname (a
 // downloaded format of one string); the level reached is the base + the
 // level (rises 2-7, falls 1-6).
-inline constexpr int32_t kVersusLevelChangeBack = 526;
+inline constexpr int32_t kVersusLevelChangeBack = kFriendsFloorNextCaption;
 inline constexpr int32_t kVersusLevelRose = 1416;
-inline constexpr int32_t kVersusLevelRoseBase = 1415;
+inline constexpr int32_t kVersusLevelRoseBase = kFloorUsePassItem;
 inline constexpr int32_t kVersusLevelFell = 1423;
-inline constexpr int32_t kVersusLevelFellBase = 1423;
+inline constexpr int32_t kVersusLevelFellBase = kVersusLevelFell;
 // The rank level ladder's title.
 inline constexpr int32_t kVersusRankLadderTitle = 808;
 
@@ -609,7 +610,7 @@ inline constexpr int32_t kBoxGold = 657;
 inline constexpr int32_t kBoxEnergy = 658;
 inline constexpr int32_t kBoxExperience = kRoleExperienceBonus;
 inline constexpr int32_t kBoxDiamonds = 862;
-inline constexpr int32_t kBoxScore = 776;
+inline constexpr int32_t kBoxScore = kVersusNobleScoreBonus;
 // A song given: "New song: " and its name; a time-limited reward's "Yours
 // for N days".
 inline constexpr int32_t kBoxNewSong = 659;
@@ -647,7 +648,7 @@ inline constexpr int32_t kRulesGuildTitle = 1593;
 inline constexpr int32_t kRulesGuildFirstLine = 1586;
 // [SECTION] The PaPa song list and the current song's difficulty
 
-inline constexpr int32_t kPaPaSongsBack = 160;
+inline constexpr int32_t kPaPaSongsBack = kVersusCompareBack;
 inline constexpr int32_t kPaPaRanks = 616;
 inline constexpr int32_t kPaPaOwnRank = 617;
 inline constexpr int32_t kPaPaNoChampion = 618;
@@ -684,9 +685,9 @@ inline constexpr int32_t kRaceSignedUp = 1118;
 inline constexpr int32_t kRaceNotSignedUp = 1119;
 inline constexpr int32_t kRaceNoSongs = 1124;
 // The division popup: its back, sign-up and ranking buttons.
-inline constexpr int32_t kRaceDivisionBack = 160;
+inline constexpr int32_t kRaceDivisionBack = kVersusCompareBack;
 inline constexpr int32_t kRaceDivisionSignUp = 161;
-inline constexpr int32_t kRaceDivisionRanking = 162;
+inline constexpr int32_t kRaceDivisionRanking = kFriendsRanks;
 // The divisions list before a region is picked.
 inline constexpr int32_t kRaceDivisionPickRegion = 9170;
 // The race ranking: a row's score caption, the division button, the
@@ -722,7 +723,7 @@ inline constexpr int32_t kShortFloorResetQuestion = 537;
 inline constexpr int32_t kShortFloorResetCost = 538;
 inline constexpr int32_t kShortFloorNotResettable = 539;
 // The rank panel: the score caption and "Ranks renew in".
-inline constexpr int32_t kShortFloorScore = 504;
+inline constexpr int32_t kShortFloorScore = kFriendsFloorScore;
 inline constexpr int32_t kShortFloorRenewIn = 507;
 
 // ---------------------------------------------------------------------------
@@ -817,51 +818,51 @@ inline constexpr int32_t kInviteLinkBase = 1493;
 
 // The buttons: the challenge, close, and the share button's caption.
 inline constexpr int32_t kRankChangeChallenge = 164;
-inline constexpr int32_t kRankChangeClose = 526;
-inline constexpr int32_t kRankChangeShare = 60;
+inline constexpr int32_t kRankChangeClose = kFriendsFloorNextCaption;
+inline constexpr int32_t kRankChangeShare = kFloorShareCaption;
 // The score captions: a song's and a PaPa song's score, a floor's value
 // (and the PaPa first place), a survival's seconds.
-inline constexpr int32_t kRankChangeSongScore = 966;
-inline constexpr int32_t kRankChangeFloorScore = 504;
-inline constexpr int32_t kRankChangeSurviveValue = 812;
+inline constexpr int32_t kRankChangeSongScore = kRaceRankScore;
+inline constexpr int32_t kRankChangeFloorScore = kFriendsFloorScore;
+inline constexpr int32_t kRankChangeSurviveValue = kSecondsSuffix;
 // The chart's difficulty: easy, normal, hard.
-inline constexpr int32_t kRankChangeEasy = 68;
-inline constexpr int32_t kRankChangeNormal = 69;
-inline constexpr int32_t kRankChangeHard = 70;
+inline constexpr int32_t kRankChangeEasy = kEasy;
+inline constexpr int32_t kRankChangeNormal = kNormal;
+inline constexpr int32_t kRankChangeHard = kHard;
 // The challenge's answer (362): sent or not, and its button.
-inline constexpr int32_t kRankChangeChallengeSent = 168;
-inline constexpr int32_t kRankChangeChallengeFailed = 516;
-inline constexpr int32_t kRankChangeAlertOk = 87;
+inline constexpr int32_t kRankChangeChallengeSent = kFriendNoticeSent;
+inline constexpr int32_t kRankChangeChallengeFailed = kFriendNoticeNotSent;
+inline constexpr int32_t kRankChangeAlertOk = kBoxOk;
 // Sharing without the platform's app: by login platform (1, 5, 2), and the
 // box's button.
-inline constexpr int32_t kRankChangeNoApp1 = 1490;
-inline constexpr int32_t kRankChangeNoApp5 = 1700;
-inline constexpr int32_t kRankChangeNoApp2 = 1489;
-inline constexpr int32_t kRankChangeBoxOk = 1062;
+inline constexpr int32_t kRankChangeNoApp1 = kNatterCannotShare;
+inline constexpr int32_t kRankChangeNoApp5 = kGuestCannotShare;
+inline constexpr int32_t kRankChangeNoApp2 = kLumoCannotShare;
+inline constexpr int32_t kRankChangeBoxOk = kMessageOk;
 // ---------------------------------------------------------------------------
 // [SECTION] Share cards: the result cards, the winner notice, the winner reward
 
 // A chart's difficulty on a card (0 to 2), a PaPa difficulty (1 to 3).
-inline constexpr int32_t kShareCardEasy = 68;
-inline constexpr int32_t kShareCardNormal = 69;
-inline constexpr int32_t kShareCardHard = 70;
-inline constexpr int32_t kShareCardPaPaEasy = 900;
-inline constexpr int32_t kShareCardPaPaNormal = 901;
-inline constexpr int32_t kShareCardPaPaHard = 902;
+inline constexpr int32_t kShareCardEasy = kEasy;
+inline constexpr int32_t kShareCardNormal = kNormal;
+inline constexpr int32_t kShareCardHard = kHard;
+inline constexpr int32_t kShareCardPaPaEasy = kEasyTab;
+inline constexpr int32_t kShareCardPaPaNormal = kNormalTab;
+inline constexpr int32_t kShareCardPaPaHard = kHardTab;
 // The floor card's two captions.
-inline constexpr int32_t kShareCardFloor = 82;
-inline constexpr int32_t kShareCardGoal = 83;
+inline constexpr int32_t kShareCardFloor = kFloorCaption;
+inline constexpr int32_t kShareCardGoal = kFloorGoalCaption;
 // The rank card's score captions: a song's, floor's or PaPa song's; a
 // survival's seconds.
-inline constexpr int32_t kShareCardScore = 504;
-inline constexpr int32_t kShareCardSurvive = 812;
+inline constexpr int32_t kShareCardScore = kFriendsFloorScore;
+inline constexpr int32_t kShareCardSurvive = kSecondsSuffix;
 // The winner notice: its score caption, its confirm and share buttons.
-inline constexpr int32_t kWinnerNoticeScore = 966;
-inline constexpr int32_t kWinnerNoticeOk = 1062;
-inline constexpr int32_t kWinnerNoticeShare = 60;
+inline constexpr int32_t kWinnerNoticeScore = kRaceRankScore;
+inline constexpr int32_t kWinnerNoticeOk = kMessageOk;
+inline constexpr int32_t kWinnerNoticeShare = kFloorShareCaption;
 // The winner reward: the button, the reward's caption, the rank's caption
 // and the words around the rank.
-inline constexpr int32_t kWinnerRewardOk = 87;
+inline constexpr int32_t kWinnerRewardOk = kBoxOk;
 inline constexpr int32_t kWinnerRewardCaption = 644;
 inline constexpr int32_t kWinnerRewardRankCaption = 643;
 inline constexpr int32_t kWinnerRewardRankBefore = 648;
@@ -877,7 +878,7 @@ inline constexpr int32_t kWinnerRewardTitle = 642;
 inline constexpr int32_t kWeekRankSumOwnPlace = 524;
 inline constexpr int32_t kWeeklyRanking = 525;
 inline constexpr int32_t kWeekRankSumNoValue = 660;
-inline constexpr int32_t kWeekRankSumEmpty = 605;
+inline constexpr int32_t kWeekRankSumEmpty = kRequestTimedOut;
 inline constexpr int32_t kWeekRankSumFirst = 601;
 inline constexpr int32_t kWeekRankSumSecond = 602;
 inline constexpr int32_t kWeekRankSumThird = 603;
@@ -891,7 +892,7 @@ inline constexpr int32_t kLastWeekAbsent = 1496;
 // The friends' floor rank: its tabs and a row's score caption.
 inline constexpr int32_t kFriendFloorRankFriendsTab = kSongRankFirstTab;
 inline constexpr int32_t kFriendFloorRankGlobalTab = kSongRankGlobalTab;
-inline constexpr int32_t kFriendFloorRankScore = 776;
+inline constexpr int32_t kFriendFloorRankScore = kVersusNobleScoreBonus;
 // [SECTION] The buy energy popup
 
 // The popup's title names what is bought (a bare "Buy" read as a button);
@@ -1021,7 +1022,7 @@ inline constexpr int32_t kGuildPraisedGift = 1672;
 
 // The send button (also the input bar's), the input hint, a line the
 // server refused, and a send while the line is down.
-inline constexpr int32_t kGuildChatSend = 183;
+inline constexpr int32_t kGuildChatSend = kChallengeSend;
 inline constexpr int32_t kGuildChatHint = 1631;
 inline constexpr int32_t kGuildChatNotSent = 1636;
 inline constexpr int32_t kGuildChatOffline = 1637;
@@ -1048,7 +1049,7 @@ inline constexpr int32_t kGuildSongTip3 = 1660;
 inline constexpr int32_t kGuildSongTip4 = 1661;
 inline constexpr int32_t kGuildSongTip5 = 1662;
 // The score caption of a member row.
-inline constexpr int32_t kGuildSongScore = 504;
+inline constexpr int32_t kGuildSongScore = kFriendsFloorScore;
 
 // ---------------------------------------------------------------------------
 // [SECTION] The guild match and the guild song rank
@@ -1098,9 +1099,9 @@ inline constexpr int32_t kRoleNotEnough = 694;
 inline constexpr int32_t kRoleBuyConfirm = 696;
 inline constexpr int32_t kRoleNotEnoughDiamonds = 867;
 // Currency names by cost type 2, 3 and 4.
-inline constexpr int32_t kRoleGoldName = 657;
+inline constexpr int32_t kRoleGoldName = kBoxGold;
 inline constexpr int32_t kRoleDiamondName = 698;
-inline constexpr int32_t kRoleScoreName = 776;
+inline constexpr int32_t kRoleScoreName = kVersusNobleScoreBonus;
 // The noble panel: the discount the player has (whole tenths, or tenths
 // and a digit), the one a noble would have, the caption of the full price.
 inline constexpr int32_t kRoleNobleHasDiscount = 1608;
@@ -1109,7 +1110,7 @@ inline constexpr int32_t kRoleNobleFullPrice = 1610;
 inline constexpr int32_t kRoleNobleDiscountPart = 1611;
 inline constexpr int32_t kRoleNobleOfferWhole = 1669;
 inline constexpr int32_t kRoleNobleOfferPart = 1670;
-inline constexpr int32_t kRoleNobleOfferCaption = 1685;
+inline constexpr int32_t kRoleNobleOfferCaption = kNoblesReviveFree;
 
 // [SECTION] The profile card
 
@@ -1148,7 +1149,7 @@ inline constexpr int32_t kMailColumnMail = 805;
 inline constexpr int32_t kMailColumnPrizes = 806;
 inline constexpr int32_t kMailColumnReceive = 807;
 // After a mail's prizes came; the new-mail question and its buttons.
-inline constexpr int32_t kMailReceived = 549;
+inline constexpr int32_t kMailReceived = kNobleGiftCollected;
 inline constexpr int32_t kMailNewQuestion = 550;
 inline constexpr int32_t kMailNewOpen = 553;
 inline constexpr int32_t kMailNewLater = 165;
@@ -1158,8 +1159,8 @@ inline constexpr int32_t kPresentNotifyLumo = 158;
 inline constexpr int32_t kPresentNotifyPalaver = 163;
 inline constexpr int32_t kAskNotifyLumo = 701;
 inline constexpr int32_t kAskNotifyPalaver = 702;
-inline constexpr int32_t kPresentNotifyOk = 164;
-inline constexpr int32_t kPresentNotifyCancel = 165;
+inline constexpr int32_t kPresentNotifyOk = kRankChangeChallenge;
+inline constexpr int32_t kPresentNotifyCancel = kMailNewLater;
 inline constexpr int32_t kPresentNotifyText = 703;
 inline constexpr int32_t kAskNotifyText = 704;
 
@@ -1180,11 +1181,9 @@ inline constexpr int32_t kStarDailyToMall = 1726;
 inline constexpr int32_t kShopTitle = 907;
 inline constexpr int32_t kShopListHead = 975;
 inline constexpr int32_t kShopPackNote = 172;
-// A pack's song rows: the trial button. The pack's price caption is its
-// own text, not the buy buttons' kBuy: the popup sells nothing, it only
-// offers trials, so its price must not read as a button.
+// A pack's song rows: the trial button. The pack's price caption is the
+// buy buttons' kBuy.
 inline constexpr int32_t kShopTrySong = 171;
-inline constexpr int32_t kShopPackPrice = 9424;
 // The top-up window: the diamond view's title and an offer's button, the
 // two header buttons, and the exchange's question (diamonds, then gold).
 inline constexpr int32_t kTopUpBuy = 1024;
@@ -1206,8 +1205,8 @@ inline constexpr int32_t kKeyShopBought = 1445;
 // mall's exchange done and a task reward taken. The honour caption and the
 // claim button have texts of their own: the profile's star unit (" stars")
 // and the level-up's "Continue" read wrong here.
-inline constexpr int32_t kStarDailyTitle = 1725;
-inline constexpr int32_t kStarDailyMall = 1726;
+inline constexpr int32_t kStarDailyTitle = kDailyStars;
+inline constexpr int32_t kStarDailyMall = kStarDailyToMall;
 inline constexpr int32_t kStarDailyReward = 1727;
 inline constexpr int32_t kStarDailyHonor = 9106;
 inline constexpr int32_t kStarDailyGo = 1729;
@@ -1215,7 +1214,7 @@ inline constexpr int32_t kStarDailyClaim = 9107;
 inline constexpr int32_t kStarDailyDone = 104;
 inline constexpr int32_t kStarDailyToday = 1730;
 inline constexpr int32_t kStarMallExchanged = 1731;
-inline constexpr int32_t kStarTaskRewarded = 549;
+inline constexpr int32_t kStarTaskRewarded = kNobleGiftCollected;
 // Quests: the two kinds (ids from 10000 up, below), the
 // prize buttons, the noble lines (1630 holds one integer).
 inline constexpr int32_t kQuestSpecial = 771;
@@ -1224,14 +1223,14 @@ inline constexpr int32_t kQuestClaim = 773;
 inline constexpr int32_t kQuestClaimed = 774;
 inline constexpr int32_t kQuestNobleNotice = 1629;
 inline constexpr int32_t kQuestNobleAdvert = 1630;
-inline constexpr int32_t kNobleAdvertFirst = 1685;
-inline constexpr int32_t kNobleAdvertSecond = 1686;
+inline constexpr int32_t kNobleAdvertFirst = kNoblesReviveFree;
+inline constexpr int32_t kNobleAdvertSecond = kNobleDailyRevives;
 // The login reward: day names 92 to 98, the member line, the info line,
 // the accept caption, the title, the noble caption.
 inline constexpr int32_t kLoginRewardDay1 = 92;
 inline constexpr int32_t kLoginRewardMember = 99;
 inline constexpr int32_t kLoginRewardInfo = 100;
-inline constexpr int32_t kLoginRewardAccept = 101;
+inline constexpr int32_t kLoginRewardAccept = kMailReceive;
 inline constexpr int32_t kLoginRewardTitle = 102;
 inline constexpr int32_t kLoginRewardNoble = 1604;
 // Noble tips: the expiry tip's lines and button, the opened tip's.
@@ -1264,7 +1263,7 @@ inline constexpr int32_t kWheelReadyNotice = 1488;
 inline constexpr int32_t kNobleGiftHeading = 1597;
 inline constexpr int32_t kNoblePrivilegeHeading = 1598;
 inline constexpr int32_t kNobleCollect = 1600;
-inline constexpr int32_t kNobleCollected = 774;
+inline constexpr int32_t kNobleCollected = kQuestClaimed;
 inline constexpr int32_t kNoblePrivilegeCount = 1601;
 // A privilege row's caption, by its place in the tier's list (from 1).
 inline constexpr int32_t kNoblePrivilegeRow = 9423;
@@ -1273,16 +1272,16 @@ inline constexpr int32_t kNobleNotHeld = 1656;
 inline constexpr int32_t kNobleDaysLeft = 1657;
 inline constexpr int32_t kNobleGoldPayTip = 1674;
 inline constexpr int32_t kNobleNormalPayTip = 1677;
-inline constexpr int32_t kNobleGiftDays = 508;
+inline constexpr int32_t kNobleGiftDays = kDays;
 // The membership popup: title, description, privileges, tip line; a gift
 // row's collect captions; the member and Halo rows' lines and open buttons
 // while their first gift is offered and after.
-inline constexpr int32_t kMembershipTitle = 1640;
+inline constexpr int32_t kMembershipTitle = kProfileMemberLow;
 inline constexpr int32_t kMembershipDesc = 1643;
 inline constexpr int32_t kMembershipPrivileges = 1646;
 inline constexpr int32_t kMembershipTip = 1744;
-inline constexpr int32_t kMembershipCollect = 101;
-inline constexpr int32_t kMembershipCollected = 104;
+inline constexpr int32_t kMembershipCollect = kMailReceive;
+inline constexpr int32_t kMembershipCollected = kStarDailyDone;
 inline constexpr int32_t kMembershipGiftFirst = 1736;
 inline constexpr int32_t kMembershipGiftNext = 1737;
 inline constexpr int32_t kHaloGiftFirst = 1738;

@@ -362,6 +362,9 @@ void GameStage::RunFrame(int deltaMs) {
   SkillEffectState::GetInstance()->Advance(deltaMs);
   judge_.JudgeFrame();
   boards_.UpdateJudgementText(deltaMs);
+  // A long frame may carry a note's removal past its window before the
+  // misses below: what leaves the field unjudged is missed first.
+  if (!tutorial) judge_.AutoMissNotes();
   // Retired first: the entries a long frame frees are there for the notes
   // it brings in, so the pool never grows mid-song.
   boards_.RetirePassedNotes();

@@ -513,20 +513,15 @@ void PlayBoards::SpawnNotes() {
     if (spawned_[static_cast<size_t>(i)]) continue;
     // A chain comes in whole with its first member.
     if (n.IsChainMember() && n.prev) continue;
-    if (clock >= t + s_.spawnHorizon) {
-      // Passed: never spawned, nor the rest of its chain.
-      int guard = count;
-      for (const ChartNote* m = &n; m && guard-- > 0; m = m->next) {
-        const int index = NoteIndexOf(m);
-        if (index < 0) break;
-        spawned_[static_cast<size_t>(index)] = 1;
-      }
-      continue;
-    }
+    // A note the clock passed by whole in one long frame (a stalled
+    // machine) comes in all the same, never drawn, for the judge to take or
+    // miss: a note that never came on screen is still a note of the play.
+    spawnUnseen_ = clock >= t + s_.spawnHorizon;
     if (n.IsChainMember())
       SpawnChain(i);
     else
       SpawnOne(i, false);
+    spawnUnseen_ = false;
   }
   while (s_.nextNote < count && spawned_[static_cast<size_t>(s_.nextNote)]) ++s_.nextNote;
 }
@@ -556,6 +551,7 @@ void PlayBoards::SpawnOne(int index, bool chainMember) {
   const int images[NotePool::kKindCount] = {headImage, kBody, kTail, kArrow, n->value < 0 ? kMarkLeft : kMarkRight};
   LiveNote* live = notePool_.Take(n, s_.laneCount, images);
   live->state = LiveNote::kLive;
+  live->hidden = spawnUnseen_;
   live->endTime = NoteEndTime(*n);
   liveNotes_.push_back(live);
   liveOfNote_[static_cast<size_t>(index)] = live;

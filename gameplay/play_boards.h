@@ -83,6 +83,8 @@ class PlayBoards {
   std::vector<int32_t> spawnOrder_;    // chart notes by time, then index
   size_t spawnCursor_ = 0;             // spawnOrder_ before it is spawned or passed
   int32_t spawnLooks_ = 0;
+  // The notes spawned now were passed by before they could show.
+  bool spawnUnseen_ = false;
   std::string coverTexture_, portraitTexture_;
   bool shieldRunning_ = false;
 

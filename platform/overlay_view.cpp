@@ -232,6 +232,17 @@ bool OverlayStack::Pinch(double factor) {
   return false;
 }
 
+bool OverlayStack::Back() {
+  const std::vector<std::shared_ptr<OverlayView>> roots = VisibleRoots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if ((*it)->hidden || !(*it)->onBack) continue;
+    const std::function<void()> back = (*it)->onBack;  // the call may take the root down
+    back();
+    return true;
+  }
+  return false;
+}
+
 void OverlayStack::Clear() {
   roots_.clear();
   ticked_ = false;

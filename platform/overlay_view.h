@@ -93,6 +93,9 @@ class OverlayView : public std::enable_shared_from_this<OverlayView> {
   // A touch that went down and up without moving, at its point in the
   // view's own points. Null: the view takes no taps.
   std::function<void(double x, double y)> onTap;
+  // A root's answer to the back key (Escape on a desktop): what its own
+  // close control does. Null: the key goes past it.
+  std::function<void()> onBack;
 
   OverlayRect bounds() const { return {0, 0, frame.width, frame.height}; }
   OverlaySize size() const { return {frame.width, frame.height}; }
@@ -227,6 +230,9 @@ class OverlayStack {
   // front-most root that has one; a root taking touches stops the search.
   // False when no view took it.
   bool Pinch(double factor);
+  // The back key goes to the front-most visible root that answers it;
+  // false when none does (the game's own back is next).
+  bool Back();
   // The frame loop's tick: animations advance by the time since the last.
   void Tick(uint32_t nowMs);
   // The design space: 960 x 640, landscape.

@@ -1,6 +1,7 @@
 #include "platform/web_view.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -140,8 +141,27 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     title_ = title;
     if (delegate_ != nullptr) delegate_->DidChangeDocument(*this);
   }
-  void OnScriptNavigate(const std::string& url) override {
+  void OnScriptNavigate(const std::string& url, bool reload) override {
     if (current_.empty()) return;
+    // A page that reloads or moves itself on in a loop gets a few
+    // navigations, then one a second.
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (navRefilledMs_ == 0) navRefilledMs_ = now;
+    navTokens_ = std::min<double>(kScriptNavigationBurst,
+                                  navTokens_ + (now - navRefilledMs_) * kScriptNavigationsPerSecond / 1000.0);
+    navRefilledMs_ = now;
+    if (navTokens_ < 1) {
+      if (now - navRefusedLoggedMs_ >= 1000) {
+        navRefusedLoggedMs_ = now;
+        Log("WebView: a navigation asked by the scripts of %s was refused (more than %d a second)",
+            HostOf(current_).c_str(), kScriptNavigationsPerSecond);
+      }
+      return;
+    }
+    navTokens_ -= 1;
+    if (reload) return Reload();
     OpenFromPage(ResolveUrl(current_, url), WebNavigation::kOther);
   }
   void OnScriptMessage(int call, const std::string& handler, const std::string& data) override {
@@ -273,8 +293,11 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     body_.clear();
     switch (step_) {
       case Step::kPush:
+        // The page shown, asked again, is no new step back.
+        if (index_ >= 0 && index_ < static_cast<int>(history_.size()) && history_[index_] == current_) break;
         if (index_ + 1 < static_cast<int>(history_.size())) history_.resize(index_ + 1);
         history_.push_back(current_);
+        if (history_.size() > kMaxHistory) history_.erase(history_.begin());
         index_ = static_cast<int>(history_.size()) - 1;
         break;
       case Step::kBack: --index_; break;
@@ -506,6 +529,8 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
   long status_ = 0;
   std::vector<std::string> history_;
   int index_ = -1;
+  double navTokens_ = kScriptNavigationBurst;
+  int64_t navRefilledMs_ = 0, navRefusedLoggedMs_ = -1000000;
 };
 
 WebView::Factory& TestFactory() {

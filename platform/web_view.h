@@ -13,7 +13,9 @@
 // the bundle's), in document order, once the page has been handed to the
 // delegate; what they change of the document (its title, an element's
 // text or display) comes back through DidChangeDocument, a `location.href`
-// they set is a navigation put to ShouldStartLoad, and their bridge
+// they set is a navigation put to ShouldStartLoad (a `location.reload()` a
+// reload, which adds no page to the history; so does a load of the
+// address shown), and their bridge
 // messages reach bridge()'s handlers, whose answers go back to the page.
 // EvaluateScript runs in the shown page; asked while a load is being
 // decided or is under way, or before any page, it waits for the coming
@@ -83,6 +85,12 @@ class WebView {
  public:
   static constexpr int kTimeoutSeconds = 30;
   static constexpr size_t kMaxPageBytes = 1u << 20;
+  // The most pages kept for back and forward (the oldest go first), and
+  // the navigations a page's scripts may start: a few at once, then one a
+  // second (what goes past is refused with a log line).
+  static constexpr size_t kMaxHistory = 50;
+  static constexpr int kScriptNavigationBurst = 3;
+  static constexpr int kScriptNavigationsPerSecond = 1;
 
   virtual ~WebView() = default;
 

@@ -5,6 +5,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/protocol/subs_418_450.h"
+#include "platform/log.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
@@ -45,6 +46,8 @@ void PvpRewardUIImpl::Show(const PvpMainQueryResponse& summary) {
   SetNumber(Label5, static_cast<int32_t>(summary.value2));
   SetNumber(Label4, static_cast<int32_t>(summary.value3));
   SetNumber(Label6, static_cast<int32_t>(summary.value4));
+  LB_LOG("PvpRewardUIImpl: shows %u gold, %u diamonds, %u score from %u matches", summary.value2, summary.value3,
+         summary.value4, unsigned{summary.value6});
   GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
   const std::string start = config->GetTableText(TextId::kVersusRewardFrom);
   const std::string count = TextUtil::IntToString(summary.value6);

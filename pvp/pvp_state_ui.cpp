@@ -512,6 +512,15 @@ void PvpStateUIImpl::ShowStakes(const RoomRow& row) {
     SetNumber(Label3, static_cast<int32_t>(ResultCopy.players[0].playResult.value10));
     if (!Decided()) return;
     const int32_t own = OwnScore(), other = OpponentScore();
+    // What the result says the match brought; a road compares it with the
+    // account.
+    if (other < own)
+      LB_LOG("PvpStateUIImpl: the result shows a win: %d of kind %d and a prize of %u", row.stake, row.stakeKind,
+             ResultCopy.players[0].playResult.value10);
+    else if (other == own)
+      LB_LOG("PvpStateUIImpl: the result shows a draw: %d of kind %d back", row.cost, row.costKind);
+    else
+      LB_LOG("PvpStateUIImpl: the result shows a loss");
     if (other < own) {
       Vis(Label3, true);
       Vis(Label2, true);

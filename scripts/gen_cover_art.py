@@ -1349,57 +1349,48 @@ def scene_of(res):
 
 
 def cover(s):
-    """The cover's drawing and the hue of its sky (the scene's colour)."""
+    """The cover's drawing, the hue of its sky (the scene's colour) and the
+    scene itself before the band (its definitions and shapes), which the
+    backdrop draws again."""
     a = Art(W, H)
     a.hue = (200 + 30 * s.fifths) % 360
     a.sky = s.sky(a.hue)
     scene_of(s.res)(a, s)
+    scene = (list(a.defs), list(a.body), a.n)
     band(a, s, a.hue)
     return (a.hue, a.sky), a.svg("The cover of %s, drawn from %s by scripts/gen_cover_art.py." %
-                 (escape(s.title), os.path.basename(s.path)))
+                                 (escape(s.title), os.path.basename(s.path))), scene
 
 
-def backdrop(s, palette):
-    """The PaPa scene's backdrop: the cover's light and colours as a deep
-    space behind the rings (far ridges fading into haze, a floor running
-    to a vanishing point, soft lights), dim enough that the notes lead."""
+def backdrop(s, palette, scene):
+    """The PaPa scene's backdrop: the cover's own scene, without its band,
+    filling the play field and sunk into the distance behind the rings (a
+    veil of the sky's deep colour, haze over its lower part, soft lights
+    at several depths and a dark edge) so the notes over it lead while the
+    song keeps the place its cover shows."""
     w, h = BACKDROP
     a = Art(w, h)
+    defs, body, n = scene
+    # The scene's gradients keep their names; the backdrop's own follow them.
+    a.n = n
+    a.defs = list(defs)
     hue, (top, bottom) = palette
     acc = s.accent(hue)
-    top, bottom = darker(top, 0.2), darker(bottom, 0.3)
-    a.rect(0, 0, w, h, a.lin([(0, top), (0.62, bottom), (1, darker(bottom, 0.5))]))
-    vx, vy = w * (0.35 + 0.3 * s.contour[16]), h * 0.56
-    a.glow(vx, vy - 40, 420, hsl(acc, 0.6, 0.5), 0.35)
-    a.glow(vx, vy, 160, lighter(bottom, 0.4), 0.5)
-    if s.dark():
-        stars(a, s, 70, h * 0.5)
-    hs = s.heights(33)
-    # Ridges from far to near: each nearer one darker and sharper.
-    for k in range(3):
-        depth = 0.3 + 0.3 * k
-        col = mix(lighter(bottom, 0.15), darker(top, 0.3), depth)
-        shifted = hs[k * 5:] + hs[:k * 5]
-        ridge(a, shifted, vy + 20 + k * 36, 120 - k * 22, col, x0=-20, x1=w + 20)
-        haze(a, vy + 24 + k * 36, lighter(bottom, 0.2), 60, 0.22 - 0.05 * k)
-    # The floor from the ridges' feet: lines running to the vanishing point,
-    # crossed by lines that close in as they go (the beat's spacing).
-    floor = vy + 110
-    a.rect(0, floor, w, h - floor, a.lin([(0, darker(bottom, 0.55)), (1, darker(top, 0.7))]))
-    grid = hsl(acc, 0.6, 0.6)
-    for k in range(-9, 10):
-        a.line(vx, floor, vx + k * 140, h, grid, 2.5, ' stroke-opacity="0.25"')
-    for k, wgt in enumerate(s.steps(8)):
-        t = ((k + 1) / 8.0) ** 2
-        y = floor + (h - floor) * t
-        a.line(0, y, w, y, grid, 2 + 3 * t, ' stroke-opacity="%s"' % f(0.12 + 0.2 * wgt))
-    a.rect(0, floor - 2, w, 4, lighter(bottom, 0.3), ' opacity="0.35"')
+    # The scene above the band (480 x 216) fills the backdrop's height; its
+    # middle, where the cover keeps its subject, is kept across the width.
+    k = h / float(BAND_TOP)
+    a.add('<g transform="translate(%s 0) scale(%s)">' % (f((w - W * k) / 2), f(k)))
+    a.body.extend(body)
+    a.add('</g>')
+    deep = darker(bottom, 0.6)
+    a.rect(0, 0, w, h, deep, ' opacity="0.1"')
+    a.rect(0, h * 0.6, w, h * 0.4, a.lin([(0, deep, 0), (1, darker(top, 0.7), 0.4)]))
     # Soft lights floating at several depths, smaller the farther.
-    for k in range(int(10 + 10 * s.energy)):
+    for _ in range(int(6 + 8 * s.energy)):
         depth = s.rng.random()
         x, y = s.rng.uniform(0, w), s.rng.uniform(h * 0.08, h * 0.7)
-        a.glow(x, y, 10 + 50 * depth, hsl(acc + s.rng.uniform(-30, 30), 0.7, 0.65), 0.15 + 0.35 * depth)
-    a.rect(0, 0, w, h, a.rad(w / 2, h / 2, w * 0.75, [(0.55, "#000000", 0), (1, "#000000", 0.55)]))
+        a.glow(x, y, 10 + 40 * depth, hsl(acc + s.rng.uniform(-30, 30), 0.7, 0.65), 0.1 + 0.25 * depth)
+    a.rect(0, 0, w, h, a.rad(w / 2, h / 2, w * 0.75, [(0.6, "#000000", 0), (1, "#000000", 0.4)]))
     return a.svg("The PaPa backdrop of %s, drawn from %s by scripts/gen_cover_art.py." %
                  (escape(s.title), os.path.basename(s.path)))
 
@@ -1489,8 +1480,8 @@ def main(argv):
             raise ArtError("%s:%d lists the song %s, which has no score %s" % (table, line, res, score))
         s = Song(res, title, score)
         os.makedirs(out[0], exist_ok=True)
-        palette, drawing = cover(s)
-        for name, text in ((res + ".svg", drawing), (res + "_backdrop.svg", backdrop(s, palette)),
+        palette, drawing, scene = cover(s)
+        for name, text in ((res + ".svg", drawing), (res + "_backdrop.svg", backdrop(s, palette, scene)),
                            (res + ".sprite", description(res))):
             tmp = os.path.join(out[0], name + ".tmp")
             with open(tmp, "w", encoding="utf-8") as fh:

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the screens' drawn marks as SVG sources: into assets/art/marks/
 the main page's tile and button icons, the mode cards' faces and lock, the
-share targets' and login buttons' platform marks; into assets/art/tutorial/
+share targets' and login buttons' platform marks, and the windows' marks
+(the one back and close mark, help, share, home, hearts, crowns, notes,
+arrows, checks and the default player picture); into assets/art/tutorial/
 the pictures of the tutorial's pages; into assets/art/play/ the hit flash
 frames of the judging line. The SVG files are committed and drawn by the
 sprite descriptions under assets/sprites/bundle/; run this again only to
@@ -618,6 +620,560 @@ def hit_flash(light, colour, reach, frame):
     return p
 
 
+# ---- the windows' marks ----------------------------------------------
+# One mark for each thing the windows point at (closing, going back,
+# asking for help, sharing, a place in a list...), drawn once here and
+# scaled by the sprite sets to their modules. White pictograms with the
+# soft shadow sit on the plates the sets draw; the badges carry their own
+# lit plate.
+
+def white(inner, colour="#ffffff", width=None):
+    """A pictogram's stroke: the dark outline under a lighter line."""
+    w = width or 4
+    return (f'<path d="{inner}" fill="none" stroke="{LINE}" stroke-width="{f(w + 2.5)}" stroke-linecap="round" '
+            f'stroke-linejoin="round"/>'
+            f'<path d="{inner}" fill="none" stroke="{colour}" stroke-width="{f(w)}" stroke-linecap="round" '
+            'stroke-linejoin="round"/>')
+
+
+def close_mark(pressed=False):
+    """Closing a window, 36 x 36: a lit red disc with a drawn cross."""
+    p = Pic(36, 36)
+    colour = "#b8382b" if pressed else WARN
+    p.add(f'<circle cx="18" cy="18" r="16.5" fill="{p.lit(colour)}"{o(2)}/>')
+    p.add('<path d="M7.5 14 A11 11 0 0 1 17 6.5" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="2" '
+          'stroke-linecap="round"/>')
+    p.shadowed(white("M12 12 L24 24 M24 12 L12 24", "#ffffff" if not pressed else "#f3d0cc", 3.5))
+    return p
+
+
+def plus_mark(colour="#ffffff"):
+    p = Pic(24, 24)
+    p.shadowed(white("M12 4.5 L12 19.5 M4.5 12 L19.5 12", colour, 3.5))
+    return p
+
+
+def triangle(direction, colour="#ffffff"):
+    """A small pointing triangle, 16 x 16: lists' scroll marks, drop-down
+    toggles, a rank's rise and fall."""
+    pts = {"up": "M8 3 L14 12.5 L2 12.5 Z", "down": "M8 13 L14 3.5 L2 3.5 Z",
+           "left": "M3 8 L12.5 2 L12.5 14 Z", "right": "M13 8 L3.5 2 L3.5 14 Z"}[direction]
+    p = Pic(16, 16)
+    p.add(f'<path d="{pts}" fill="{p.lit(colour, "lin")}" stroke="{LINE}" stroke-width="1.2" stroke-linejoin="round"/>')
+    return p
+
+
+def arrow_badge(up):
+    """A rank's change, 36 x 36: a green disc with an arrow up, a red one
+    with an arrow down."""
+    p = Pic(36, 36)
+    p.add(f'<circle cx="18" cy="18" r="16.5" fill="{p.lit(GREEN if up else WARN)}"{o(2)}/>')
+    d = "M18 8 L27 18 L21.5 18 L21.5 28 L14.5 28 L14.5 18 L9 18 Z" if up else \
+        "M18 28 L27 18 L21.5 18 L21.5 8 L14.5 8 L14.5 18 L9 18 Z"
+    p.shadowed(f'<path d="{d}" fill="#ffffff"{o(1.5)}/>')
+    return p
+
+
+def check_mark(colour=GREEN):
+    """Done, taken, chosen, 32 x 32: a lit check."""
+    p = Pic(32, 32)
+    d = check(4, 4, 24)
+    p.shadowed(f'<path d="{d}" fill="none" stroke="{LINE}" stroke-width="8" stroke-linecap="round" '
+               f'stroke-linejoin="round"/><path d="{d}" fill="none" stroke="{colour}" stroke-width="5" '
+               'stroke-linecap="round" stroke-linejoin="round"/>'
+               f'<path d="{d}" fill="none" stroke="#ffffff" stroke-opacity="0.45" stroke-width="1.5" '
+               'stroke-linecap="round" stroke-linejoin="round" transform="translate(-0.8 -1)"/>')
+    return p
+
+
+def help_mark():
+    """Rules and help, 32 x 32: a page of rules with a lit question hook."""
+    p = Pic(32, 32)
+    inner = f'<rect x="5" y="3" width="20" height="26" rx="3" fill="#f5f5f5"{o(1.5)}/>'
+    inner += f'<path d="M9 9 L18 9 M9 13 L15 13" stroke="{MUTED}" stroke-width="1.5" stroke-linecap="round"/>'
+    inner += f'<circle cx="22" cy="21" r="8" fill="{p.lit(ACCENT)}"{o(1.5)}/>'
+    inner += ('<path d="M19.3 18.6 C19.3 16.2 24.7 16.2 24.7 18.6 C24.7 20.3 22 20.3 22 22.3" fill="none" '
+              'stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>'
+              '<circle cx="22" cy="25.2" r="1.3" fill="#ffffff"/>')
+    p.shadowed(inner)
+    return p
+
+
+def message_badge(kind):
+    """A message box's mark, 64 x 64: information (a lit blue disc with a
+    speech bubble's dot and stem), a warning (an orange triangle with its
+    bar and dot), a question (a green disc with a hooked stroke)."""
+    p = Pic(64, 64)
+    if kind == "warning":
+        p.add(f'<path d="M32 5 L60 56 L4 56 Z" fill="{p.lit(WARN)}" stroke="{LINE}" stroke-width="2.5" '
+              'stroke-linejoin="round"/>')
+        p.add('<path d="M14 48 L30 14" stroke="#ffffff" stroke-opacity="0.4" stroke-width="2.5" stroke-linecap="round"/>')
+        p.shadowed(f'<path d="M29 22 L35 22 L33.5 40 L30.5 40 Z" fill="#ffffff"{o(1.5)}/>'
+                   f'<circle cx="32" cy="47" r="3.5" fill="#ffffff"{o(1.5)}/>')
+        return p
+    colour = ACCENT if kind == "info" else GREEN
+    p.add(f'<circle cx="32" cy="32" r="29" fill="{p.lit(colour)}"{o(2)}/>')
+    p.add('<path d="M11 26 A23 23 0 0 1 38 8" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="2.5" '
+          'stroke-linecap="round"/>')
+    if kind == "info":
+        p.shadowed(f'<circle cx="32" cy="18" r="4.5" fill="#ffffff"{o(1.5)}/>'
+                   f'<path d="M27 27 L35 27 L35 44 L38 44 L38 49 L26 49 L26 44 L29 44 L29 32 L27 32 Z" '
+                   f'fill="#ffffff"{o(1.5)}/>')
+    else:
+        p.shadowed(white("M24 24 C24 15 40 15 40 24 C40 31 32 30 32 38", "#ffffff", 5) +
+                   f'<circle cx="32" cy="47" r="3.8" fill="#ffffff"{o(1.5)}/>')
+    return p
+
+
+def home_mark():
+    """The way home, 32 x 32: a house with a lit roof and a door."""
+    p = Pic(32, 32)
+    inner = f'<path d="M7 15 L7 28 L25 28 L25 15" fill="#f5f5f5"{o(1.5)}/>'
+    inner += f'<path d="M3 16 L16 4 L29 16" fill="none" stroke="{LINE}" stroke-width="5.5" stroke-linecap="round" ' \
+             'stroke-linejoin="round"/>'
+    inner += f'<path d="M3 16 L16 4 L29 16" fill="none" stroke="{ORANGE}" stroke-width="3" stroke-linecap="round" ' \
+             'stroke-linejoin="round"/>'
+    inner += f'<rect x="13" y="19" width="6" height="9" rx="1" fill="{ACCENT}"{o(1)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def share_mark():
+    """Sharing a result, 32 x 32: an arrow rising out of an open tray."""
+    p = Pic(32, 32)
+    p.shadowed(white("M6 16 L6 27 L26 27 L26 16", "#ffffff", 3.5) +
+               f'<path d="M16 3 L24 11 L19 11 L19 20 L13 20 L13 11 L8 11 Z" fill="{p.lit(BLUE, "lin")}"{o(1.5)}/>')
+    return p
+
+
+def find_me_mark():
+    """Going to one's own row of a rank list, 32 x 32: an arrow coming down
+    on a figure."""
+    p = Pic(32, 32)
+    inner = f'<circle cx="16" cy="20" r="4.5" fill="#f5f5f5"{o(1.5)}/>'
+    inner += f'<path d="M7 30 C7 23 25 23 25 30 Z" fill="#f5f5f5"{o(1.5)}/>'
+    inner += f'<path d="M16 2 L22 8 L18.5 8 L18.5 13 L13.5 13 L13.5 8 L10 8 Z" fill="{p.lit(GOLD, "lin")}"{o(1.2)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def note_mark(colour=BLUE):
+    """A song, 64 x 64: two beamed notes, lit."""
+    p = Pic(64, 64)
+    fill = p.lit(colour, "lin")
+    inner = f'<path d="M23 46 L23 14 L51 7 L51 39" fill="none" stroke="{LINE}" stroke-width="7" stroke-linejoin="round"/>'
+    inner += f'<path d="M23 46 L23 14 L51 7 L51 39" fill="none" stroke="{colour}" stroke-width="4" stroke-linejoin="round"/>'
+    inner += f'<path d="M23 14 L51 7 L51 15 L23 22 Z" fill="{fill}"{o(1.5)}/>'
+    inner += f'<ellipse cx="16" cy="47" rx="9" ry="7" fill="{fill}"{o(2)} transform="rotate(-20 16 47)"/>'
+    inner += f'<ellipse cx="44" cy="40" rx="9" ry="7" fill="{fill}"{o(2)} transform="rotate(-20 44 40)"/>'
+    inner += '<path d="M11 44 Q13 41 17 41" fill="none" stroke="#ffffff" stroke-opacity="0.6" stroke-width="1.5" ' \
+             'stroke-linecap="round"/>'
+    p.shadowed(inner)
+    return p
+
+
+def heart_path(cx, cy, s):
+    return (f"M{f(cx)} {f(cy + 0.85 * s)} C{f(cx - 0.9 * s)} {f(cy + 0.25 * s)} {f(cx - 1.05 * s)} {f(cy - 0.35 * s)} "
+            f"{f(cx - 0.75 * s)} {f(cy - 0.7 * s)} C{f(cx - 0.45 * s)} {f(cy - 1.0 * s)} {f(cx - 0.05 * s)} "
+            f"{f(cy - 0.8 * s)} {f(cx)} {f(cy - 0.45 * s)} C{f(cx + 0.05 * s)} {f(cy - 0.8 * s)} {f(cx + 0.45 * s)} "
+            f"{f(cy - 1.0 * s)} {f(cx + 0.75 * s)} {f(cy - 0.7 * s)} C{f(cx + 1.05 * s)} {f(cy - 0.35 * s)} "
+            f"{f(cx + 0.9 * s)} {f(cy + 0.25 * s)} {f(cx)} {f(cy + 0.85 * s)} Z")
+
+
+def heart_mark(colour=RED, size=32):
+    """A heart, lit, with its highlight: a life, a favourite song."""
+    p = Pic(size, size)
+    s = size * 0.44
+    c = size / 2
+    p.add(f'<path d="{heart_path(c, c + 0.5, s)}" fill="{p.lit(colour)}"{o(max(1.5, size / 24))}/>')
+    p.add(f'<path d="M{f(c - 0.7 * s)} {f(c - 0.25 * s)} C{f(c - 0.7 * s)} {f(c - 0.55 * s)} {f(c - 0.45 * s)} '
+          f'{f(c - 0.7 * s)} {f(c - 0.25 * s)} {f(c - 0.62 * s)}" fill="none" stroke="#ffffff" stroke-opacity="0.7" '
+          f'stroke-width="{f(max(1.5, size / 20))}" stroke-linecap="round"/>')
+    return p
+
+
+def heart_broken():
+    """The end of a run, 96 x 96: a grey-red heart split in two along a
+    crack, the halves tilted apart."""
+    p = Pic(96, 96)
+    colour = "#b04a5a"
+    whole = heart_path(48, 50, 40)
+    crack = "M48 12 L42 30 L53 44 L40 60 L48 84"
+    p.glow(48, 50, 46, RED, 0.3)
+    p.add(f'<clipPath id="cl"><path d="{crack} L0 84 L0 0 L48 0 Z"/></clipPath>'
+          f'<clipPath id="cr"><path d="{crack} L96 84 L96 0 L48 0 Z"/></clipPath>')
+    fill = p.lit(colour)
+    p.add(f'<g transform="rotate(-8 40 80) translate(-4 0)"><path d="{whole}" clip-path="url(#cl)" fill="{fill}"{o(2.5)}/>'
+          f'<path d="{crack}" fill="none"{o(2.5)}/></g>')
+    p.add(f'<g transform="rotate(8 56 80) translate(4 0)"><path d="{whole}" clip-path="url(#cr)" fill="{fill}"{o(2.5)}/>'
+          f'<path d="{crack}" fill="none"{o(2.5)}/></g>')
+    p.add('<path d="M20 34 C20 24 28 18 36 20" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="3" '
+          'stroke-linecap="round" transform="rotate(-8 40 80) translate(-4 0)"/>')
+    return p
+
+
+def crown_mark(colour=GOLD):
+    """Nobility and the first place, 32 x 32: a lit crown with its jewels."""
+    p = Pic(32, 32)
+    inner = f'<path d="{crown_path(5, 7, 22, 17)}" fill="{p.lit(colour)}"{o(1.5)}/>'
+    inner += f'<rect x="4" y="24" width="24" height="5" rx="1.5" fill="{darker(colour, 0.3)}"{o(1.2)}/>'
+    jewel = WARN if colour == GOLD else "#d0d4d9"
+    for x in (10, 16, 22):
+        inner += f'<circle cx="{x}" cy="26.5" r="1.4" fill="{jewel}"/>'
+    inner += f'<circle cx="16" cy="7" r="2" fill="#ffffff"{o(0.8)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def swords_mark():
+    """A fight, 64 x 64: two swords crossed, steel blades and gold hilts."""
+    p = Pic(64, 64)
+    inner = ""
+    for turn in (-45, 45):
+        g = f'<g transform="rotate({turn} 32 32)">'
+        g += f'<path d="M29 4 L35 4 L35 40 L32 44 L29 40 Z" fill="{p.lit("#d8e2ec", "lin")}"{o(1.5)}/>'
+        g += '<path d="M32 6 L32 40" stroke="#ffffff" stroke-opacity="0.8" stroke-width="1"/>'
+        g += f'<rect x="22" y="42" width="20" height="5" rx="2" fill="{GOLD}"{o(1.5)}/>'
+        g += f'<rect x="29.5" y="47" width="5" height="10" rx="1.5" fill="#8a5a2b"{o(1.2)}/>'
+        g += f'<circle cx="32" cy="59.5" r="3" fill="{GOLD}"{o(1.2)}/>'
+        inner += g + "</g>"
+    p.shadowed(inner)
+    return p
+
+
+def mail_mark():
+    """A letter, 48 x 36: a closed envelope, lit, its flap folded down."""
+    p = Pic(48, 36)
+    inner = f'<rect x="4" y="5" width="40" height="27" rx="3" fill="{p.lit("#f5f5f5", "lin")}"{o(2)}/>'
+    inner += f'<path d="M4.5 7 L24 21 L43.5 7" fill="none" stroke="{LINE}" stroke-width="2" stroke-linejoin="round"/>'
+    inner += f'<path d="M4.5 31 L18 18 M43.5 31 L30 18" stroke="{MUTED}" stroke-width="1.5"/>'
+    inner += f'<circle cx="24" cy="21" r="3.5" fill="{WARN}"{o(1)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def shop_mark():
+    """The shop, 32 x 32: a carrier bag with a gold coin on it."""
+    p = Pic(32, 32)
+    inner = f'<path d="M11 10 C11 3 21 3 21 10" fill="none" stroke="{LINE}" stroke-width="3.5"/>'
+    inner += f'<path d="M11 10 C11 3 21 3 21 10" fill="none" stroke="#f5f5f5" stroke-width="1.8"/>'
+    inner += f'<path d="M5 10 L27 10 L25 29 L7 29 Z" fill="{p.lit(ORANGE, "lin")}"{o(1.5)}/>'
+    inner += f'<circle cx="16" cy="19.5" r="6" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1.5"/>'
+    inner += f'<path d="{star_path(16, 19.7, 3.2, 1.4)}" fill="{GOLD_LIGHT}"/>'
+    p.shadowed(inner)
+    return p
+
+
+def flag_mark(colour=ACCENT):
+    p = Pic(24, 24)
+    p.shadowed(f'<path d="M6 3 L6 22" stroke="{LINE}" stroke-width="2.5" stroke-linecap="round"/>'
+               f'<path d="M7 4 L20 7.5 L7 12 Z" fill="{p.lit(colour, "lin")}"{o(1.2)}/>')
+    return p
+
+
+def gem_mark(colour):
+    """A membership's gem, 24 x 24: cut and lit."""
+    p = Pic(24, 24)
+    p.shadowed(f'<path d="{gem_path(12, 12, 10)}" fill="{p.lit(colour)}"{o(1.2)}/>'
+               '<path d="M2.5 9 L21.5 9 M7 2.5 L9.5 9 L12 22 L14.5 9 L17 2.5" fill="none" stroke="#1b2230" '
+               'stroke-width="0.8"/>')
+    return p
+
+
+def no_skill_mark():
+    """No skill in a slot, 40 x 40: an empty grey socket crossed out."""
+    p = Pic(40, 40)
+    p.add(f'<circle cx="20" cy="20" r="17" fill="#2a3340" stroke="{MUTED}" stroke-width="3"/>')
+    p.add(f'<path d="M9 31 L31 9" stroke="{MUTED}" stroke-width="3.5" stroke-linecap="round"/>')
+    return p
+
+
+def effect_mark(kind):
+    """A note effect's mark, 24 x 24, beside its name: notes fading in,
+    fading out, blinking, mirrored."""
+    p = Pic(24, 24)
+    if kind == "fade_in":
+        for k, a in enumerate((0.25, 0.55, 1.0)):
+            p.add(f'<rect x="{4 + k * 6}" y="{16 - k * 5}" width="5" height="{5 + k * 5}" rx="1" fill="{BLUE}" '
+                  f'fill-opacity="{a}"{o(1)}/>')
+    elif kind == "fade_out":
+        for k, a in enumerate((1.0, 0.55, 0.25)):
+            p.add(f'<rect x="{4 + k * 6}" y="{6 + k * 5}" width="5" height="{15 - k * 5}" rx="1" fill="{BLUE}" '
+                  f'fill-opacity="{a}"{o(1)}/>')
+    elif kind == "blink":
+        p.glow(12, 12, 12, GOLD_LIGHT, 0.7)
+        p.add(f'<path d="{star_path(12, 12, 10, 2.5, 4)}" fill="#ffffff"{o(1)}/>')
+    else:
+        p.add(f'<path d="M12 2 L12 22" stroke="{MUTED}" stroke-width="1.5" stroke-dasharray="2 2"/>')
+        p.add(f'<path d="M10 7 L3 12 L10 17 Z M14 7 L21 12 L14 17 Z" fill="{BLUE}"{o(1.2)}/>')
+    return p
+
+
+def cry_mark():
+    """A lost match, 60 x 60: a sad face, tears running."""
+    p = Pic(60, 60)
+    p.add(f'<circle cx="30" cy="30" r="26" fill="{p.lit("#f0b860")}"{o(2)}/>')
+    p.add('<path d="M14 20 A18 18 0 0 1 28 9" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="2.5" '
+          'stroke-linecap="round"/>')
+    p.add(f'<path d="M16 24 L24 26 M44 24 L36 26" stroke="{LINE}" stroke-width="2.5" stroke-linecap="round"/>')
+    p.add(f'<path d="M22 44 Q30 36 38 44" fill="none" stroke="{LINE}" stroke-width="2.5" stroke-linecap="round"/>')
+    for x in (20, 40):
+        p.add(f'<path d="M{x} 30 C{x - 4} 37 {x - 4} 41 {x} 41 C{x + 4} 41 {x + 4} 37 {x} 30 Z" fill="{BLUE}"{o(1)}/>')
+    return p
+
+
+def judge_mark(grade):
+    """A judgement's mark in a versus comparison, 28 x 28, in the
+    judgement's colour: amazing a violet burst, perfect a gold star, great
+    a cyan gem, good a green ring, miss a red cross."""
+    p = Pic(28, 28)
+    if grade == "amazing":
+        p.glow(14, 14, 14, VIOLET, 0.6)
+        p.add(f'<path d="{star_path(14, 14, 13, 5, 8)}" fill="{p.lit("#c08ad6")}"{o(1.2)}/>')
+    elif grade == "perfect":
+        p.add(f'<path d="{star_path(14, 15, 13, 5.5)}" fill="{p.lit(GOLD)}"{o(1.5)}/>')
+    elif grade == "great":
+        p.add(f'<path d="{gem_path(14, 14, 12)}" fill="{p.lit(BLUE)}"{o(1.5)}/>')
+        p.add('<path d="M5 11 L23 11" stroke="#1b2230" stroke-width="1"/>')
+    elif grade == "good":
+        p.add(f'<circle cx="14" cy="14" r="11" fill="none" stroke="{LINE}" stroke-width="7"/>')
+        p.add(f'<circle cx="14" cy="14" r="11" fill="none" stroke="{GREEN}" stroke-width="4"/>')
+        p.add(f'<circle cx="14" cy="14" r="4" fill="{p.lit(GREEN)}"{o(1.2)}/>')
+    else:
+        p.add(white("M7 7 L21 21 M21 7 L7 21", RED, 4))
+    return p
+
+
+def figure(cx, top, s, colour, p):
+    """A player's figure (head and shoulders), s wide."""
+    return (f'<circle cx="{f(cx)}" cy="{f(top + 0.28 * s)}" r="{f(0.24 * s)}" fill="{p.lit(colour)}"{o(1.5)}/>'
+            f'<path d="M{f(cx - 0.48 * s)} {f(top + 1.05 * s)} C{f(cx - 0.48 * s)} {f(top + 0.58 * s)} '
+            f'{f(cx + 0.48 * s)} {f(top + 0.58 * s)} {f(cx + 0.48 * s)} {f(top + 1.05 * s)} Z" '
+            f'fill="{p.lit(colour, "lin")}"{o(1.5)}/>')
+
+
+def mode_player(versus):
+    """How a result was played, 48 x 48: one figure alone, or two facing
+    each other with a spark between them."""
+    p = Pic(48, 48)
+    p.add(f'<rect x="1" y="1" width="46" height="46" rx="10" fill="{p.lit(RED if versus else BLUE)}"{o(2)}/>')
+    if versus:
+        p.shadowed(figure(13, 12, 20, "#f5f5f5", p) + figure(35, 12, 20, "#f5f5f5", p) +
+                   f'<path d="{star_path(24, 20, 6, 2, 4)}" fill="{GOLD}"{o(1)}/>')
+    else:
+        p.shadowed(figure(24, 8, 30, "#f5f5f5", p))
+    return p
+
+
+def achievement(kind, lit):
+    """A song's achievement, 56 x 40: every note in one combo (notes on
+    one chain), or the best of its board (a cup); grey until earned."""
+    p = Pic(56, 40)
+    colour = (BLUE if kind == "combo" else GOLD) if lit else "#4a5563"
+    p.add(f'<rect x="1" y="1" width="54" height="38" rx="10" fill="{p.lit(colour, "lin")}"{o(2)}/>')
+    ink = "#ffffff" if lit else MUTED
+    if kind == "combo":
+        inner = white("M10 26 Q19 12 28 22 Q37 32 46 16", ink, 2.5)
+        for x, y in ((10, 26), (28, 22), (46, 16)):
+            inner += f'<circle cx="{x}" cy="{y}" r="4.5" fill="{ink}"{o(1.2)}/>'
+    else:
+        inner = f'<path d="M20 8 L36 8 L35 18 C34 24 22 24 21 18 Z" fill="{ink}"{o(1.5)}/>'
+        inner += f'<path d="M20 11 C14 11 14 18 21 19 M36 11 C42 11 42 18 35 19" fill="none" stroke="{LINE}" ' \
+                 'stroke-width="1.5"/>'
+        inner += f'<rect x="26" y="23" width="4" height="6" fill="{ink}"{o(1)}/><rect x="21" y="29" width="14" ' \
+                 f'height="4" rx="1" fill="{ink}"{o(1.2)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def super_time_mark():
+    """Super time, 40 x 40: a stopwatch with a bolt on its face."""
+    p = Pic(40, 40)
+    p.add(f'<rect x="17" y="2" width="6" height="5" rx="1" fill="{MUTED}"{o(1.2)}/>')
+    p.add(f'<circle cx="20" cy="22" r="15" fill="{p.lit(ORANGE)}"{o(2)}/>')
+    p.add(f'<circle cx="20" cy="22" r="11" fill="#fff6e0"{o(1)}/>')
+    p.shadowed(f'<path d="{bolt(12, 13, 17)}" fill="{GOLD}"{o(1.2)}/>')
+    return p
+
+
+def mode_keys_mark():
+    """Key mode, 48 x 48: lanes running down to a lit line."""
+    p = Pic(48, 48)
+    p.add(f'<rect x="1" y="1" width="46" height="46" rx="10" fill="{p.lit("#24375a", "lin")}"{o(2)}/>')
+    for i in range(4):
+        x0, x1 = 17 + i * 3.5, 17 + (i + 1) * 3.5
+        b0, b1 = 6 + i * 9, 6 + (i + 1) * 9
+        p.add(f'<path d="M{f(x0)} 6 L{f(x1)} 6 L{b1} 36 L{b0} 36 Z" fill="{"#1d2430" if i % 2 else "#2a3547"}"/>')
+    p.glow(24, 36, 20, BLUE, 0.6)
+    p.add(f'<rect x="5" y="34" width="38" height="4" rx="2" fill="{BLUE}"{o(1)}/>')
+    p.add(f'<rect x="16" y="20" width="7" height="4" rx="1.5" fill="{GOLD}"{o(0.8)}/>')
+    p.add(f'<rect x="27" y="12" width="6" height="3" rx="1.5" fill="{GOLD}"{o(0.8)}/>')
+    return p
+
+
+def mode_papa_mark():
+    """PaPa, 48 x 48: a ring closing on a lit note."""
+    p = Pic(48, 48)
+    p.add(f'<rect x="1" y="1" width="46" height="46" rx="10" fill="{p.lit(VIOLET, "lin")}"{o(2)}/>')
+    p.glow(24, 24, 20, GOLD_LIGHT, 0.6)
+    p.add('<circle cx="24" cy="24" r="15" fill="none" stroke="#ffffff" stroke-width="2.5" stroke-opacity="0.85"/>')
+    p.add(f'<circle cx="24" cy="24" r="8" fill="{p.lit(BLUE)}"{o(1.5)}/>')
+    p.add('<circle cx="21.5" cy="21.5" r="2" fill="#ffffff" fill-opacity="0.8"/>')
+    return p
+
+
+def race_mark(kind):
+    """A race's kind, 40 x 40: rising (steps and an arrow), open to all
+    (an open gate), a single song (a star)."""
+    p = Pic(40, 40)
+    colour = {"rising": GREEN, "open": ACCENT, "single": ORANGE}[kind]
+    p.add(f'<circle cx="20" cy="20" r="18.5" fill="{p.lit(colour)}"{o(2)}/>')
+    if kind == "rising":
+        inner = f'<path d="M8 31 L8 26 L15 26 L15 21 L22 21 L22 16 L30 16 L30 31 Z" fill="#ffffff"{o(1.2)}/>'
+        inner += white("M11 19 L22 9 M16 9 L22 9 L22 15", "#ffffff", 2.2)
+    elif kind == "open":
+        inner = f'<path d="M10 31 L10 12 C10 6 30 6 30 12 L30 31" fill="none" stroke="{LINE}" stroke-width="5"/>'
+        inner += '<path d="M10 31 L10 12 C10 6 30 6 30 12 L30 31" fill="none" stroke="#ffffff" stroke-width="2.5"/>'
+        inner += f'<path d="M20 13 L26 16 L26 30 L20 31 Z" fill="{GOLD}"{o(1.2)}/>'
+    else:
+        inner = f'<path d="{star_path(20, 21, 13, 5.5)}" fill="#ffffff"{o(1.5)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def rate_mark():
+    """A rate (the share of a level's way gone), 40 x 40: a dial with its
+    arc lit and a needle."""
+    p = Pic(40, 40)
+    p.add(f'<circle cx="20" cy="22" r="16" fill="{p.lit("#2a3340")}"{o(2)}/>')
+    p.add(f'<path d="M8 28 A13 13 0 0 1 27.5 11.5" fill="none" stroke="{GREEN}" stroke-width="4" stroke-linecap="round"/>')
+    p.add(f'<path d="M27.5 11.5 A13 13 0 0 1 32 28" fill="none" stroke="#4a5563" stroke-width="4" stroke-linecap="round"/>')
+    p.shadowed(white("M20 23 L27 14", "#ffffff", 2.2) + f'<circle cx="20" cy="23" r="3" fill="#ffffff"{o(1)}/>')
+    return p
+
+
+def stamp_mark():
+    """A quest done, 72 x 72: a green seal stamped with a check."""
+    p = Pic(72, 72)
+    p.add(f'<path d="{star_path(36, 36, 34, 29, 16)}" fill="{p.lit(GREEN)}"{o(2)}/>')
+    p.add('<circle cx="36" cy="36" r="23" fill="none" stroke="#ffffff" stroke-width="2" stroke-opacity="0.7" '
+          'stroke-dasharray="3 3"/>')
+    d = check(22, 22, 28)
+    p.shadowed(f'<path d="{d}" fill="none" stroke="{LINE}" stroke-width="9" stroke-linecap="round" '
+               f'stroke-linejoin="round"/><path d="{d}" fill="none" stroke="#ffffff" stroke-width="6" '
+               'stroke-linecap="round" stroke-linejoin="round"/>')
+    return p
+
+
+def tower_mark(colour):
+    """A floor tower, 32 x 32: storeys narrowing to a flag."""
+    p = Pic(32, 32)
+    inner = ""
+    for k, (w, y) in enumerate(((24, 22), (18, 14), (12, 7))):
+        inner += f'<rect x="{f(16 - w / 2)}" y="{y}" width="{w}" height="8" rx="1.5" fill="{p.lit(colour, "lin")}"{o(1.2)}/>'
+        inner += f'<rect x="{f(16 - w / 2 + 3)}" y="{y + 3}" width="3" height="3" fill="#fff2b0"/>'
+    inner += f'<path d="M16 7 L16 1.5 L21.5 3.5 L16 5.5" fill="{WARN}"{o(1)}/>'
+    p.shadowed(inner)
+    return p
+
+
+def race_emblem():
+    """A race's emblem, 120 x 120: a gold laurel round a lit note."""
+    p = Pic(120, 120)
+    p.glow(60, 60, 58, GOLD_LIGHT, 0.35)
+    inner = ""
+    for side in (-1, 1):
+        # Each branch rises from the bottom round one side, its leaves
+        # along the circle and leaning up with it.
+        for k in range(6):
+            a = 100 + k * 23 if side < 0 else 80 - k * 23
+            x, y = 60 + 45 * math.cos(math.radians(a)), 60 + 45 * math.sin(math.radians(a))
+            inner += (f'<ellipse cx="{f(x)}" cy="{f(y)}" rx="6" ry="12" fill="{p.lit(GOLD, "lin")}"{o(1.2)} '
+                      f'transform="rotate({f(a + 25 * side)} {f(x)} {f(y)})"/>')
+    inner += f'<circle cx="60" cy="58" r="30" fill="{p.lit(ACCENT)}"{o(2)}/>'
+    inner += f'<path d="M53 72 L53 44 L71 40 L71 66" fill="none" stroke="#ffffff" stroke-width="4"/>'
+    inner += '<ellipse cx="49" cy="72" rx="6" ry="4.5" fill="#ffffff"/><ellipse cx="67" cy="66" rx="6" ry="4.5" ' \
+             'fill="#ffffff"/>'
+    p.shadowed(inner)
+    return p
+
+
+def head_default(plate=True):
+    """The one default player picture, 64 x 64: a grey figure on the
+    surface colour, lit from the top left; never a face. Without its plate
+    it is the figure that round head frames show inside their ring."""
+    p = Pic(64, 64)
+    if plate:
+        p.add(f'<rect x="0" y="0" width="64" height="64" rx="10" fill="{p.lit("#2a3340", "lin")}"/>')
+        p.add('<rect x="1" y="1" width="62" height="62" rx="9" fill="none" stroke="#4a5563" stroke-width="2"/>')
+    silhouette = ("M32 12 C39 12 44 17 44 25 C44 33 39 38 32 38 C25 38 20 33 20 25 C20 17 25 12 32 12 Z "
+                  "M11 62 C11 48 20 41 32 41 C44 41 53 48 53 62 Z")
+    p.add(f'<path d="{silhouette}" fill="{p.lit("#9aa4b1")}"/>')
+    p.add('<path d="M25 20 C26 17 29 15 32 15" fill="none" stroke="#ffffff" stroke-opacity="0.35" stroke-width="2" '
+          'stroke-linecap="round"/>')
+    return p
+
+
+def window_marks():
+    write("marks", "close", close_mark())
+    write("marks", "close_pressed", close_mark(True))
+    write("marks", "plus", plus_mark())
+    write("marks", "plus_pressed", plus_mark("#cfe4fa"))
+    for d in ("up", "down", "left", "right"):
+        write("marks", f"arrow_{d}", triangle(d))
+    write("marks", "rise", arrow_badge(True))
+    write("marks", "fall", arrow_badge(False))
+    write("marks", "check", check_mark())
+    write("marks", "check_off", check_mark(MUTED))
+    write("marks", "check_white", check_mark("#ffffff"))
+    write("marks", "help", help_mark())
+    for kind in ("info", "warning", "question"):
+        write("marks", f"message_{kind}", message_badge(kind))
+    write("marks", "home", home_mark())
+    write("marks", "share", share_mark())
+    write("marks", "find_me", find_me_mark())
+    write("marks", "note", note_mark())
+    write("marks", "note_dim", note_mark("#4a5563"))
+    write("marks", "heart", heart_mark())
+    write("marks", "heart_off", heart_mark("#5a6270"))
+    write("marks", "heart_big", heart_mark(RED, 96))
+    write("marks", "heart_life", heart_mark(GREEN, 96))
+    write("marks", "heart_broken", heart_broken())
+    write("marks", "crown", crown_mark())
+    write("marks", "crown_off", crown_mark("#8a939e"))
+    write("marks", "crown_locked", crown_mark("#4a5563"))
+    write("marks", "swords", swords_mark())
+    write("marks", "mail", mail_mark())
+    write("marks", "shop", shop_mark())
+    write("marks", "flag", flag_mark())
+    write("marks", "no_skill", no_skill_mark())
+    write("marks", "gem_off", gem_mark("#6a7280"))
+    write("marks", "gem_blue", gem_mark("#9cc9f5"))
+    write("marks", "gem_gold", gem_mark(GOLD))
+    for kind in ("fade_in", "fade_out", "blink", "mirror"):
+        write("marks", f"effect_{kind}", effect_mark(kind))
+    write("marks", "cry", cry_mark())
+    for grade in ("amazing", "perfect", "great", "good", "miss"):
+        write("marks", f"judge_{grade}", judge_mark(grade))
+    write("marks", "mode_solo", mode_player(False))
+    write("marks", "mode_versus", mode_player(True))
+    for kind in ("combo", "best"):
+        write("marks", f"achieve_{kind}", achievement(kind, True))
+        write("marks", f"achieve_{kind}_off", achievement(kind, False))
+    write("marks", "super_time", super_time_mark())
+    write("marks", "mode_keys", mode_keys_mark())
+    write("marks", "mode_papa", mode_papa_mark())
+    for kind in ("rising", "open", "single"):
+        write("marks", f"race_{kind}", race_mark(kind))
+    write("marks", "rate", rate_mark())
+    write("marks", "stamp", stamp_mark())
+    write("marks", "tower", tower_mark(STEEL))
+    write("marks", "tower_gold", tower_mark(GOLD))
+    write("marks", "race_emblem", race_emblem())
+    write("marks", "head_default", head_default())
+    write("marks", "head_figure", head_default(False))
+
+
 def write(folder, name, pic, comment=""):
     os.makedirs(os.path.join(ROOT, folder), exist_ok=True)
     with open(os.path.join(ROOT, folder, name + ".svg"), "w") as fh:
@@ -671,6 +1227,7 @@ def main():
     for grade, light, colour, reach in HIT_GRADES:
         for frame in range(4):
             write("play", f"hit_{grade}_{frame}", hit_flash(light, colour, reach, frame))
+    window_marks()
 
 
 def _bolt_only(colour):

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the pictures of the bundle's window sets as SVG sources into
 assets/art/ui/: the reward rays, the reward chests (closed, open, emptied),
-the stars of the star mall, the rank badges, the floor pass and the
-edit pencil. The SVG files are committed and drawn by the sprite
-descriptions under assets/sprites/bundle/; run this again only to change
-the art.
+the stars of the star mall, the rank badges, the floor pass, the edit
+pencil and the effects' glint. The SVG files are committed and drawn by
+the sprite descriptions under assets/sprites/bundle/; run this again only
+to change the art.
 
     scripts/gen_ui_art.py
 
@@ -231,6 +231,31 @@ def pencil():
     return svg(28, 28, body)
 
 
+def glint(colour, name):
+    """A sparkle, 32 x 32: a four-pointed glint with long thin rays, short
+    ones between them, on a soft glow that fades out to nothing; effects
+    draw it at their point, scaled to the module."""
+    defs = (f'    <radialGradient id="{name}g" cx="16" cy="16" r="16" gradientUnits="userSpaceOnUse">\n'
+            f'      <stop offset="0" stop-color="{colour}" stop-opacity="0.75"/>\n'
+            f'      <stop offset="0.45" stop-color="{colour}" stop-opacity="0.25"/>\n'
+            f'      <stop offset="1" stop-color="{colour}" stop-opacity="0"/>\n'
+            '    </radialGradient>\n')
+
+    def points(r_long, r_short, waist, turn):
+        pts = []
+        for i in range(8):
+            a = math.radians(turn + i * 45)
+            r = r_long if i % 2 == 0 else waist
+            pts.append((16 + r * math.cos(a), 16 + r * math.sin(a)))
+        return "M" + " L".join("{:.2f} {:.2f}".format(*p) for p in pts) + " Z"
+
+    body = (f'  <circle cx="16" cy="16" r="16" fill="url(#{name}g)"/>\n'
+            f'  <path d="{points(9, 0, 1.6, 45)}" fill="#ffffff" fill-opacity="0.55"/>\n'
+            f'  <path d="{points(15.5, 0, 2.2, 0)}" fill="#ffffff"/>\n'
+            f'  <circle cx="16" cy="16" r="2.6" fill="#ffffff"/>\n')
+    return svg(32, 32, body, defs)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {
@@ -244,6 +269,8 @@ def main():
         "ticket": ticket(True),
         "ticket_none": ticket(False),
         "pencil": pencil(),
+        "glint": glint(GOLD_LIGHT, "w"),
+        "glint_blue": glint("#9cc9f5", "b"),
     }
     for level in range(1, 8):
         files[f"rank_{level}"] = rank_badge(level)

@@ -80,7 +80,7 @@ void BuySongBagImpl::Open(int32_t packId) {
     SetLabel(lblCoin, TextUtil::IntToWString(pack_->value1));
     FillSongList(*pack_);
   }
-  ScreenKit::SetText(BugLabel, TextId::kShopPackPrice);
+  ScreenKit::SetText(BugLabel, TextId::kBuy);
   GamePlay::TestBagSongManager::GetInstance()->trialPackageId = packId;
 }
 

@@ -73,7 +73,12 @@ void EnergyMonitor::HanderMessage(const MessageRecord* record) {
       }
       break;
     case MsgId::kPlayResponse:
-      if (const auto* a = record->Body<PlayResponse>()) TakeCounts(a->energy, a->energyCountdown);
+      // The server's count from here on: a start's spent unit is the
+      // account's now (or, refused, never was), and no leave gives it back.
+      if (const auto* a = record->Body<PlayResponse>()) {
+        energySpent = false;
+        TakeCounts(a->energy, a->energyCountdown);
+      }
       break;
     case MsgId::kPlayerValuesNotify:
       if (const auto* n = record->Body<PlayerValuesNotify>()) TakeCounts(n->energy, n->energyWait);
@@ -125,7 +130,10 @@ void EnergyMonitor::HandleSubMessage(const MessageRecord* record) {
       if (const auto* n = record->Body<EnergyNoticeNotify>()) energyCostOn = n->flag == 0;
       break;
     case SubId::kPaPaPlayResponse:
-      if (const auto* a = record->Body<PaPaPlayResponse>()) TakeCounts(Signed(a->energy), Signed(a->nextEnergyTime));
+      if (const auto* a = record->Body<PaPaPlayResponse>()) {
+        energySpent = false;
+        TakeCounts(Signed(a->energy), Signed(a->nextEnergyTime));
+      }
       break;
     default:
       break;

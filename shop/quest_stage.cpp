@@ -9,6 +9,7 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
+#include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/shared_structs.h"
@@ -43,10 +44,16 @@ QuestStage::~QuestStage() {
 
 QuestStage* QuestStage::GetInstance() { return gStage; }
 
+// The daily task "look at your quests" moves on by this report: the
+// quests are shown from the list the main page asked for, so no request
+// of the visit itself tells the server. 13 is the quests' action.
+constexpr int32_t kQuestsSeenOperation = 13;
+
 void QuestStage::Enter() {
   if (popup_ == nullptr) popup_ = QuestUI::Create();
   if (popup_ != nullptr) popup_->Show();
   TopBarStage::GetInstance()->Show(true);
+  MessageManager::GetInstance()->SendOperationReport(kQuestsSeenOperation, 0);
 }
 
 void QuestStage::Leave() {

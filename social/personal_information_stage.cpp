@@ -13,6 +13,7 @@
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_349_390.h"
+#include "platform/log.h"
 #include "social/personal_information_ui.h"
 #include "ui/control.h"
 
@@ -87,6 +88,10 @@ void PersonalInformationStage::HanderMessage(const MessageRecord* record) {
   Popup->SetFloorRecord(v(answer->value5), v(answer->value9), v(answer->value7), v(answer->value4), v(answer->value8),
                         v(answer->value6));
   Popup->SetHonour(v(answer->value10));
+  // What the card shows; a road compares it with the account.
+  LB_LOG("PersonalInformation: crowns %d %d %d, floors %d (%d this week), floor score %d (%d this week), stars %d",
+         v(answer->value1), v(answer->value2), v(answer->value3), v(answer->value4), v(answer->value5),
+         v(answer->value8), v(answer->value9), v(answer->value10));
 }
 
 }  // namespace GamePlay

@@ -5,6 +5,7 @@
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
+#include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 
 namespace GamePlay {
@@ -45,6 +46,7 @@ void PlayerLevel::HanderMessage(const MessageRecord* record) {
     default:
       return;
   }
+  LB_LOG("PlayerLevel: level %d, %d of %d", Level, Exp, LevelUpExp);
   PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kLevel);
 }
 

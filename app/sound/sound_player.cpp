@@ -4,6 +4,7 @@
 #include <AL/alext.h>
 #include <mpg123.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -298,7 +299,10 @@ std::optional<double> SoundPlayer::HeardPositionMs() {
   }
   ALint state = AL_STOPPED;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
-  if (state != AL_PLAYING) return std::nullopt;
+  if (state != AL_PLAYING) {
+    heard_.Reset();
+    return std::nullopt;
+  }
   double ms = static_cast<double>(HeardFrame()) * 1000.0 / rate_;
   // Mixed is not yet heard: the device's queue lies between.
   static const auto getSourcedv = alIsExtensionPresent("AL_SOFT_source_latency")
@@ -309,7 +313,9 @@ std::optional<double> SoundPlayer::HeardPositionMs() {
     getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, offsetAndLatency);
     if (alGetError() == AL_NO_ERROR && offsetAndLatency[1] > 0) ms -= offsetAndLatency[1] * 1000.0;
   }
-  return ms;
+  const double now =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return heard_.Read(ms, now);
 }
 
 void SoundPlayer::Update() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sound/heard_position.h"
 #include "app/sound/sound_engine.h"
 
 typedef struct mpg123_handle_struct mpg123_handle;
@@ -47,7 +48,8 @@ class SoundPlayer : public SoundDeviceListener {
   // Seconds of the track that were heard (the played time).
   double CurrentTime();
   // Milliseconds of the track heard now, less the device's latency where it
-  // says it, while the track plays on a device that reports where it is;
+  // says it, run on between the device's reports (heard_position.h), while
+  // the track plays on a device that reports where it is;
   // nothing on the null output, on a game clock that is not the real one
   // (each reason logged once), or while nothing plays.
   std::optional<double> HeardPositionMs();
@@ -141,6 +143,7 @@ class SoundPlayer : public SoundDeviceListener {
   int openCount_ = 0;
   bool silentLogged_ = false;
   bool unrealClockLogged_ = false;
+  HeardPosition heard_;
 };
 
 // The interruption flag the key-mode game stage reads and clears.

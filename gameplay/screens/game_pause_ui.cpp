@@ -68,13 +68,15 @@ void GamePauseUIImpl::Setup() {
   int back = kBack;
   bool energy = false;
   switch (mode) {
+    // Playing again takes a new start's energy whenever plays cost energy:
+    // the spent mark of this play's start is gone once the play began.
     case GamePlay::kPlayFloor:
     case GamePlay::kPlayFriendsFloor:
       back = kBackToFloor;
-      energy = GamePlay::CurrentShopView().IsEnergySpent();
+      energy = GamePlay::CurrentShopView().IsEnergyCostOn();
       break;
     case GamePlay::kPlayNormal:
-    case GamePlay::kPlaySurvival: energy = GamePlay::CurrentShopView().IsEnergySpent(); break;
+    case GamePlay::kPlaySurvival: energy = GamePlay::CurrentShopView().IsEnergyCostOn(); break;
     case GamePlay::kPlayPaPa: energy = true; break;
     case GamePlay::kPlayGuildSong:
       back = kBackToGuild;

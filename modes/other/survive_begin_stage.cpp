@@ -51,6 +51,7 @@ bool CoverDecodes(const std::string& resName) { return !MYUI::ImageRef::FromPict
 
 SurviveBeginStage::SurviveBeginStage(Game* game) : IStage(game) {
   WantMessage(static_cast<int>(kSubMessageId));
+  ListenToEvents();
   gSurviveBegin = this;
 }
 
@@ -94,6 +95,16 @@ void SurviveBeginStage::Enter() {
 void SurviveBeginStage::Leave() {
   if (window_) window_->Hide();
   TopBarStage::GetInstance()->Hide();
+  // Left with a start under way but not for its play: the unit comes back.
+  if (nextStage_ != StageId::kLoading && Energy().GiveBackSpentEnergy()) {
+    if (window_) window_->CancelStart();
+    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  }
+  nextStage_ = -1;
+}
+
+void SurviveBeginStage::OnEventParam(int eventId, int param) {
+  if (eventId == GameEvent::kStageChanging) nextStage_ = param;
 }
 
 void SurviveBeginStage::Update(int elapsedMs) {

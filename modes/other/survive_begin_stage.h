@@ -52,7 +52,12 @@ class SurviveBeginStage : public IStage {
   bool IsCoverRequested() const { return coverRequested_; }
   uint8_t GetDifficultyCode() const { return difficultyCode_; }
 
+  // Where the stage change under way goes: a start's spent unit stays
+  // only on the way to the loading.
+  void OnEventParam(int eventId, int param) override;
+
  private:
+  int nextStage_ = -1;
   void OnCoverFailed(const std::string& why);
 
   SurviveBeginUIImpl* window_ = nullptr;

@@ -296,7 +296,9 @@ void PaPaGameStage::CheckSongEnd() {
   const PapaSongRow* row = SelectedPaPaSongRow();
   int64_t endAt = lastEnd;
   if (row && row->seconds > 0) {
-    endAt = int64_t{row->seconds} * 1000 + kEndGraceMs;
+    // A chart whose last note outlasts its song's row is played out: the
+    // play ends when every note is judged, not with a hold half done.
+    endAt = std::max(int64_t{row->seconds} * 1000 + kEndGraceMs, lastEnd);
   } else if (!resultLogged_) {
     LB_LOG("PaPaGameStage: the song row gives no length; the song ends after its last note");
   }

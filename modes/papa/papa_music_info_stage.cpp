@@ -95,6 +95,9 @@ void PaPaMusicInfoStage::Leave() {
   }
   TopBarStage::GetInstance()->Hide();
   songRow = nullptr;
+  if (nextStage_ != StageId::kPaPaLoading && Energy().GiveBackSpentEnergy())
+    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  nextStage_ = -1;
 }
 
 void PaPaMusicInfoStage::Update(int elapsedMs) {
@@ -153,6 +156,10 @@ void PaPaMusicInfoStage::OnEvent(int eventId) {
   if (w == nullptr || !w->IsReadyToStart()) return;
   coverRequested = false;
   w->ClearReadyToStart();
+}
+
+void PaPaMusicInfoStage::OnEventParam(int eventId, int param) {
+  if (eventId == GameEvent::kStageChanging) nextStage_ = param;
 }
 
 void PaPaMusicInfoStage::OnFinish(const std::string& name) {

@@ -35,6 +35,9 @@ class PaPaMusicInfoStage : public IStage {
   int GetStageId() override { return kStageId; }
   void HanderMessage(const MessageRecord* record) override;
   void OnEvent(int eventId) override;
+  // Where the stage change under way goes: a start's spent unit stays only
+  // on the way to the PaPa loading.
+  void OnEventParam(int eventId, int param) override;
   void OnFinish(const std::string& name) override;
   void OnError(const std::string& name) override;
   void OnFileError(const std::string& name) override;
@@ -54,6 +57,7 @@ class PaPaMusicInfoStage : public IStage {
 
   bool coverRequested = false;
   const PapaSongRow* songRow = nullptr;  // not owned: table 17's
+  int nextStage_ = -1;
 };
 
 }  // namespace GamePlay

@@ -196,10 +196,15 @@ void PaPaGameStage::SpawnNotes() {
   for (size_t i = nextSpawnIndex; i < notes.size(); ++i) {
     NoteBase* note = notes[i].get();
     if (!note || !note->HasShowTick()) continue;
+    if (note->touchState == kNoteFinished) continue;
     if (std::find(activeNotes.begin(), activeNotes.end(), note) != activeNotes.end()) continue;
-    if (playClock >= note->mShowNoteTick && int64_t{playClock} <= int64_t{note->mTick} + NoteBase::kLateWindow) {
+    if (playClock >= note->mShowNoteTick) {
+      // A note whose whole window went by in one long frame (a stalled
+      // machine) still comes in, to be judged like any other: a finger
+      // stamped within its window takes it, else it is missed. Only what
+      // still shows is put on the field.
       activeNotes.push_back(note);
-      note->AttachRenderer();
+      if (int64_t{playClock} <= int64_t{note->GetEndTick()} + NoteBase::kLateWindow) note->AttachRenderer();
     } else if (!waitingFound) {
       waitingFound = true;
       nextSpawnIndex = i;
@@ -213,6 +218,9 @@ void PaPaGameStage::RetireExpiredNote() {
     NoteBase* note = *it;
     // A hold stays on the field until its tail has passed, not its head.
     if (note->mShowNoteTick <= playClock && int64_t{note->GetEndTick()} + NoteBase::kLateWindow < playClock) {
+      // A hold the skill still plays leaves once the skill has judged its
+      // last point (this frame's auto-hold step), however long the frame.
+      if (note->autoHoldMode != kAutoHoldNone && note->touchState != kNoteFinished) continue;
       note->Hide();
       note->touchState = kNoteFinished;
       activeNotes.erase(it);
@@ -225,16 +233,20 @@ void PaPaGameStage::RetireExpiredNote() {
 void PaPaGameStage::MissUntouchedNotes() {
   for (NoteBase* note : activeNotes) {
     if (note->mShowNoteTick > playClock || note->touchState != kNoteUntouched) continue;
+    // A hold the skill already plays spent its charge once.
+    if (note->autoHoldMode != kAutoHoldNone) continue;
     if (int64_t{note->mTick} + NoteBase::kLateWindow >= playClock) continue;
-    note->touchState = kNoteFinished;
     if (NoteHoldBase* hold = AsHold(note)) {
       if (SkillEffectState::GetInstance()->UseAutoHit()) {
+        // Nothing of it was judged: the skill plays it from its first
+        // point, and the auto-hold step finishes it; finished now, the step
+        // would pass it by and the spent charge would judge nothing.
         EnterAutoHold(hold, kAutoHoldHit);
-        // Nothing of it was judged: the skill plays it from its first point.
         hold->judgedPoints = -1;
         continue;
       }
     }
+    note->touchState = kNoteFinished;
     ApplyJudgement(-1, note, kPaPaMissGrade, kPaPaMissGrade, 1, 0);
   }
 }
@@ -376,7 +388,9 @@ void PaPaGameStage::AutoHoldStep() {
     // The points a long frame carries the clock past all count.
     const int a = std::min(hold->GetJudgeIndex(playClock), c - 1);
     if (a < 1 || a <= hold->judgedPoints) continue;
-    for (int idx = std::max(hold->judgedPoints, 0); idx < a; ++idx) {
+    // From the last point judged: a hold nobody touched (-1) has all its
+    // points to play, its head among them.
+    for (int idx = hold->judgedPoints; idx < a; ++idx) {
       if (hold->autoHoldMode == kAutoHoldSave && !SkillEffectState::GetInstance()->UseHoldSave()) continue;
       ApplyJudgement(-1, note, 1, 2, 0, playClock - note->mTick);
     }

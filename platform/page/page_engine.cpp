@@ -3,6 +3,7 @@
 #include <litehtml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -105,6 +106,8 @@ uint32_t Argb(const litehtml::web_color& c) {
 
 Box BoxOf(const litehtml::position& p) { return {p.x, p.y, p.width, p.height}; }
 
+std::atomic<bool> gAbandoned{false};
+
 class Container final : public litehtml::document_container {
  public:
   Container(const LayoutInput& in, PageFonts& fonts, PageLayout& out) : in_(in), fonts_(fonts), out_(out) {}
@@ -137,6 +140,8 @@ class Container final : public litehtml::document_container {
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
     const Font* f = reinterpret_cast<const Font*>(hFont);
     if (f == nullptr || text == nullptr) return 0;
+    // Measuring is most of a long page's layout: an abandoned one ends fast.
+    if (gAbandoned.load(std::memory_order_relaxed)) return 0;
     return fonts_.TextWidth(text, f->size, f->bold);
   }
 
@@ -737,6 +742,10 @@ std::string Tame(const std::string& html, bool* trimmed) {
   return out;
 }
 
+void AbandonLayouts() { gAbandoned = true; }
+bool LayoutsAbandoned() { return gAbandoned.load(std::memory_order_relaxed); }
+void ResumeLayoutsForTesting() { gAbandoned = false; }
+
 std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fonts) {
   auto out = std::make_shared<PageLayout>();
   out->width = std::max(1, input.width);
@@ -754,8 +763,9 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
   }
   Container container(input, fonts, *out);
   litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, context.get());
-  if (!doc) return out;
+  if (!doc || LayoutsAbandoned()) return out;
   doc->render(out->width);
+  if (LayoutsAbandoned()) return out;
   out->height = std::clamp(doc->height(), 0, kMaxHeight);
   container.ResetBase();
   litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);

@@ -49,6 +49,13 @@ inline constexpr int kMaxStyleSheets = 16;
 // Never null; an empty page for empty input.
 std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fonts);
 
+// The end of the process: layouts not begun are not made, and the one
+// under way skips its measuring and its paint list (its result is empty).
+// For the exit only; nothing undoes it but ResumeLayoutsForTesting.
+void AbandonLayouts();
+bool LayoutsAbandoned();
+void ResumeLayoutsForTesting();
+
 // The page text the layout sees (exposed for tests).
 std::string Tame(const std::string& html, bool* trimmed);
 // A style sheet as the layout sees it: selectors past a bound are dropped

@@ -59,7 +59,14 @@ void PageLoader::DidChangeDocument(WebView& view) {
 }
 
 void PageLoader::DidFailLoad(WebView&, const std::string& error) {
-  if (error == "cancelled" || error == "redirect not followed") return;
+  if (error == "cancelled") return;
+  // A redirect the window turned away (a store link reached on the way)
+  // leaves the page shown as it was; the window hears of it all the same,
+  // as it hears of a refused link.
+  if (error == "redirect not followed") {
+    if (onFail) onFail(error);
+    return;
+  }
   failed_ = true;
   if (onFail)
     onFail(error);

@@ -36,8 +36,9 @@ class PageLoader : public WebViewDelegate {
   std::function<void()> onStart, onFinish;
   // The page's scripts changed it (its title may be new).
   std::function<void()> onChange;
-  // A failed load (not a stopped one); absent: the page's retry state,
-  // with its reason.
+  // A failed load (not a stopped one; "redirect not followed" for a
+  // redirect the window turned away, which leaves the page as it was);
+  // absent: the page's retry state, with its reason.
   std::function<void(const std::string& error)> onFail;
 
   bool ShouldStartLoad(WebView& view, const std::string& url, WebNavigation type) override;

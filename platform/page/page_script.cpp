@@ -87,6 +87,7 @@ constexpr const char* kPrelude = R"JS(
   var location = {
     assign: function (u) { h.navigate(String(u)); },
     replace: function (u) { h.navigate(String(u)); },
+    reload: function () { h.reload(); },
     toString: function () { return h.href_get(); }
   };
   Object.defineProperty(location, 'href', {
@@ -96,7 +97,11 @@ constexpr const char* kPrelude = R"JS(
   Object.defineProperty(g, 'location', locationProperty);
   Object.defineProperty(document, 'location', locationProperty);
 
-  function keys() { return JSON.parse(h.storage_keys()); }
+  function keys() {
+    var n = h.storage_count(), out = [];
+    for (var i = 0; i < n; i++) { var k = h.storage_key(i); if (k !== undefined) out.push(k); }
+    return out;
+  }
   var store = {
     getItem: function (k) { var v = h.storage_get(String(k)); return v === undefined ? null : v; },
     setItem: function (k, v) { h.storage_set(String(k), String(v)); },
@@ -121,17 +126,36 @@ constexpr const char* kPrelude = R"JS(
   });
 
   var timers = {}, nextTimer = 1;
-  g.setTimeout = function (fn, ms) {
-    var args = Array.prototype.slice.call(arguments, 2);
+  function schedule(fn, ms, args, every) {
     if (typeof fn !== 'function') { var code = String(fn); fn = function () { (0, eval)(code); }; }
     var id = nextTimer++;
-    if (!h.timer_set(id, Number(ms) || 0)) return 0;
-    timers[id] = function () { fn.apply(g, args); };
+    ms = Number(ms) || 0;
+    if (every && !(ms >= MIN_INTERVAL)) ms = MIN_INTERVAL;
+    if (!h.timer_set(id, ms)) return 0;
+    timers[id] = { fn: fn, args: args, every: every ? ms : -1 };
     return id;
-  };
-  g.clearTimeout = function (id) {
+  }
+  g.setTimeout = function (fn, ms) { return schedule(fn, ms, Array.prototype.slice.call(arguments, 2), false); };
+  g.setInterval = function (fn, ms) { return schedule(fn, ms, Array.prototype.slice.call(arguments, 2), true); };
+  g.clearTimeout = g.clearInterval = function (id) {
     if (timers.hasOwnProperty(id)) { delete timers[id]; h.timer_clear(Number(id)); }
   };
+
+  // Animation frames run together at the game's next frame, each with the
+  // frame's time.
+  var frames = [], nextFrame = 1;
+  g.requestAnimationFrame = function (fn) {
+    if (typeof fn !== 'function' || frames.length >= MAX_FRAMES) return 0;
+    var id = nextFrame++;
+    frames.push({ id: id, fn: fn });
+    if (frames.length === 1) h.frame_request();
+    return id;
+  };
+  g.cancelAnimationFrame = function (id) {
+    for (var i = 0; i < frames.length; i++) if (frames[i].id === id) { frames.splice(i, 1); return; }
+  };
+  var started = Date.now();
+  g.performance = { now: function () { return Date.now() - started; } };
 
   function log() {
     var parts = [];
@@ -162,14 +186,22 @@ constexpr const char* kPrelude = R"JS(
     for (var i = 0; i < list.length; i++) kept[list[i]] = true;
     var now = Object.getOwnPropertyNames(g);
     for (var j = 0; j < now.length; j++) if (!kept[now[j]]) { try { delete g[now[j]]; } catch (e) {} }
-    timers = {}; calls = {}; handlers = {}; listeners.length = 0; elements = {};
+    timers = {}; calls = {}; handlers = {}; listeners.length = 0; elements = {}; frames = [];
   } });
   Object.defineProperty(g, '__lbDispatch', { value: function (kind, id, payload, name) {
     id = Number(id);
     if (kind === 'timer') {
       var t = timers[id];
-      delete timers[id];
-      if (t) t();
+      if (!t) return;
+      // An interval is set again first: the callback may clear it.
+      if (t.every < 0 || !h.timer_set(id, t.every)) delete timers[id];
+      t.fn.apply(g, t.args);
+    } else if (kind === 'frame') {
+      var due = frames, at = Number(payload);
+      frames = [];
+      for (var f = 0; f < due.length; f++) {
+        try { due[f].fn.call(g, at); } catch (e) { h.console('an animation frame failed: ' + e); }
+      }
     } else if (kind === 'answer' || kind === 'error') {
       var c = calls[id];
       delete calls[id];
@@ -193,6 +225,28 @@ constexpr const char* kPrelude = R"JS(
   } });
 })(this);
 )JS";
+
+// The prelude with the page's bounds written in.
+const std::string& Prelude() {
+  static const std::string prelude = [] {
+    std::string text = kPrelude;
+    for (const auto& [name, value] : {std::pair<std::string, int>{"MIN_INTERVAL", PageScript::kMinIntervalMs},
+                                      {"MAX_FRAMES", PageScript::kMaxAnimationFrames}})
+      for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at))
+        text.replace(at, name.size(), std::to_string(value));
+    return text;
+  }();
+  return prelude;
+}
+
+// The end of the process: what waits on the script thread is left.
+std::atomic<bool> gAbandoned{false};
+
+int64_t ThreadCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -250,7 +304,15 @@ struct PageScript::State {
   DocumentEdits edits;
   bool dirty = false;
   std::optional<std::string> navigation;
+  bool reload = false;
   std::set<int> waitingTimers;
+  bool frameAsked = false;
+  // The log lines of the current second, and those left out.
+  int64_t logSecondMs = 0;
+  int logLines = 0, logDropped = 0;
+  // The processor time timers and frames took in the current second.
+  int64_t cpuSecondMs = 0, cpuNs = 0;
+  bool cpuWaitLogged = false;
   double tokens = kBridgeBurst;
   int64_t refilledMs = 0;
   int dropped = 0;
@@ -261,6 +323,9 @@ struct PageScript::State {
   std::vector<int> syncTimers;
   std::vector<std::pair<int, std::string>> syncAnswers;  // call, error ("" answers)
   std::string syncHtml, syncTitle;
+  // The newest document for the owner, handed over once it takes it.
+  std::mutex documentMutex;
+  std::optional<std::pair<std::string, std::string>> document;  // html, title
 };
 
 namespace {
@@ -277,6 +342,44 @@ void Post(const std::shared_ptr<State>& s, std::function<void(State&)> call) {
   });
 }
 
+// A line of the log on behalf of a page: at most kMaxLogLinesPerSecond a
+// second, then one line with how many were left out.
+void PageLog(State& s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void SayLeftOut(State& s) {
+  if (s.logDropped > 0)
+    Log("page: %d log lines of %s were left out (more than %d a second)", s.logDropped, s.origin.c_str(),
+        PageScript::kMaxLogLinesPerSecond);
+  s.logDropped = 0;
+}
+
+void PageLog(State& s, const char* fmt, ...) {
+  const int64_t now = SteadyMs();
+  if (now - s.logSecondMs >= 1000) {
+    SayLeftOut(s);
+    s.logSecondMs = now;
+    s.logLines = 0;
+  }
+  if (s.logLines >= PageScript::kMaxLogLinesPerSecond) {
+    ++s.logDropped;
+    return;
+  }
+  ++s.logLines;
+  va_list args;
+  va_start(args, fmt);
+  LogV(fmt, args);
+  va_end(args);
+}
+
+// Storage writes wait for their gap: one flush is asked of the script
+// thread when the next is due (asked again when the main timers lost it).
+std::atomic<int64_t> gFlushAskedMs{0};
+void FlushStorageLater(int64_t waitMs);
+
+void FlushStorage() {
+  const int64_t wait = PageStorage::FlushDue();
+  if (wait >= 0) FlushStorageLater(wait);
+}
+
 void Stop(State& s, const char* why) {
   if (!s.engine) return;
   s.engine.reset();
@@ -287,7 +390,7 @@ void Stop(State& s, const char* why) {
 void Handle(State& s, const ScriptEngine::Outcome& o, const std::string& what) {
   switch (o.kind) {
     case ScriptEngine::Outcome::kError:
-      Log("page: %s of %s failed: %s", what.c_str(), s.origin.c_str(), Escaped(o.error).c_str());
+      PageLog(s, "page: %s of %s failed: %s", what.c_str(), s.origin.c_str(), Escaped(o.error).c_str());
       break;
     case ScriptEngine::Outcome::kStopped: {
       const int budget = s.engine ? s.engine->budgetMs() : ScriptEngine::kDefaultBudgetMs;
@@ -312,14 +415,32 @@ void Flush(const std::shared_ptr<State>& s) {
   }
   if (s->dirty) {
     s->dirty = false;
-    std::string html = ApplyEdits(s->html, s->edits);
-    std::string title = s->title;
-    Post(s, [html = std::move(html), title = std::move(title)](State& st) { st.client->OnScriptDocument(html, title); });
+    std::pair<std::string, std::string> document{ApplyEdits(s->html, s->edits), s->title};
+    bool post = false;
+    {
+      std::lock_guard<std::mutex> lock(s->documentMutex);
+      post = !s->document.has_value();
+      s->document = std::move(document);
+    }
+    // The owner takes the newest when it comes to it: a page that changes
+    // every run keeps one copy waiting, not one a run.
+    if (post)
+      Post(s, [](State& st) {
+        std::optional<std::pair<std::string, std::string>> newest;
+        {
+          std::lock_guard<std::mutex> lock(st.documentMutex);
+          newest = std::move(st.document);
+          st.document.reset();
+        }
+        if (newest) st.client->OnScriptDocument(newest->first, newest->second);
+      });
   }
   if (s->navigation) {
     std::string url = std::move(*s->navigation);
+    const bool reload = s->reload;
     s->navigation.reset();
-    Post(s, [url = std::move(url)](State& st) { st.client->OnScriptNavigate(url); });
+    s->reload = false;
+    Post(s, [url = std::move(url), reload](State& st) { st.client->OnScriptNavigate(url, reload); });
   }
 }
 
@@ -340,6 +461,76 @@ void Dispatch(const std::shared_ptr<State>& s, const std::vector<std::string>& a
   if (!s->engine) return;
   Handle(*s, s->engine->Call("__lbDispatch", args), what);
   Flush(s);
+}
+
+// A timer's or a frame's run, counted against the page's second.
+void Timed(const std::shared_ptr<State>& s, const std::vector<std::string>& args, const char* what) {
+  const int64_t before = ThreadCpuNs();
+  Dispatch(s, args, what);
+  s->cpuNs += ThreadCpuNs() - before;
+}
+
+// Whether the page's timers and frames have had their processor time of
+// this second; if so `retry` runs (on the script thread) when it is over.
+bool Postpone(const std::shared_ptr<State>& s, std::function<void(const std::shared_ptr<State>&)> retry) {
+  const int64_t now = SteadyMs();
+  if (now - s->cpuSecondMs >= 1000) {
+    s->cpuSecondMs = now;
+    s->cpuNs = 0;
+    s->cpuWaitLogged = false;
+  }
+  if (s->cpuNs < int64_t(PageScript::kCpuMsPerSecond) * 1000000) return false;
+  const int64_t wait = std::max<int64_t>(1, 1000 - (now - s->cpuSecondMs));
+  if (!s->cpuWaitLogged) {
+    s->cpuWaitLogged = true;
+    PageLog(*s, "page: the timers of %s wait %lld ms (they took %d ms of processor time in this second)",
+            s->origin.c_str(), static_cast<long long>(wait), PageScript::kCpuMsPerSecond);
+  }
+  std::weak_ptr<State> weak = s;
+  Timers::PostToMain([weak, wait, retry = std::move(retry)] {
+    std::shared_ptr<State> st = weak.lock();
+    if (!st || st->closed) return;
+    Timers::Main().After(wait, [weak, retry] {
+      std::shared_ptr<State> later = weak.lock();
+      if (!later || later->closed) return;
+      Worker().Async([later, retry] {
+        if (!gAbandoned) retry(later);
+      });
+    });
+  });
+  return true;
+}
+
+// On the script thread: a timer of the page is due.
+void TimerDue(const std::shared_ptr<State>& s, int id) {
+  if (gAbandoned || s->closed || s->waitingTimers.count(id) == 0) return;  // cleared meanwhile
+  if (Postpone(s, [id](const std::shared_ptr<State>& st) { TimerDue(st, id); })) return;
+  s->waitingTimers.erase(id);
+  Timed(s, {"timer", std::to_string(id), "", ""}, "a timer");
+  FlushStorage();
+}
+
+// On the script thread: the game drew a frame since the page asked for one.
+void FrameDue(const std::shared_ptr<State>& s, int64_t at) {
+  if (gAbandoned || s->closed) return;
+  if (Postpone(s, [at](const std::shared_ptr<State>& st) { FrameDue(st, at); })) return;
+  s->frameAsked = false;
+  Timed(s, {"frame", "0", std::to_string(at), ""}, "an animation frame");
+  FlushStorage();
+}
+
+void FlushStorageLater(int64_t waitMs) {
+  const int64_t now = SteadyMs(), asked = gFlushAskedMs.load();
+  if (asked != 0 && now - asked < waitMs + 5000) return;
+  gFlushAskedMs = now;
+  Timers::PostToMain([waitMs] {
+    Timers::Main().After(waitMs, [] {
+      Worker().Async([] {
+        gFlushAskedMs = 0;
+        FlushStorage();
+      });
+    });
+  });
 }
 
 void DefineHost(const std::shared_ptr<State>& shared) {
@@ -377,6 +568,12 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     std::string url = Arg(a, 0);
     if (url.empty() || url.size() > kMaxUrlBytes) return HostValue::Undefined();
     s->navigation = std::move(url);
+    s->reload = false;
+    return HostValue::Undefined();
+  });
+  e.Define("__lb_reload", [s](const std::vector<HostArg>&) {
+    s->navigation = s->url;
+    s->reload = true;
     return HostValue::Undefined();
   });
   e.Define("__lb_has", [s](const std::vector<HostArg>& a) { return HostValue::Bool(SpanOf(*s, Arg(a, 0)).has_value()); });
@@ -412,7 +609,7 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     return HostValue::Undefined();
   });
   auto refuse = [s](const char* why) {
-    Log("page: a local storage write of %s was refused (%s)", s->origin.c_str(), why);
+    PageLog(*s, "page: a local storage write of %s was refused (%s)", s->origin.c_str(), why);
     return HostValue::Throw("QuotaExceededError", why);
   };
   e.Define("__lb_storage_get", [s](const std::vector<HostArg>& a) {
@@ -435,17 +632,24 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     PageStorage::Clear(s->origin);
     return HostValue::Undefined();
   });
-  e.Define("__lb_storage_keys", [s](const std::vector<HostArg>&) {
-    return HostValue::String(DumpJson(nlohmann::json(PageStorage::Keys(s->origin))));
+  // Keys one by one, as they were stored (a key need not be UTF-8).
+  e.Define("__lb_storage_count", [s](const std::vector<HostArg>&) {
+    return HostValue::Number(static_cast<double>(PageStorage::Keys(s->origin).size()));
+  });
+  e.Define("__lb_storage_key", [s](const std::vector<HostArg>& a) {
+    const std::vector<std::string> keys = PageStorage::Keys(s->origin);
+    const double i = a.empty() ? -1 : a[0].number;
+    if (!(i >= 0) || i >= static_cast<double>(keys.size())) return HostValue::Undefined();
+    return HostValue::String(keys[static_cast<size_t>(i)]);
   });
   e.Define("__lb_console", [s](const std::vector<HostArg>& a) {
-    Log("page: console of %s: %s", s->origin.c_str(), Escaped(Arg(a, 0)).c_str());
+    PageLog(*s, "page: console of %s: %s", s->origin.c_str(), Escaped(Arg(a, 0)).c_str());
     return HostValue::Undefined();
   });
   e.Define("__lb_timer_set", [s, weak](const std::vector<HostArg>& a) {
     const int id = a.empty() ? 0 : static_cast<int>(a[0].number);
     if (static_cast<int>(s->waitingTimers.size()) >= kMaxTimers) {
-      Log("page: a timer of %s was refused (%d are waiting)", s->origin.c_str(), kMaxTimers);
+      PageLog(*s, "page: a timer of %s was refused (%d are waiting)", s->origin.c_str(), kMaxTimers);
       return HostValue::Bool(false);
     }
     double ms = a.size() > 1 && a[1].isNumber ? a[1].number : 0;
@@ -463,10 +667,7 @@ void DefineHost(const std::shared_ptr<State>& shared) {
         std::shared_ptr<State> fired = weak.lock();
         if (!fired || fired->closed) return;
         fired->timers.erase(id);
-        Worker().Async([fired, id] {
-          if (fired->waitingTimers.erase(id) == 0) return;  // cleared meanwhile
-          Dispatch(fired, {"timer", std::to_string(id), "", ""}, "a timer");
-        });
+        Worker().Async([fired, id] { TimerDue(fired, id); });
       });
     });
     return HostValue::Bool(true);
@@ -493,8 +694,8 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     if (s->tokens < 1) {
       ++s->dropped;
       if (now - s->droppedLoggedMs >= 1000) {
-        Log("page: %d bridge messages of %s dropped (more than %d a second)", s->dropped, s->origin.c_str(),
-            kBridgePerSecond);
+        PageLog(*s, "page: %d bridge messages of %s dropped (more than %d a second)", s->dropped, s->origin.c_str(),
+                kBridgePerSecond);
         s->dropped = 0;
         s->droppedLoggedMs = now;
       }
@@ -505,21 +706,35 @@ void DefineHost(const std::shared_ptr<State>& shared) {
     const bool isText = a.size() > 2 && a[2].isString;
     const std::string data = Arg(a, 2);
     std::string error;
+    // The size first: a large message is never parsed.
     if (handler.size() > 64) error = "the handler name is too long";
-    else if (!isText || ParseJson(data).is_discarded()) error = "the message is not valid data";
     else if (data.size() > kMaxMessageBytes) error = "the message is too large";
+    else if (!isText || ParseJson(data).is_discarded()) error = "the message is not valid data";
     if (s->sync) {
       if (s->syncAnswers.size() < 64) s->syncAnswers.emplace_back(call, error);
       return HostValue::Bool(true);
     }
     if (!error.empty()) {
-      Log("page: a bridge message of %s was refused (%s)", s->origin.c_str(), error.c_str());
+      PageLog(*s, "page: a bridge message of %s was refused (%s)", s->origin.c_str(), error.c_str());
       std::shared_ptr<State> st = weak.lock();
       Worker().Async([st, call, error] { if (st) Dispatch(st, {"error", std::to_string(call), error, ""}, "a bridge answer"); });
       return HostValue::Bool(true);
     }
     Post(weak.lock(), [call, handler, data](State& st) { st.client->OnScriptMessage(call, handler, data); });
     return HostValue::Bool(true);
+  });
+  e.Define("__lb_frame_request", [s, weak](const std::vector<HostArg>&) {
+    if (s->frameAsked) return HostValue::Undefined();
+    s->frameAsked = true;
+    if (s->sync) return HostValue::Undefined();
+    // The frame after the one under way: the main timers run once a frame.
+    Timers::PostToMain([weak] {
+      std::shared_ptr<State> st = weak.lock();
+      if (!st || st->closed) return;
+      const int64_t at = Timers::Main().Now();
+      Worker().Async([st, at] { FrameDue(st, at); });
+    });
+    return HostValue::Undefined();
   });
   e.Define("__lb_respond", [s, weak](const std::vector<HostArg>& a) {
     if (s->sync) return HostValue::Undefined();
@@ -554,11 +769,12 @@ PageScript::PageScript(PageScriptClient* client, const std::string& url, const s
   // Made even when the page is already gone: what was asked of it before
   // it went (a token written into its storage as it closes) still runs,
   // and the destructor's reset, queued after, ends it.
+  PageStorage::Hold(state_->origin);
   Worker().Async([s = state_] {
     s->engine = std::make_unique<ScriptEngine>();
     if (!s->engine->Alive()) return Stop(*s, "no context");
     DefineHost(s);
-    Handle(*s, s->engine->Run(kPrelude, "prelude"), "the object model");
+    Handle(*s, s->engine->Run(Prelude(), "prelude"), "the object model");
     if (s->engine && !s->engine->Alive()) Stop(*s, "no context");
   });
 }
@@ -569,18 +785,26 @@ PageScript::~PageScript() {
   for (const auto& [id, timer] : state_->timers) Timers::Main().Cancel(timer);
   state_->timers.clear();
   state_->handlerCalls.clear();
-  // The context goes on the thread it was made on, after what is queued.
-  Worker().Async([s = state_] { s->engine.reset(); });
+  // The context goes on the thread it was made on, after what is queued;
+  // what the page stored reaches its file.
+  Worker().Async([s = state_] {
+    s->engine.reset();
+    SayLeftOut(*s);
+    PageStorage::Release(s->origin);
+  });
 }
 
 void PageScript::Run(std::vector<Source> sources) {
   Worker().Async([s = state_, sources = std::move(sources)] {
+    // A page that went before its scripts' turn does not run them.
+    if (s->closed || gAbandoned) return;
     for (const Source& source : sources) {
       if (!s->engine) break;
       Handle(*s, s->engine->Run(source.text, source.name), source.name);
       Flush(s);
     }
     Dispatch(s, {"load", "0", "", ""}, "a load handler");
+    FlushStorage();
   });
 }
 
@@ -592,6 +816,7 @@ void PageScript::Evaluate(const std::string& code, std::function<void(const std:
       Handle(*s, o, "an evaluation");
       if (o.kind == ScriptEngine::Outcome::kDone) result = o.result;
       Flush(s);
+      FlushStorage();
     } else {
       Log("page: an evaluation in %s was not run (its scripts are off)", s->origin.c_str());
     }
@@ -601,7 +826,9 @@ void PageScript::Evaluate(const std::string& code, std::function<void(const std:
 
 void PageScript::Answer(int call, const std::string& text, bool error) {
   Worker().Async([s = state_, call, text, error] {
+    if (s->closed || gAbandoned) return;
     Dispatch(s, {error ? "error" : "answer", std::to_string(call), text, ""}, "a bridge answer");
+    FlushStorage();
   });
 }
 
@@ -609,7 +836,9 @@ void PageScript::CallHandler(const std::string& name, const std::string& data,
                              std::function<void(const std::string&)> done) {
   const int call = state_->nextHandlerCall++;
   state_->handlerCalls[call] = std::move(done);
-  const std::string json = ParseJson(data).is_discarded() ? std::string("null") : data;
+  // The size first: a large message is never parsed.
+  const std::string json =
+      data.size() > kMaxMessageBytes || ParseJson(data).is_discarded() ? std::string("null") : data;
   Worker().Async([s = state_, call, name, json] {
     if (!s->engine) {
       Timers::PostToMain([s, call] {
@@ -621,13 +850,22 @@ void PageScript::CallHandler(const std::string& name, const std::string& data,
       });
       return;
     }
+    if (s->closed || gAbandoned) return;
     Dispatch(s, {"handler", std::to_string(call), json, name}, "a page handler");
+    FlushStorage();
   });
 }
 
 bool PageScript::Stopped() const { return state_->stopped; }
 
+void PageScript::AbandonAll() {
+  gAbandoned = true;
+  Worker().Async([] { PageStorage::FlushAll(); });
+}
+
 void PageScript::DrainForTesting() { Worker().Drain(); }
+
+void PageScript::ResumeForTesting() { gAbandoned = false; }
 
 PageScriptHarness::PageScriptHarness(int budgetMs, size_t heapBytes) : budgetMs_(budgetMs), heapBytes_(heapBytes) {}
 
@@ -644,7 +882,7 @@ PageScriptHarness::Result PageScriptHarness::RunPage(const std::string& url, con
     s->engine = std::make_unique<ScriptEngine>(heapBytes_, budgetMs_);
     if (s->engine->Alive()) {
       DefineHost(s);
-      Handle(*s, s->engine->Run(kPrelude, "prelude"), "the object model");
+      Handle(*s, s->engine->Run(Prelude(), "prelude"), "the object model");
       // What the prelude left on the global object is all a page starts with.
       if (s->engine) {
         const ScriptEngine::Outcome names = s->engine->Run("Object.getOwnPropertyNames(this).join('\\n')", "names");
@@ -679,7 +917,12 @@ PageScriptHarness::Result PageScriptHarness::RunPage(const std::string& url, con
   }
   Dispatch(s, {"load", "0", "", ""}, "a load handler");
   // Timers fire and messages are answered at once, a bounded number.
-  for (int round = 0; round < 4 && s->engine && (!s->syncTimers.empty() || !s->syncAnswers.empty()); ++round) {
+  for (int round = 0; round < 4 && s->engine && (!s->syncTimers.empty() || !s->syncAnswers.empty() || s->frameAsked);
+       ++round) {
+    if (s->frameAsked) {
+      s->frameAsked = false;
+      Dispatch(s, {"frame", "0", "0", ""}, "an animation frame");
+    }
     std::vector<int> timers = std::move(s->syncTimers);
     std::vector<std::pair<int, std::string>> answers = std::move(s->syncAnswers);
     s->syncTimers.clear();

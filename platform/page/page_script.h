@@ -10,11 +10,20 @@
 // and `style.display`, `location.href` (setting it is a navigation the
 // owner puts to its should-start hook), `localStorage` (per origin, see
 // page_storage.h), `setTimeout` / `clearTimeout` on the game's clock,
+// `setInterval` / `clearInterval`, `requestAnimationFrame` on the game's
+// frames, `location.reload()`,
 // `console.log` (to the log, escaped and cut), and `sdkBridge`, the
 // script bridge: `send(data, callback)`, `callHandler(name, data,
 // callback)` (each answered once through the callback) and
 // `registerHandler(name, function (data, respond))`. No network, no other
 // DOM, no other origin's storage.
+//
+// What one page may spend is bounded: kMaxLogLinesPerSecond lines of the
+// log (one more line says how many were left out), kCpuMsPerSecond of the
+// script thread's processor time a second across its timers and animation
+// frames (past it they wait for the next second), and its storage writes
+// (page_storage.h). What a run changed reaches the owner once: a page that
+// changes faster than the owner takes it hands over only the newest.
 //
 // Main thread for every call; what the scripts ask of the owner arrives
 // through its client on the main thread.
@@ -32,8 +41,9 @@ class PageScriptClient {
   virtual ~PageScriptClient() = default;
   // A run changed the document: its text with the edits made, its title.
   virtual void OnScriptDocument(const std::string& html, const std::string& title) = 0;
-  // `location.href` was set to `url` (as written).
-  virtual void OnScriptNavigate(const std::string& url) = 0;
+  // `location.href` was set to `url` (as written); `reload`: the page
+  // asked for itself again (`location.reload()`).
+  virtual void OnScriptNavigate(const std::string& url, bool reload) = 0;
   // A bridge message (empty handler: the default one) with its data as
   // JSON text; answered through Answer with the same call.
   virtual void OnScriptMessage(int call, const std::string& handler, const std::string& data) = 0;
@@ -48,6 +58,11 @@ class PageScript {
   // The largest message data, and the most timers a page keeps waiting.
   static constexpr size_t kMaxMessageBytes = 16u << 10;
   static constexpr int kMaxTimers = 64;
+  // The shortest interval, and the most animation frames waiting.
+  static constexpr int kMinIntervalMs = 10;
+  static constexpr int kMaxAnimationFrames = 64;
+  static constexpr int kMaxLogLinesPerSecond = 20;
+  static constexpr int kCpuMsPerSecond = 250;
 
   struct Source {
     std::string name;  // for log lines ("script 2")
@@ -77,8 +92,13 @@ class PageScript {
   // context).
   bool Stopped() const;
 
+  // The end of the process: what waits for the script thread (timers,
+  // frames, answers, pages' own scripts) is left, evaluations asked before
+  // still run, and every origin's storage is written.
+  static void AbandonAll();
   // Tests: waits until every run given so far has finished.
   static void DrainForTesting();
+  static void ResumeForTesting();
 
   struct State;
 

@@ -116,6 +116,7 @@ void PageView::Show(const std::string& html, const std::string& url) {
   if (styleSheets_.size() > 64) styleSheets_.clear();
   html_ = html;
   url_ = url;
+  ++generation_;
   if (failure_) failure_->hidden = true;
   Relayout(false);
 }
@@ -175,7 +176,20 @@ bool PageView::ShowsFailure() const { return failure_ && !failure_->hidden; }
 std::string PageView::FailureText() const { return failureLbl_ ? failureLbl_->text : std::string(); }
 
 void PageView::Relayout(bool keepScroll) {
-  const uint64_t generation = ++generation_;
+  if (layoutRunning_) {
+    // Only the newest text is laid out next: a page that changes every
+    // frame keeps one layout under way and one text waiting, not a queue.
+    waitingKeepsScroll_ = layoutWaiting_ ? waitingKeepsScroll_ && keepScroll : keepScroll;
+    layoutWaiting_ = true;
+    return;
+  }
+  StartLayout(keepScroll);
+}
+
+void PageView::StartLayout(bool keepScroll) {
+  const uint64_t generation = generation_;
+  layoutRunning_ = true;
+  ++layoutsStarted_;
   ++layingOut_;
   auto input = std::make_shared<LayoutInput>();
   input->html = html_;
@@ -186,11 +200,18 @@ void PageView::Relayout(bool keepScroll) {
   input->styleSheets = styleSheets_;
   std::weak_ptr<bool> alive = alive_;
   Worker().Async([this, alive, input, generation, keepScroll] {
-    std::shared_ptr<const PageLayout> layout = LayOut(*input, WorkerFonts());
+    std::shared_ptr<const PageLayout> layout;
+    if (!alive.expired() && !LayoutsAbandoned()) layout = LayOut(*input, WorkerFonts());
     Timers::PostToMain([this, alive, layout, generation, keepScroll] {
       if (alive.expired()) return;
       --layingOut_;
-      if (generation == generation_) Adopt(layout, keepScroll);
+      layoutRunning_ = false;
+      // Every finished layout of the page shown is newer than the one drawn.
+      if (layout && !LayoutsAbandoned() && generation == generation_) Adopt(layout, keepScroll);
+      if (layoutWaiting_ && !layoutRunning_) {
+        layoutWaiting_ = false;
+        StartLayout(waitingKeepsScroll_);
+      }
     });
   });
 }
@@ -297,7 +318,8 @@ void PageView::PictureArrived(const std::string& url, const std::string& bytes) 
   const uint64_t generation = generation_;
   std::weak_ptr<bool> alive = alive_;
   Worker().Async([this, alive, url, bytes, generation] {
-    PagePicture picture = Store(url, bytes);
+    PagePicture picture;
+    if (!alive.expired() && !LayoutsAbandoned()) picture = Store(url, bytes);
     if (picture.width == 0 && !bytes.empty()) Log("page: a picture of %zu bytes does not decode", bytes.size());
     Timers::PostToMain([this, alive, url, picture, generation] {
       if (alive.expired()) return;
@@ -346,13 +368,23 @@ void PageView::PlaceMarks() {
     v->hidden = mid < 0 || mid >= height;
     marks_->AddSubview(v);
   };
+  // One mark an address, on the first of its links in sight (a page that
+  // repeats a link down its length is pressed where it is scrolled to).
+  const auto inSight = [&](const Box& box) {
+    const double mid = box.y - top + box.height / 2.0;
+    return mid >= 0 && mid < height;
+  };
   std::vector<std::string> seen;
   int n = 0;
-  for (const PageLink& link : layout->links) {
+  for (size_t i = 0; i < layout->links.size(); ++i) {
+    const PageLink& link = layout->links[i];
     if (std::find(seen.begin(), seen.end(), link.href) != seen.end()) continue;
     seen.push_back(link.href);
-    mark(link.box, "pageLink" + std::to_string(++n));
-    if (link.href.size() <= 200) mark(link.box, "pageHref:" + link.href);
+    const PageLink* shown = &link;
+    for (size_t j = i; j < layout->links.size() && !inSight(shown->box); ++j)
+      if (layout->links[j].href == link.href && inSight(layout->links[j].box)) shown = &layout->links[j];
+    mark(shown->box, "pageLink" + std::to_string(++n));
+    if (link.href.size() <= 200) mark(shown->box, "pageHref:" + link.href);
   }
   n = 0;
   for (const PageField& field : layout->fields)

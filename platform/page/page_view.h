@@ -1,5 +1,6 @@
 // The page area every SDK page window shares: it lays a page out on the
-// page worker (never on the frame), fetches the page's pictures and style
+// page worker (never on the frame; one layout at a time, the newest text
+// waiting, the last finished layout drawn until the next is done), fetches the page's pictures and style
 // sheets (each under the same caps: kMaxPictureBytes, at most kMaxPictures
 // under way), draws the
 // result through the overlay seam, scrolls with a drag, and turns a tap
@@ -13,7 +14,8 @@
 // Each link and field is also marked by a clear, touch-through view named
 // "pageLink<N>" / "pageField<N>" (from 1, in page order) over its box, and
 // each link once more as "pageHref:<href as written>", so scripts can wait
-// for a page and press its parts like any other control.
+// for a page and press its parts like any other control (an address linked
+// more than once is marked on the first of its links in sight).
 //
 // Main thread only.
 #pragma once
@@ -78,9 +80,12 @@ class PageView : public TextInputSink, public http::Listener {
   // share picture); a blank page of the area's size before a layout.
   picture::Rgba Snapshot() const;
 
-  // Whether a layout is under way, and how many pictures and style sheets
-  // are still coming.
-  bool IsLayingOut() const { return layingOut_ > 0; }
+  // Whether a layout is under way (or waits for the one under way), and
+  // how many pictures and style sheets are still coming.
+  bool IsLayingOut() const { return layingOut_ > 0 || layoutWaiting_; }
+  // How many layouts the view has started (a page that changes faster than
+  // it is laid out starts far fewer than it changed).
+  uint64_t LayoutsStarted() const { return layoutsStarted_; }
   int PicturesPending() const { return static_cast<int>(fetches_.size()); }
   std::shared_ptr<const PageLayout> layout() const { return view_->layout; }
   const std::string& url() const { return url_; }
@@ -112,6 +117,7 @@ class PageView : public TextInputSink, public http::Listener {
 
  private:
   void Relayout(bool keepScroll);
+  void StartLayout(bool keepScroll);
   void Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll);
   void FetchPictures(const std::vector<std::string>& urls);
   void FetchStyleSheets(const std::vector<std::string>& urls);
@@ -142,8 +148,12 @@ class PageView : public TextInputSink, public http::Listener {
   TextInputSink* previousSink_ = nullptr;
   int layingOut_ = 0;
   int64_t lastDragMs_ = -1000000;
+  // The page shown: a layout started for an earlier one is not adopted.
   uint64_t generation_ = 0;
-  bool relayoutWanted_ = false;
+  // One layout at a time: the text that changed meanwhile waits (only the
+  // newest; its layout keeps the scroll only when every change did).
+  bool layoutRunning_ = false, layoutWaiting_ = false, waitingKeepsScroll_ = true;
+  uint64_t layoutsStarted_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

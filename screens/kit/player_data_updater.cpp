@@ -207,7 +207,9 @@ void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
         balance->diamond = int32_t(n->balance2);
         SetLabelsNumber(kGold, balance->coin);
         SetLabelsNumber(kDiamonds, balance->diamond);
-        MessageManager::GetInstance()->SetPvpRankLevel(int32_t(n->level));
+        // The values' level is the player level (PlayerLevel takes it);
+        // the versus rank level comes with the login answer and 477 only,
+        // so a level-up never moves the versus badge.
       }
       break;
     case MsgId::kSubMessage:

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/timers.h"
 #include "sdk/game/announcement_manager.h"
 #include "sdk/game/game_web_present_view_controller.h"
 
@@ -171,7 +172,9 @@ void CustomizeView::TakePage() {
   pageLoader->onFail = [self](const std::string& error) {
     CustomizeView* view = self();
     if (view == nullptr) return;
-    if (view->openAppHanded) {
+    // A store link reached by a redirect or a refresh fails here, as a
+    // direct one would: the page comes back either way.
+    if (view->openAppHanded || error == "redirect not followed") {
       // The failure of the refused store link: the page comes back.
       view->openAppHanded = false;
       view->contentWebView->hidden = false;
@@ -192,6 +195,14 @@ void CustomizeView::TakePage() {
 void CustomizeView::openApp(const std::string& url) {
   if (url.empty()) return;
   openAppHanded = true;
+  // A page that leads to the store again and again opens it once a while.
+  const int64_t now = lb::Timers::Main().Now();
+  if (now - lastStoreHandMs_ < kStoreLinkGapMs) {
+    LB_LOG("CustomizeView: a store link within %lld ms of the last is not handed on",
+           static_cast<long long>(kStoreLinkGapMs));
+    return;
+  }
+  lastStoreHandMs_ = now;
   // No store runs here: the desktop's handler gets the link (logged).
   LB_LOG("CustomizeView: an application store link is handed to the desktop, not loaded");
   ::OpenUrl(url.c_str());

@@ -5,11 +5,13 @@
 // while it loads or when it failed.
 //
 // Every address the page would load is kept as the current request; an
-// address of the application store's web host is never loaded: it is
+// address of the application store's web host is never loaded, whether
+// the page links to it or reaches it by a redirect or a refresh: it is
 // handed to the desktop (openApp), and the failure that follows shows the
 // page again instead of the retry overlay.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +50,9 @@ class CustomizeView : public lb::OverlayView {
   // again only when its last load failed.
   void showPage(const std::string& address, std::shared_ptr<lb::page::PageLoader> reuse = nullptr);
   // A store link: to the desktop, and the next load failure is no failure.
+  // One within kStoreLinkGapMs of the last is not handed on again.
   void openApp(const std::string& url);
+  static constexpr int64_t kStoreLinkGapMs = 2000;
   // Shows a picture file fitted to the view; false (nothing shown) when it
   // does not decode.
   bool showPicture(const std::string& path);
@@ -74,4 +78,5 @@ class CustomizeView : public lb::OverlayView {
   void Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,
                   const std::optional<std::string>& right);
   void TakePage();
+  int64_t lastStoreHandMs_ = -1000000;
 };

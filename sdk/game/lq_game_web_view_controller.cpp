@@ -219,12 +219,11 @@ LQGameWebViewController::LQGameWebViewController() {
   webView = lb::WebView::Create();
   webView->SetDelegate(this);
   BuildViews();
-  // The bridge answers our own pages only: what is installed on the
-  // player's machine is nobody else's business.
+  // Every page gets the plain answer; only what is installed on the
+  // player's machine is kept to our own pages (nobody else's business).
   static const char* kName = "-[LQGameWebViewController viewDidLoad]";
   lb::WebView* page = webView.get();
-  webView->bridge().SetDefaultHandler([page](const std::string& data) {
-    if (!IsFirstPartyPage(page->CurrentUrl())) return std::string();
+  webView->bridge().SetDefaultHandler([](const std::string& data) {
     OrvikLogf("%s*** Received message from javascript: %zu bytes", kName, data.size());
     return std::string("Right back atcha");
   });
@@ -279,6 +278,11 @@ void LQGameWebViewController::BuildViews() {
   const double W = screen.width, H = screen.height;
   view = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, W, H});
   view->backgroundColor = kBackground;
+  // The back key closes the window, as its close button does.
+  std::weak_ptr<bool> living = alive_;
+  view->onBack = [this, living] {
+    if (!living.expired()) dismiss();
+  };
 
   titleBar = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, W, kBarHeight});
   titleBar->backgroundColor = kBand;
@@ -330,7 +334,9 @@ void LQGameWebViewController::BuildViews() {
       webView->Reload();
   };
   page->onChange = [this, alive] {
-    if (!alive.expired()) UpdateProgress();
+    if (alive.expired()) return;
+    UpdateProgress();
+    ShowBarsWhenStuck();
   };
   page->onScrollBegin = [this, alive] {
     if (!alive.expired()) lastPositionY = page->offsetY();
@@ -621,6 +627,9 @@ void LQGameWebViewController::DidStartLoad(lb::WebView&) {
 
 void LQGameWebViewController::DidFinishLoad(lb::WebView&) {
   isLoading = false;
+  // A new page starts with the bars: the player may have hidden them on
+  // the page before.
+  showTabBar(true, true);
   // The title only: the address may carry the login.
   LB_LOG("LQGameWebViewController: page \"%s\" loaded (%zu bytes)", webView->Title().c_str(), webView->Html().size());
   if (page) page->Show(webView->Html(), webView->CurrentUrl());
@@ -755,6 +764,15 @@ void LQGameWebViewController::scrollViewDidScroll(double offsetY) {
   }
   if (std::abs(offsetY - lastPositionY) <= kBarsMoveThreshold) return;
   showTabBar(offsetY <= lastPositionY, true);
+}
+
+void LQGameWebViewController::ShowBarsWhenStuck() {
+  if (!view || !page || titleBar->frame.y >= 0) return;
+  const std::shared_ptr<const lb::page::PageLayout> layout = page->layout();
+  // A page shorter than the area the bars leave cannot be dragged to bring
+  // them back.
+  const double shownArea = view->frame.height - titleBar->frame.height - toolBar->frame.height;
+  if (layout && layout->height <= shownArea) showTabBar(true, true);
 }
 
 void LQGameWebViewController::showTabBar(bool show, bool animated) {

@@ -115,6 +115,8 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   // began shows them (back toward the top) or hides them.
   void scrollViewDidScroll(double offsetY);
   void showTabBar(bool show, bool animated);
+  // The bars come back when the page shown cannot scroll.
+  void ShowBarsWhenStuck();
   double lastPositionY = 0;
 
   // [SECTION] sharing

@@ -3,6 +3,7 @@
 // SDK browser (its title in the bar, its text and picture on the page, the
 // answer the game gave its script, its share picture, its bars hidden by
 // a drag), a tap on its second link loads the next page and Back returns;
+// a short page brings hidden bars back and Escape closes the window;
 // with `--lumo-page page` the player signs in on the Lumo login page's
 // form, whose code comes back through the redirect the login watches; a
 // notice of the web-page kind shows its page over the main page, hands
@@ -119,6 +120,48 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   EXPECT_LT(Near(page, 0, 600, 960, 640, 0xF4F1EA, 6), 1000) << "the tool bar before";
   EXPECT_GT(Near(moved, 0, 600, 960, 640, 0xF4F1EA, 6) + Near(moved, 0, 600, 960, 640, 0xFFFFFF, 6), 20000)
       << "the page where the tool bar was";
+}
+
+// No page window traps the player: a drag down a tall page hides the bars,
+// its link to a short page that cannot scroll brings them back (the close
+// button on screen again), Escape closes the window as that button does,
+// and the next Escape is the main page's.
+TEST(PageRoad, TheBarsComeBackOnAShortPageAndEscapeClosesTheWindow) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string hidden = ScreenPath("page_bars_hidden.png"), back = ScreenPath("page_bars_back.png");
+  for (const std::string& s : {hidden, back}) std::remove(s.c_str());
+  const std::string notes = "http://127.0.0.1:" + std::to_string(server.HttpPort()) + "/pages/song_notes.html";
+  const std::string script = dir.Write("bars.script",
+                                       "wait-stage 11 60000\npress btnSkip 10000\nwait-stage 25 60000\n"
+                                       "wait-shown pageHref:brief.html 20000\nwait 1500\n"
+                                       "drag 480 500 480 150 400\nwait 800\nscreenshot " + hidden + "\n"
+                                       "press pageHref:brief.html 10000\n"
+                                       "wait-shown pageHref:song_notes.html 20000\nwait-shown btnClose 5000\nwait 800\n"
+                                       "screenshot " + back + "\n"
+                                       "key Escape\nwait 800\nkey Escape\nwait 800\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "bar-reader", "--dev-frame-step", "16", "--dev-sdk", "open-page:" + notes,
+                            "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  EXPECT_TRUE(Has(said, "http GET /pages/brief.html 200")) << said;
+  EXPECT_TRUE(Has(out, "LQGameWebViewController: page \"The short version\" loaded")) << out;
+  const size_t closes = out.find("keyboard: Escape closes the SDK window in front");
+  ASSERT_NE(closes, std::string::npos) << out;
+  EXPECT_NE(out.find("keyboard: Escape on stage 25: nothing to go back with", closes), std::string::npos)
+      << "the main page has the next Escape\n" << out;
+
+  lb::FrameImage dragged, shortPage;
+  ASSERT_TRUE(lb::ReadPng(hidden, &dragged)) << out;
+  ASSERT_TRUE(lb::ReadPng(back, &shortPage)) << out;
+  // The window's title band across the top, or the page's white ground.
+  EXPECT_LT(Near(dragged, 0, 0, 960, 50, 0x24375A, 6), 5000) << "the bars hidden";
+  EXPECT_GT(Near(dragged, 0, 0, 960, 50, 0xFFFFFF, 6), 20000) << "the page where the title bar was";
+  EXPECT_GT(Near(shortPage, 0, 0, 960, 50, 0x24375A, 6), 20000) << "the bars back";
+  EXPECT_GT(Near(shortPage, 0, 600, 960, 640, 0x24375A, 30), 5000) << "the tool bar back";
 }
 
 // A notice of the web-page kind: a first guest run stores the SDK server's

@@ -29,7 +29,15 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
   // The opponent comes 800 real ms after the entry: the waiting screen is
   // pictured half a second after it opens, before the opponent, and the
   // game's own 25 s of waiting stay far out of reach.
-  lbtest::LocalServerProcess server({"--dump", "--pvp-outcome", "win", "--match-wait", "800"});
+  // A history of four matches, one not seen yet: the list has rows to
+  // compare and the reward summary opens over it.
+  lbtest::TempDir data;
+  lbtest::ServerDataWith(data, "pvp.txt",
+                         lbtest::BuiltServerFile("pvp.txt") +
+                             "result 1 1 0 Rival 3 82400 41200\nresult 2 0 1 Drummer 2 0 0\n"
+                             "result 3 2 1 Rival 4 460 640\nresult 4 4 1 Keymaster 5 70000 70000\n");
+  lbtest::LocalServerProcess server(
+      {"--dump", "--data", data.path(), "--pvp-outcome", "win", "--match-wait", "800"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const auto shots = {"pvp_main.png",    "pvp_reward.png",   "pvp_list.png",   "pvp_compare.png",      "pvp_waiting.png",

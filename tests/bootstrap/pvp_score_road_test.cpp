@@ -47,9 +47,9 @@ TEST(PvpScoreRoad, AnExchangeIntoTheBoxAndAScoreOfferBought) {
     EXPECT_TRUE(Has(dump, received)) << received << dump;
   for (const char* said : {"localserver: versus score exchange 1: 300 spent, 1200 left",
                            "localserver: the versus score offer: 600 gold paid",
-                           "localserver: versus score offer 1: 500 score and song 4 for 30 days, 1700 now"})
+                           "localserver: versus score offer 1: 500 score and song 5 for 30 days, 1700 now"})
     EXPECT_TRUE(Has(dump, said)) << said << "\n" << dump;
-  EXPECT_TRUE(Has(out, "PvpScoreUIImpl::OnFinish=ember_trail_cover_hd.png")) << out;
+  EXPECT_TRUE(Has(out, "PvpScoreUIImpl::OnFinish=festival_beat_cover_hd.png")) << out;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 

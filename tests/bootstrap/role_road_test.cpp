@@ -110,7 +110,8 @@ TEST(RoleRoad, TheRoleScreensAndTheProfileCard) {
   EXPECT_NE(said.find("localserver: role 3 bought: result 0"), std::string::npos) << said;
   EXPECT_NE(said.find("game received MsgID_FetchPersonalInfo_Request"), std::string::npos) << said;
   EXPECT_NE(said.find("localserver: sent MsgID_FetchPersonalInfo_Response"), std::string::npos) << said;
-  EXPECT_NE(said.find("http GET /res/icon/honor/honor_1.png"), std::string::npos) << said;
+  // A new account has earned no honour yet: its card asks for the grey ones.
+  EXPECT_NE(said.find("http GET /res/icon/honor/honor_1_gray.png"), std::string::npos) << said;
   for (const char* shot : {"role_list.png", "role_detail.png", "role_bought.png", "profile.png"})
     EXPECT_TRUE(lb::IsRegularFile(shots + shot)) << shot;
 }

@@ -167,6 +167,39 @@ TEST_F(ScriptRunnerTest, APressMayWaitForItsControl) {
   EXPECT_EQ(log, (std::vector<std::string>{"touch 40,60 0", "touch 40,60 2"}));
 }
 
+// A control whose centre lies off the screen (a bar slid away) is neither
+// shown nor pressed: a wait or a press waits for it to come back, and a
+// press fails naming it.
+TEST_F(ScriptRunnerTest, AControlOffTheScreenIsNotPressed) {
+  int y = -28;
+  runner.findControl = [&y](const std::string&, int* x, int* cy) {
+    *x = 888;
+    *cy = y;
+    return true;
+  };
+  Load("wait-shown btnClose 1000\npress btnClose 1000\n");
+  EXPECT_EQ(runner.Step(0), Status::kRunning) << "not shown while off the screen";
+  EXPECT_TRUE(log.empty());
+  y = 28;  // the bar came back
+  EXPECT_EQ(runner.Step(500), Status::kRunning);
+  EXPECT_EQ(runner.Step(516), Status::kFinished);
+  EXPECT_EQ(log, (std::vector<std::string>{"touch 888,28 0", "touch 888,28 2"}));
+  for (int off : {-1, 640}) {
+    y = off;
+    log.clear();
+    ScriptRunner again;
+    again.findControl = runner.findControl;
+    again.touch = runner.touch;
+    std::string why;
+    ASSERT_TRUE(again.Load("press btnClose 100\n", &why));
+    EXPECT_EQ(again.Step(0), Status::kRunning);
+    EXPECT_EQ(again.Step(100), Status::kFailed);
+    EXPECT_TRUE(log.empty());
+    EXPECT_NE(again.Failure().find("\"btnClose\" lies off the screen at 888," + std::to_string(off)), std::string::npos)
+        << again.Failure();
+  }
+}
+
 // Waiting for a control to show touches nothing.
 TEST_F(ScriptRunnerTest, AWaitForAControlTouchesNothing) {
   bool shown = false;

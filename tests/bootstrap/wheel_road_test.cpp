@@ -38,10 +38,10 @@ TEST(WheelRoad, APaidSpinFromTheMainPageTurnsAndItsPrizeIsTaken) {
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), dump = server.Output();
   EXPECT_TRUE(Has(out, "WheelFortune m_bOpen=1, m_iLeftTime=")) << out;
-  EXPECT_TRUE(Has(dump, "localserver: a paid spin wins reward 3 (kind 3, id 1)")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: a paid spin wins reward 3 (kind 3, id 5)")) << dump;
   EXPECT_TRUE(Has(out, "WheelFortune rewardID=3")) << out;
   EXPECT_TRUE(Has(out, "WheelFortune belongtype=3 rewardtype=3")) << out;
-  EXPECT_TRUE(Has(dump, "localserver: the wheel's reward taken (kind 3, id 1)")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: the wheel's reward taken (kind 3, id 5)")) << dump;
   EXPECT_TRUE(Has(dump, "15 keys of item 801")) << "the spin took its five keys\n" << dump;
   for (const std::string& shot : {waiting, spinning, stopped, result})
     EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;

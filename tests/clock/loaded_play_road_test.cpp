@@ -9,8 +9,6 @@
 // to no one, and the game keeps the frames' time there).
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/busy_loop.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/play_result_line.h"
@@ -28,33 +27,6 @@ namespace {
 // A fresh data folder's first main page offers the tutorial first.
 constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
 constexpr int kPlays = 3;
-
-// Spins on every core while it lives.
-class BusyLoop {
- public:
-  BusyLoop() {
-    // The cores this process may run on: a machine's share handed to the
-    // tests (taskset, a container's limit) is the whole machine here.
-    cpu_set_t mine;
-    CPU_ZERO(&mine);
-    const unsigned cores = sched_getaffinity(0, sizeof mine, &mine) == 0
-                               ? std::max(1, CPU_COUNT(&mine))
-                               : std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < cores; ++i)
-      threads_.emplace_back([this] {
-        volatile uint64_t n = 0;
-        while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
-      });
-  }
-  ~BusyLoop() {
-    stop_ = true;
-    for (std::thread& t : threads_) t.join();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> threads_;
-};
 
 // Sets an environment variable for the games started while it lives.
 class ScopedEnv {
@@ -98,8 +70,8 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
-  std::unique_ptr<BusyLoop> busy;
-  if (load == Load::kBusyLoop) busy = std::make_unique<BusyLoop>();
+  std::unique_ptr<lbtest::BusyLoop> busy;
+  if (load == Load::kBusyLoop) busy = std::make_unique<lbtest::BusyLoop>();
   ScopedEnv device("ALSOFT_DRIVERS", "wave");
   struct Started {
     std::string play;

@@ -196,6 +196,57 @@ TEST(TextTable, ARemovedOrBlankRowIsMissing) {
   EXPECT_EQ(Missing(ids), (std::vector<std::string>{"text 520 (here)", "text 521 (here)"}));
 }
 
+// Numbers given twice: a text id on two rows of the table, or a number
+// written twice in the id header (a second name there is written as the
+// first name, so one number means one text).
+std::vector<std::string> DuplicateIds(const std::vector<std::vector<std::string>>& rows,
+                                      const std::vector<std::string>& header) {
+  std::vector<std::string> out;
+  std::map<std::string, size_t> rowOf;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
+    if (r.empty() || r[0].empty() || !std::isdigit(static_cast<unsigned char>(r[0][0]))) continue;
+    if (!rowOf.emplace(r[0], i).second) out.push_back("text " + r[0] + " on two rows of the table");
+  }
+  std::map<int32_t, std::string> named;
+  std::vector<std::pair<std::string, size_t>> order;
+  const Constants constants = ConstantsOf(header, &order);
+  for (const auto& [name, line] : order)
+    if (auto [it, fresh] = named.emplace(constants.at(name), name); !fresh)
+      out.push_back("text " + std::to_string(it->first) + " named " + it->second + " and " + name +
+                    " in data/text_ids.h:" + std::to_string(line));
+  return out;
+}
+
+std::vector<std::vector<std::string>> ShippedTextRows() {
+  const std::string source = lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_txt_client.csv");
+  std::vector<std::vector<std::string>> rows;
+  std::string error;
+  EXPECT_TRUE(tablepack::ParseCsv(source, rows, error)) << error;
+  return rows;
+}
+
+TEST(TextTable, EveryTextIdIsDefinedAndNamedOnce) {
+  const auto header = Lines(fs::path(LANEBEAT_SOURCE_DIR) / "data" / "text_ids.h");
+  ASSERT_GT(header.size(), 100u);
+  EXPECT_EQ(Joined(DuplicateIds(ShippedTextRows(), header)), "");
+}
+
+// The check itself: a planted second row of text 86 and a second number
+// 86 in the header are both found; a second name written as the first
+// name is not.
+TEST(TextTable, APlantedDuplicateIdIsFound) {
+  auto rows = ShippedTextRows();
+  rows.push_back({"86", "Another buy"});
+  auto header = Lines(fs::path(LANEBEAT_SOURCE_DIR) / "data" / "text_ids.h");
+  header.push_back("inline constexpr int32_t kPlantedAlias = kBuy;");
+  header.push_back("inline constexpr int32_t kPlantedBuy = 86;");
+  const std::string line = std::to_string(header.size());
+  EXPECT_EQ(DuplicateIds(rows, header), (std::vector<std::string>{"text 86 on two rows of the table",
+                                                                  "text 86 named kBuy and kPlantedBuy in "
+                                                                  "data/text_ids.h:" + line}));
+}
+
 // What the player reads: a sign-in platform by the name its button
 // shows, never by the short code the program uses for it; no doubled
 // space inside a sentence; no "(s)" plural.

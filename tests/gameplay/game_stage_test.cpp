@@ -8,6 +8,7 @@
 #include "gameplay/autoplay.h"
 #include "gameplay/effect_base.h"
 #include "gameplay/game_board.h"
+#include "gameplay/play/play_result.h"
 #include "gameplay/screens/gaming_ui.h"
 #include "game_stage_fixture.h"
 #include "support/scoped_state.h"
@@ -127,14 +128,24 @@ TEST_F(StageSpawning, AChainHeadBringsItsWholeChain) {
   EXPECT_EQ(live[3]->head->frame, nullptr) << "no art loaded: the picture is drawn as a plain shape";
 }
 
-TEST_F(StageSpawning, PassedNotesNeverSpawn) {
+// Notes one long frame (a stalled machine) carried the spawn clock past
+// come in all the same, never drawn, and are missed at once (the chain as
+// one); they leave with the next frame.
+TEST_F(StageSpawning, PassedNotesComeInUnseenAndAreMissed) {
   LoadChartText(std::string(kFourLanes) +
                 "1000 0 tap\nchain\n  3000 0 hold 250\n  3250 0 slide +1\nend\n9000 2 tap\n");
   Start();
   stage_->Update(8000);  // spawn clock 9410: only the tap of 9000 is in reach
+  EXPECT_EQ(stage_->nextNote, 4);
+  int shown = 0;
+  for (const GamePlay::LiveNote* live : stage_->LiveNotes()) shown += !live->hidden;
+  EXPECT_EQ(shown, 1) << "only the tap of 9000 is drawn";
+  int32_t hits = 0, lesser = 0, misses = 0;
+  GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
+  EXPECT_EQ(misses, 2) << "the tap and the chain";
+  stage_->Update(16);
   ASSERT_EQ(LiveCount(), 1);
   EXPECT_EQ(stage_->LiveNotes()[0]->note->time, 9000);
-  EXPECT_EQ(stage_->nextNote, 4);
 }
 
 // Every entry whose time is up goes in the same frame: entries going one a

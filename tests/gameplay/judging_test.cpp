@@ -4,8 +4,13 @@
 // is 1450 ms; 120 bpm: a hold tick every 125 ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_stage_fixture.h"
+#include "app/sound/sound_manager.h"
 #include "gameplay/autoplay.h"
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_result.h"
 #include "platform/clock.h"
 #include "support/judge_harness.h"
 
@@ -510,6 +515,57 @@ TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
     if (best.empty()) best = grades;
     EXPECT_EQ(grades.size(), best.size()) << "every judgement of the 16 ms run, no more, no fewer";
   }
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// A play frozen mid-song (a stalled machine: one frame of 1.6 s or 3 s)
+// with the autoplay at the fingers: every note is judged once, so the
+// judgements add up to the chart's judge points (taps, one each); what the
+// fingers could no longer reach is missed, and a play with a miss gets no
+// full combo.
+TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
+  std::string chart = kFourLanes;
+  for (int i = 0; i < 33; ++i) chart += std::to_string(3000 + 250 * i) + " " + std::to_string(i % 4) + " tap\n";
+  LoadChartText(chart);
+  const int points = GamePlay::CountJudgePoints(*GamePlay::SongChart::GetInstance());
+  ASSERT_EQ(points, 33);
+  static std::vector<int> sounds;
+  SoundManager::SetPlayObserver([](int id) { sounds.push_back(id); });
+  uint32_t now = 400000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  for (const int32_t frozen : {1600, 3000}) {
+    SCOPED_TRACE(frozen);
+    harness_->judgements.clear();
+    sounds.clear();
+    Start();
+    GamePlay::TouchFeeder feeder;
+    feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
+    bool froze = false;
+    // To well past the last note by the game's clock.
+    while (stage_->judgeClock < 11000 + C + 1500) {
+      const int32_t frame = !froze && stage_->judgeClock >= 5000 + C ? frozen : 16;
+      froze = froze || frame == frozen;
+      now += static_cast<uint32_t>(frame);
+      feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+      stage_->Update(frame);
+    }
+    int judged = 0, misses = 0;
+    for (const JudgementRecord& j : J()) {
+      judged += j.finalGrade >= 0 && j.finalGrade <= 5;
+      misses += j.finalGrade == 5;
+    }
+    EXPECT_EQ(judged, points) << "every note judged, none twice";
+    int32_t hits = 0, lesser = 0, missed = 0;
+    GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, missed);
+    EXPECT_EQ(missed, misses);
+    if (frozen == 3000) {
+      EXPECT_GT(misses, 0) << "the notes more than a second behind the thaw were out of reach";
+    }
+    const bool fullCombo = std::find(sounds.begin(), sounds.end(), 21) != sounds.end();
+    EXPECT_EQ(fullCombo, misses == 0);
+    stage_->Leave();
+  }
+  SoundManager::SetPlayObserver(nullptr);
   lb::SetTimeSourceForTesting(nullptr);
 }
 

@@ -633,11 +633,11 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
       {"First Light's hard level on four lanes: 400 gold", [&] { return unlock(1, 3); }, 0, -400, 0},
       {"the same level again", [&] { return unlock(1, 3); }, kTakenAlready, 0, 0},
       {"Night Lanes' normal, bought at the start", [&] { return unlock(2, 2); }, kTakenAlready, 0, 0},
-      {"Ember Trail's normal on five lanes: 200 gold", [&] { return unlock(4, 7); }, 0, -200, 0},
-      {"an easy level, never locked", [&] { return unlock(4, 1); }, 1, 0, 0},
+      {"Open Weekend's normal on five lanes: 200 gold", [&] { return unlock(9, 7); }, 0, -200, 0},
+      {"an easy level, never locked", [&] { return unlock(9, 1); }, 1, 0, 0},
       {"a song without the lock", [&] { return unlock(3, 2); }, 1, 0, 0},
       {"a song the table lacks", [&] { return unlock(999, 2); }, 1, 0, 0},
-      {"a chart key past 15", [&] { return unlock(4, 18); }, 1, 0, 0},
+      {"a chart key past 15", [&] { return unlock(9, 18); }, 1, 0, 0},
       {"the PaPa mode: 1000 gold", [&] { return static_cast<int>(p.Ask(p.Make(420), 421)->Body<SelectModeQueryResponse>()->result); }, 0, -1000, 0},
       {"the PaPa mode again", [&] { return static_cast<int>(p.Ask(p.Make(420), 421)->Body<SelectModeQueryResponse>()->result); }, kTakenAlready, 0, 0},
   };
@@ -656,11 +656,11 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
   EXPECT_EQ(account.at("versus").at("score").get<int>(), 1500 + 500 + 200);
   EXPECT_NE(account.at("songs").at("owned").dump().find("[4,"), std::string::npos) << "Ember Trail for its days";
   // By song: First Light's normal levels from the start and its hard one
-  // bought; Ember Trail's five-lane normal.
+  // bought; Open Weekend's five-lane normal.
   const std::string bought = account.at("songs").at("bought").dump();
   EXPECT_NE(bought.find("[1," + std::to_string((1u << 2) | (1u << 3) | (1u << 7) | (1u << 12)) + "]"), std::string::npos)
       << bought;
-  EXPECT_NE(bought.find("[4," + std::to_string(1u << 7) + "]"), std::string::npos) << bought;
+  EXPECT_NE(bought.find("[9," + std::to_string(1u << 7) + "]"), std::string::npos) << bought;
   EXPECT_EQ(account.at("modes").at("papa").get<bool>(), true);
   // The next login says what was bought: the PaPa mode's flag and the
   // levels' bought bits in the song data.

@@ -146,9 +146,11 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
   }
 }
 
-// A floor result scored from the reported hits: a finished play passes its
-// floor, compared with the song's best of songs.txt; floor.txt's rank and
-// floor flag come first; a lost play or an error answer passes nothing.
+// A floor result without play reports, scored from the reported hits and
+// misses played out on the node's chart by the song result's rules: a
+// finished play passes its floor, compared with the song's best of
+// songs.txt; floor.txt's rank and floor flag come first; a lost play or an
+// error answer passes nothing.
 TEST(FloorAnswers, AResultPassesItsFloorAfterItsNotices) {
   lbtest::TempDir data;
   data.Write("floor.txt", "node 1 1001 1 1\nnode 2 1002 1 1\nrank 42 up\nfloorflag 0\n");
@@ -174,8 +176,11 @@ TEST(FloorAnswers, AResultPassesItsFloorAfterItsNotices) {
   ASSERT_NE(answer, nullptr);
   const auto* r = answer->Body<FloorResultResponse>();
   EXPECT_EQ(r->result, 0);
-  EXPECT_EQ(r->flag1, 5) << "90 % of hits: S";
-  EXPECT_EQ(r->value3, 9000u);
+  EXPECT_EQ(r->flag1, 1) << "a tenth of the chart missed: the rank rule's D, as a song's result grades it";
+  EXPECT_EQ(r->value3, 18000u) << "the score calculator's count of those hits";
+  EXPECT_EQ(r->value5, 90);
+  EXPECT_EQ(r->value7, 10);
+  EXPECT_LT(r->value4, 90) << "the combo is the longest run, not the hits";
   EXPECT_EQ(r->value12, 61000u) << "the best of songs.txt";
   EXPECT_EQ(r->flag2, 1);
   auto rank = client.Await(328, before);

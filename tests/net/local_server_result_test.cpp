@@ -27,10 +27,13 @@ namespace {
 
 const std::string kShippedData = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
 
-// A data folder like the shipped one with `playExtra` after its play.txt.
+// A data folder like the shipped one with `playExtra` after its play.txt,
+// and the player levels the experience is added by.
 std::string DataWith(const lbtest::TempDir& dir, const std::string& playExtra) {
   for (const char* name : {"songs.txt", "player.txt"}) dir.Write(name, lbtest::ReadFile(kShippedData + name));
   dir.Write("play.txt", lbtest::ReadFile(kShippedData + "play.txt") + playExtra);
+  dir.Write("tables/vireo_level_client.csv",
+            lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_level_client.csv"));
   return dir.path();
 }
 
@@ -73,8 +76,9 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
   };
   const Case cases[] = {
       {"shipped", "", 1, 0, false, {20, 8, 4}},
-      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 65535 7\n", 4, 1, true,
-       {0, 65535, 7}},
+      // Short of a level: the file's own level-up notice follows.
+      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 60 7\n", 4, 1, true,
+       {0, 60, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +108,7 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     }
     // A failed play ranks nothing and earns no experience: the race answer
     // is the next message.
-    ASSERT_EQ(SendResult(client, true, &answer), 0);
+    ASSERT_EQ(SendResult(client, true, &answer), 0) << server.Output();
     EXPECT_EQ(answer.expPart1 + answer.expPart2 + answer.expPart3, 0);
     client.Send(nettest::Frame(RaceResult()));
     ASSERT_TRUE(client.Receive(got)) << server.Output();

@@ -1,7 +1,7 @@
 // The local server's versus records, from the real process: the rank
-// level in the login answer, the result list with its ids, badges and
-// scores, and the comparison of a listed match (an unknown id is an error
-// answer, not a made-up match).
+// level in the login answer, the result list of a history the data file
+// gives with its ids, badges and scores, and the comparison of a listed
+// match (an unknown id is an error answer, not a made-up match).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,12 +12,19 @@
 #include "net/protocol/subs_418_450.h"
 #include "road_client.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 using nettest::RoadClient;
 
 TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
-  lbtest::LocalServerProcess server;
+  lbtest::TempDir data;
+  lbtest::ServerDataWith(data, "pvp.txt",
+                         lbtest::BuiltServerFile("pvp.txt") +
+                             "result 1 1 0 Rival 3 82400 41200\nresult 2 0 1 Drummer 2 0 0\n"
+                             "result 3 2 1 Rival 4 460 640\nresult 4 4 1 Keymaster 5 70000 70000\n");
+  lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient client(server, "VERSUS-A");
@@ -35,10 +42,7 @@ TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
   EXPECT_EQ(first.outcome, 1u);
   EXPECT_EQ(first.flag, 0) << "one unseen result opens the reward summary";
   EXPECT_EQ(first.value5, 3) << "badge level";
-  // The listed score is a play's on the room's chart (four lanes, easy:
-  // at most 85260), the one nearest below pvp.txt's 82400.
-  EXPECT_LE(first.value10, 82400u);
-  EXPECT_GT(first.value10, 80000u);
+  EXPECT_EQ(first.value10, 100u) << "a won match brought its room's prize";
   EXPECT_FALSE(first.matchId == entries->records[1].matchId);
   EXPECT_EQ(entries->records[3].outcome, 4u);
 
@@ -48,7 +52,11 @@ TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
   const auto* match = compare->Body<FetchPvpResultResponse>();
   EXPECT_EQ(match->result, 0);
   EXPECT_EQ(match->roomType, 1u);
-  EXPECT_EQ(match->playResult1.value2, first.value10) << "the list and the comparison agree";
+  // Each play is one on the room's chart (four lanes, easy: at most
+  // 85260), the one nearest below the line's score.
+  EXPECT_LE(match->playResult1.value2, 82400u);
+  EXPECT_GT(match->playResult1.value2, 80000u);
+  EXPECT_EQ(match->playResult1.value10, first.value10) << "the list and the comparison agree";
   EXPECT_LE(match->playResult2.value2, 41200u);
   // Both plays count every judge point of the room's chart, by the game's
   // own rules: perfect, great and miss (it judges no "good").

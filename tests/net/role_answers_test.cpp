@@ -145,7 +145,7 @@ TEST(RoleAnswers, ErrorsAskedForAndPushesAfterTheLogin) {
 }
 
 // Profiles: a listed friend's values in the answer's order, the asker's
-// own from the "self" line, zeros for anyone else.
+// own from its account (a new one holds nothing yet), zeros for anyone else.
 TEST(RoleAnswers, ProfilesOfFriendsOfThePlayerAndOfStrangers) {
   lbtest::LocalServerProcess server(std::vector<std::string>{});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -160,6 +160,6 @@ TEST(RoleAnswers, ProfilesOfFriendsOfThePlayerAndOfStrangers) {
     return std::vector<uint32_t>{r.result, r.value1, r.value4, r.value7, r.value10};
   };
   EXPECT_EQ(ask("friend-01"), (std::vector<uint32_t>{0, 9, 120, 3, 1200}));
-  EXPECT_EQ(ask("PROFILE-A"), (std::vector<uint32_t>{0, 3, 42, 0, 160}));
+  EXPECT_EQ(ask("PROFILE-A"), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
   EXPECT_EQ(ask("nobody"), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
 }

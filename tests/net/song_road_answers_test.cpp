@@ -195,15 +195,19 @@ TEST(SongRoadAnswers, ALostPaPaSongsResultIsNotAnswered) {
   EXPECT_NE(server.Output().find("lost; not answered"), std::string::npos) << server.Output();
 }
 
-// A won PaPa song's result carries the reported play's counts and the data
-// file's bonuses and experience with the best before it, then the rank
-// answer and, when the file asks for one, the level-up.
+// A won PaPa song's result carries the reported play's counts, its bonuses
+// at the data file's rates and the data file's experience with the best
+// before it, then the rank answer and, when the file asks for one, the
+// level-up.
 TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   lbtest::TempDir data;
   const std::string shipped = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
   for (const char* name : {"songs.txt", "player.txt", "main_page.txt", "messages.txt", "play.txt"})
     data.Write(name, lbtest::ReadFile(shipped + name));
   data.Write("papa.txt", lbtest::ReadFile(shipped + "papa.txt") + "rank 1 1 friend-mira\nlevel-up 7 65535 2 3 4\n");
+  // The player levels the experience is added by.
+  data.Write("tables/vireo_level_client.csv",
+             lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_level_client.csv"));
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
@@ -224,7 +228,10 @@ TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   EXPECT_EQ(r->value1, 12u * 3 + 10 + 5) << "the play's own count: 12, 10 and 5 a hit";
   EXPECT_EQ(r->bestValue, 0u) << "the best before this play: none yet";
   EXPECT_EQ(r->value2, 3u) << "the longest run without a miss";
-  EXPECT_EQ((std::vector<uint32_t>{r->value3, r->value4, r->value5}), (std::vector<uint32_t>{900, 300, 1200}));
+  // 5 gold a best-grade note (3), 20 a star (3), 5 a note of the longest
+  // run (3).
+  EXPECT_EQ(r->flag1, 3u) << "stars";
+  EXPECT_EQ((std::vector<uint32_t>{r->value3, r->value4, r->value5}), (std::vector<uint32_t>{15, 60, 15}));
   EXPECT_EQ((std::vector<uint32_t>{r->value6, r->value7, r->value8}), (std::vector<uint32_t>{30, 10, 5}));
   EXPECT_EQ((std::vector<uint32_t>{r->value9, r->value10, r->value11, r->value12}),
             (std::vector<uint32_t>{3, 1, 1, 1}));

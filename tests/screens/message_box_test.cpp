@@ -86,7 +86,8 @@ TEST_F(MessageBoxTest, TextPlacementFollowsTheIcon) {
   EXPECT_EQ(text->Text, L"Not enough energy. 100% of the price in diamonds?") << "a text, never a format";
   SaveScreen("message_box_icon");
   const MYUI::Point at = icon->GetScreenPosition();
-  EXPECT_TRUE(Near(PixelAt(at.x + 20, at.y + 32), 0xe74c3c)) << "the warning icon";
+  // The warning is a lit red triangle: read on its body beside the mark.
+  EXPECT_TRUE(Near(PixelAt(at.x + 40, at.y + 40), 0xe74c3c, 30)) << "the warning icon";
 }
 
 TEST_F(MessageBoxTest, ButtonsAnswerAfterTheBoxIsHidden) {

@@ -25,6 +25,7 @@
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/revive_ui.h"
+#include "modes/papa/papa_autoplay.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/select_song_info.h"
@@ -114,10 +115,10 @@ class PaPaPlay : public lbtest::ScreenTest {
   }
 
   // The chart of song 1, easy, as the download leaves it.
-  void WriteChart(const std::string& notes) {
+  void WriteChart(const std::string& notes, const std::string& head = kChartHead) {
     chartpack::PaPaChart chart;
     std::string error;
-    ASSERT_TRUE(chartpack::ParsePaPaText(kChartHead + notes, chart, error)) << error;
+    ASSERT_TRUE(chartpack::ParsePaPaText(head + notes, chart, error)) << error;
     data_.Write("Library/Caches/res/song/first_light/first_light_Papa_Easy.mde",
                 chartpack::EncodeBase64(chartpack::PaPaXml(chart)));
   }
@@ -144,8 +145,8 @@ class PaPaPlay : public lbtest::ScreenTest {
     return SubMessage(SubId::kPaPaPlayResponse, a);
   }
   // Enter, the server's go, the three frames and the music: notes run.
-  void Start(const std::string& notes) {
-    WriteChart(notes);
+  void Start(const std::string& notes, const std::string& head = kChartHead) {
+    WriteChart(notes, head);
     game->ChangeStage(StageId::kPaPaGame);
     ASSERT_FALSE(stage_->songData.mNotes.empty());
     Deliver(PlayAnswer());
@@ -681,6 +682,103 @@ TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
   }
 }
 
+// Every hold ends judged, the untouched one and the one let go early, with
+// an auto-hit charge and without, between short frames and long ones (a
+// long frame carries the clock past the hold's end and the field's
+// retirement at once). A charge plays what is left with grade 1, the head
+// too when nobody touched it; without one the hold is a single miss.
+TEST_F(PaPaPlay, EveryHoldEndsJudgedWithOrWithoutAnAutoHitCharge) {
+  constexpr const char* kHold = "hold 1000 1920,1280 2000 6 path 1920,1280 2100,1280\n";
+  uint32_t clock = 600000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
+  const struct {
+    const char* what;
+    bool touched;  // down at the head's tick, lifted at 1100 (c - 3 is 3)
+    int charges;
+    std::vector<int> grades;
+  } cases[] = {
+      {"untouched, no charge", false, 0, {3}},
+      {"untouched, a charge", false, 1, {1, 1, 1, 1, 1, 1}},
+      {"let go early, no charge", true, 0, {0, 0, 3}},
+      {"let go early, a charge", true, 1, {0, 0, 1, 1, 1, 1}},
+  };
+  for (const int32_t frame : {16, 300}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", frames of " + std::to_string(frame) + " ms");
+      Start(kHold);
+      skills->autoHit = c.charges;
+      auto* hold = static_cast<NoteHoldBase*>(Note(0));
+      const auto step = [&](int ms) {
+        clock += static_cast<uint32_t>(ms);
+        Step(ms);
+      };
+      if (c.touched) {
+        while (stage_->playClock < 1000) step(std::min(10, 1000 - stage_->playClock));
+        Down(0, At(hold));
+        // A frame grabs the head, the next judges the point at the head.
+        step(10);
+        step(10);
+        // The lift comes 100 ms after the head, heard before the next frame.
+        clock = stage_->clockMovedAt + static_cast<uint32_t>(1100 - stage_->playClock);
+        Up(0, At(hold));
+      }
+      while (stage_->playClock < 2800) step(frame);
+      EXPECT_EQ(Grades(), c.grades);
+      EXPECT_EQ(skills->autoHit, 0) << "a charge is spent once, on this hold";
+      EXPECT_EQ(hold->touchState, GamePlay::kNoteFinished);
+      EXPECT_TRUE(stage_->activeNotes.empty()) << "the hold left the field";
+      stage_->Leave();
+      game->currentStage = nullptr;
+    }
+  }
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// A play frozen mid-song (a stalled machine: one frame of 1.6 s or 3 s) with
+// the autoplay at the fingers: every note is judged once, so the grades
+// add up to the chart's judge points (taps and slides, one each); the
+// notes the fingers could no longer reach are misses, and a play with a
+// miss shows no all-combo.
+TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
+  std::string chart;
+  int notes = 0;
+  for (int32_t t = 1000; t <= 9000; t += 250, ++notes) {
+    const int x = 1800 + 120 * (notes % 3);
+    chart += (notes % 4 == 3 ? "slide " : "tap ") + std::to_string(t) + " " + std::to_string(x) + ",1280" +
+             (notes % 4 == 3 ? " Up\n" : "\n");
+  }
+  uint32_t clock = 500000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  screen_.AddListener(stage_);
+  for (const int32_t frozen : {1600, 3000}) {
+    SCOPED_TRACE(frozen);
+    Start(chart);
+    GamePlay::PaPaAutoplay autoplay;
+    bool froze = false;
+    // To the song's end by the game's clock: a second past the last note.
+    while (stage_->playClock < 10200) {
+      const int32_t frame = !froze && stage_->playClock >= 3000 ? frozen : 16;
+      froze = froze || frame == frozen;
+      clock += static_cast<uint32_t>(frame);
+      autoplay.Feed(*stage_, screen_);
+      Step(frame);
+    }
+    const std::vector<int> grades = Grades();
+    EXPECT_EQ(grades.size(), static_cast<size_t>(notes)) << "every note judged, none twice";
+    const auto misses = std::count(grades.begin(), grades.end(), 3);
+    EXPECT_EQ(PaPaPlayState::GetInstance()->misses, misses);
+    if (frozen == 3000) {
+      EXPECT_GT(misses, 0) << "the notes more than a second behind the thaw were out of reach";
+    }
+    EXPECT_EQ(Layer()->IsAllComboShown(), misses == 0);
+    stage_->Leave();
+    game->currentStage = nullptr;
+    screen_.ClearTouches();
+  }
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
 TEST_F(PaPaPlay, TwoNotesExpiringTogetherLeaveInTwoFrames) {
   Start("tap 1000 1800,1280\ntap 1000 2040,1280\n");
   RunTo(1201);
@@ -723,6 +821,21 @@ TEST_F(PaPaPlay, AllComboThenTheResultHandOverAtTheRowsLength) {
   PaPaResultResponse done;
   Deliver(SubMessage(SubId::kPaPaResultResponse, done));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
+}
+
+// A chart whose last hold outlasts its song's row (48 s) is played out: the
+// skill that took the untouched hold judges all its points before the
+// result, a second after the hold's end.
+TEST_F(PaPaPlay, AHoldOutlastingTheSongsRowIsJudgedWholeBeforeTheEnd) {
+  Start("hold 47000 1920,1280 52000 6 path 1920,1280 2100,1280\n",
+        "length 60\nbpm 120\ncanvas 3840,2560\ncamera 0 1920,1280 320\n");
+  GamePlay::SkillEffectState::GetInstance()->autoHit = 1;
+  while (stage_->playClock < 52900 && !stage_->finished) Step(100);
+  EXPECT_FALSE(stage_->finished) << "not with the hold half done";
+  EXPECT_EQ(Grades(), std::vector<int>(6, 1));
+  // The all-combo plays out first.
+  for (int i = 0; i < 300 && !stage_->finished; ++i) Step(10);
+  EXPECT_TRUE(stage_->finished);
 }
 
 // A row without a length: the song ends a second after its last note.

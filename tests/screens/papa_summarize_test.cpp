@@ -66,9 +66,11 @@ TEST_F(PaPaSummarizeLayout, TheLayoutDrawnWithSampleValues) {
     shown->SetVisible(true);
   Frames(3);
   SaveScreen("papa_summarize_layout");
-  EXPECT_TRUE(lbtest::Near(PixelAt(w->PaPaStar1->Position.x + 20, w->PaPaStar1->Position.y + 22), 0xf0c419, 60))
+  // The stars are lit pictures: their middle carries a highlight, so each
+  // is read on an arm (the gained one's lower right, the socket's top).
+  EXPECT_TRUE(lbtest::Near(PixelAt(w->PaPaStar1->Position.x + 27, w->PaPaStar1->Position.y + 30), 0xf0c419, 60))
       << "a gained star in gold";
-  EXPECT_TRUE(lbtest::Near(PixelAt(w->Picture77->Position.x + 20, w->Picture77->Position.y + 22), 0x4a5563, 40))
+  EXPECT_TRUE(lbtest::Near(PixelAt(w->Picture77->Position.x + 20, w->Picture77->Position.y + 10), 0x4a5563, 40))
       << "a star not gained, its slot only";
   EXPECT_TRUE(lbtest::Near(PixelAt(30, 575), 0x2a3340, 30)) << "the back button";
 }

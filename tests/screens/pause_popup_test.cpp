@@ -21,9 +21,9 @@ namespace StageId = GamePlay::StageId;
 class Shop : public GamePlay::PlayShopView {
  public:
   int32_t GetEnergy() const override { return energy; }
-  bool IsEnergySpent() const override { return spent; }
+  bool IsEnergyCostOn() const override { return costOn; }
   int32_t energy = 3;
-  bool spent = true;
+  bool costOn = true;
 };
 
 class PausePopup : public lbtest::ScreenTest {

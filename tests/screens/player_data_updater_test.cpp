@@ -86,10 +86,11 @@ TEST_F(UpdaterTest, BindingOnceAndHiddenLabelsCatchUpOnTheNextRefresh) {
   n.balance1 = 1500;
   n.balance2 = 30;
   n.level = 4;
+  GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(2);
   Deliver(Message(191, n));
   EXPECT_EQ(coin->Text, L"1500");
   EXPECT_EQ(hidden->Text, L"0") << "a hidden label keeps its text";
-  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PvpRankLevel(), 4);
+  EXPECT_EQ(GamePlay::MessageManager::GetInstance()->PvpRankLevel(), 2) << "the values' level is the player level";
   hidden->Visible = true;
   updater->RefreshLabels(PlayerDataUpdater::kGold);
   EXPECT_EQ(hidden->Text, L"1500");

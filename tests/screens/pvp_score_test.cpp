@@ -269,7 +269,7 @@ TEST_F(PvpScoreTest, RowsShowWhatThePlayerOwnsAndWhatEachCosts) {
     bool button, owned;
     std::wstring name, singer;
   };
-  for (const Case& c : std::vector<Case>{{1, true, false, L"Ember Trail", L"Cinder Works"},
+  for (const Case& c : std::vector<Case>{{1, true, false, L"Festival Beat", L"Cinder Works"},
                                          {5, false, true, L"First Light", L"Lanebeat Studio"},
                                          {3, true, false, L"", L""},
                                          {4, true, false, L"Wren", L"Lv3 （7" + Text(TextId::kDays) + L"）"}}) {
@@ -332,19 +332,19 @@ TEST_F(PvpScoreTest, CoversOnDiskShowMissingOnesAreFetchedAndBrokenOnesAskedAgai
   downloads.log.clear();
   const std::string out = Logged([&] { Enter(); });
   EXPECT_NE(out.find("PvpScoreUIImpl::SetCoverHD=first_light_cover_hd.ExistFile=True"), std::string::npos) << out;
-  EXPECT_NE(out.find("PvpScoreUIImpl::SetCoverHD=ember_trail_cover_hd.ExistFile=False"), std::string::npos) << out;
+  EXPECT_NE(out.find("PvpScoreUIImpl::SetCoverHD=festival_beat_cover_hd.ExistFile=False"), std::string::npos) << out;
   EXPECT_TRUE(Child(Row(5), "PicCover")->Visible);
   MYUI::Control* missing = Child(Row(1), "PicCover");
   EXPECT_FALSE(missing->Visible);
   RunDownloads(false);
   bool asked = false;
   for (const std::string& line : downloads.log)
-    asked = asked || line.find("res/song/ember_trail/ember_trail_cover_hd.png") != std::string::npos;
+    asked = asked || line.find("res/song/festival_beat/festival_beat_cover_hd.png") != std::string::npos;
   EXPECT_TRUE(asked) << ::testing::PrintToString(downloads.log);
 
   // The cover arrives: only the rows of that song show it.
-  WriteCover("ember_trail", "ember_trail_cover_hd.png", ServerSongPicture("night_lanes/night_lanes.jpg"));
-  Screen()->OnFinish("ember_trail_cover_hd.png");
+  WriteCover("festival_beat", "festival_beat_cover_hd.png", ServerSongPicture("night_lanes/night_lanes.jpg"));
+  Screen()->OnFinish("festival_beat_cover_hd.png");
   EXPECT_TRUE(missing->Visible);
 
   // A cover that does not decode stays hidden, is dropped and is fetched
@@ -423,7 +423,7 @@ TEST_F(PvpScoreTest, OffersAreListedOnceWithTheirCurrencyAndMissingSongsAreLeftO
     EXPECT_EQ(cost->State, c.state) << c.id;
     EXPECT_FALSE(Child(Offer(c.id), "PictureBG1")->Visible) << c.id;
   }
-  EXPECT_EQ(TextOf(Child(Offer(1), "LabelName")), L"Ember Trail");
+  EXPECT_EQ(TextOf(Child(Offer(1), "LabelName")), L"Tide Gift");
   EXPECT_EQ(TextOf(Child(Offer(1), "LabelTime")), L"30 days");
   EXPECT_EQ(TextOf(Child(Offer(1), "LabelValue")), L"600 " + Text(TextId::kScoreBuyPriceSuffix));
   EXPECT_EQ(TextOf(Child(Offer(1), "LabelScore")), L"500");
@@ -433,7 +433,7 @@ TEST_F(PvpScoreTest, OffersAreListedOnceWithTheirCurrencyAndMissingSongsAreLeftO
   MYUI::Control* first = Offer(1);
   EXPECT_FALSE(Child(first, "PictureCover")->Visible);
   TapControl(popup->ButtonClose);
-  WriteCover("ember_trail", "ember_trail.png", ServerSongPicture("night_lanes/night_lanes.jpg"));
+  WriteCover("tide_gift", "tide_gift.png", ServerSongPicture("night_lanes/night_lanes.jpg"));
   OpenBuy();
   EXPECT_EQ(Offer(1), first);
   EXPECT_TRUE(Child(first, "PictureCover")->Visible);
@@ -446,7 +446,7 @@ TEST_F(PvpScoreTest, APurchaseIsConfirmedSentAndItsResultFades) {
   TapControl(Child(Offer(1), "BtnScore"));
   EXPECT_EQ(Sounds(), std::vector<int>{ScreenKit::kButtonSound});
   ASSERT_EQ(alerts.shown.size(), 1u);
-  EXPECT_NE(alerts.shown.back().find("Pay 600 for Ember Trail and get 500 score?"), std::string::npos)
+  EXPECT_NE(alerts.shown.back().find("Pay 600 for Tide Gift and get 500 score?"), std::string::npos)
       << alerts.shown.back();
   Confirm();
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{470});
@@ -506,11 +506,11 @@ TEST_F(PvpScoreTest, DownloadedTextsAreFilledNotRunAndCutWhole) {
   TapControl(Child(Offer(1), "BtnScore"));
   ASSERT_EQ(alerts.shown.size(), 1u);
   const std::string& shown = alerts.shown.back();
-  ASSERT_NE(shown.find("600 Ember Trail 500 "), std::string::npos) << shown;
-  // 20 bytes of values, then as many whole characters as fit in 255.
+  ASSERT_NE(shown.find("600 Tide Gift 500 "), std::string::npos) << shown;
+  // 18 bytes of values, then as many whole characters as fit in 255.
   size_t accents = 0;
   for (size_t at = shown.find("é"); at != std::string::npos; at = shown.find("é", at + 1)) ++accents;
-  EXPECT_EQ(accents, 117u);
+  EXPECT_EQ(accents, 118u);
   EXPECT_EQ(Utf8ToWString(shown).find(L'\uFFFD'), std::wstring::npos);
 }
 

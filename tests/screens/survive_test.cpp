@@ -417,6 +417,9 @@ TEST_F(SurvivalTest, StartFliesTheEnergyAndLocksTouches) {
     int32_t energy, fromX;
   } cases[] = {{3, 491}, {6, 575}, {9, 575}};
   for (const Case& c : cases) {
+    // Each case a start of its own: the last case's unit is not left to
+    // come back when its screen is entered anew.
+    links.energySpent = false;
     links.energy = c.energy;
     EnterBegin();
     ClearRecords();

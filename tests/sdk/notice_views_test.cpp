@@ -5,10 +5,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "http/http_peer.h"
+#include "platform/http.h"
+#include "platform/timers.h"
 #include "platform/log.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
@@ -358,6 +363,83 @@ TEST(PlistFile, NestedDictionariesArraysAndNumbersReadWhatDoesNotIsLeftOut) {
   EXPECT_EQ(*v, (nlohmann::json{{"a", {{"n", 3}, {"r", 0.5}, {"t", true}}}, {"l", {"s"}}}));
   EXPECT_FALSE(lb::ParsePlistText("<plist><dict>", "test"));
   lb::SetLogMuted(was);
+}
+
+// A store link the notice's page reaches by a redirect or a refresh is
+// what a direct one is: handed to the desktop, never loaded, and the
+// failure that follows gives the page back (never the "Loading..." of a
+// load that will not come) and clears the store mark. A page that leads
+// there again and again hands it on once in a while.
+TEST_F(NoticeViews, AStoreLinkReachedByARedirectOrARefreshGivesThePageBack) {
+  const std::string store = "https://store.lanebeat.example/app/id1234567890";
+  lbtest::HttpPeer peer;
+  peer.server().Get("/notice.html", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<title>Notice</title><p>Three new songs</p>", "text/html");
+  });
+  peer.server().Get("/redirect", [store](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", store);
+  });
+  peer.server().Get("/refresh", [store](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<meta http-equiv='refresh' content=\"0; url=" + store + "\"><title>Moving on</title>",
+                    "text/html");
+  });
+  ASSERT_TRUE(peer.Start());
+  const auto pump = [](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      lb::http::Pump();
+      lb::Timers::Main().Run();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  // The main timers on the test's clock: the store link's gap is stepped.
+  lb::Timers::Main().SetClock([this] { return static_cast<int64_t>(now_); });
+  PushMessageDataModel m = Notice("n_store");
+  m.contentType = 2;
+  m.contentUrl = peer.Url("/notice.html");
+  manager()->showAlertWithModel(m, false);
+  auto* alert = AHAlertView::getPopedView();
+  ASSERT_NE(alert, nullptr);
+  auto* content = dynamic_cast<CustomizeView*>(alert->ViewWithTag(6002));
+  ASSERT_NE(content, nullptr);
+  ASSERT_TRUE(pump([&] { return content->pageLoader->page().layout() != nullptr; }));
+  ASSERT_TRUE(content->loadingView->hidden);
+
+  for (const char* way : {"/redirect", "/refresh"}) {
+    SCOPED_TRACE(way);
+    testing::internal::CaptureStdout();
+    content->pageLoader->web().OpenFromPage(peer.Url(way), lb::WebNavigation::kLinkClicked);
+    EXPECT_FALSE(content->loadingView->hidden) << "loading while the link is followed";
+    const bool back = pump([&] { return !content->pageLoader->web().IsLoading() && content->loadingView->hidden; });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(back) << out;
+    EXPECT_FALSE(content->contentWebView->hidden) << "the page is shown again";
+    EXPECT_FALSE(content->loadingView->retrying());
+    EXPECT_FALSE(content->openAppHanded) << "the failure cleared the store mark";
+    EXPECT_EQ(content->currentReq, store);
+    EXPECT_EQ(content->pageLoader->web().CurrentUrl(), peer.Url("/notice.html"));
+    EXPECT_NE(out.find("application store link is handed to the desktop"), std::string::npos) << out;
+    for (const auto& seen : peer.seen()) EXPECT_EQ(seen.path.find("/app/"), std::string::npos);
+    // The next store link is a while away.
+    now_ += CustomizeView::kStoreLinkGapMs;
+  }
+  // Again and again: once a while.
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 5; ++i) {
+    content->pageLoader->web().OpenFromPage(peer.Url("/redirect"), lb::WebNavigation::kLinkClicked);
+    pump([&] { return !content->pageLoader->web().IsLoading(); });
+  }
+  const std::string loop = testing::internal::GetCapturedStdout();
+  lb::Timers::Main().SetClock(nullptr);
+  size_t handed = 0;
+  for (size_t at = loop.find("is handed to the desktop"); at != std::string::npos;
+       at = loop.find("is handed to the desktop", at + 1))
+    ++handed;
+  EXPECT_EQ(handed, 1u) << loop;
+  EXPECT_TRUE(content->loadingView->hidden);
+  EXPECT_FALSE(content->contentWebView->hidden);
 }
 
 }  // namespace

@@ -196,7 +196,8 @@ TEST_F(PageWindowTest, BadAddressesAreRefusedWithATip) {
   EXPECT_EQ(page->loads.size(), loads);
 }
 
-TEST_F(PageWindowTest, OnlyOurOwnPagesHearTheBridge) {
+// Every page is answered; what is installed is told to our own pages only.
+TEST_F(PageWindowTest, EveryPageHearsTheBridgeButOnlyOursLearnWhatIsInstalled) {
   lb::UrlRouter::Register("palaver", [](const std::string&) {});
   auto c = Open("https://sdk.lanebeat.example/home");
   auto* page = lbtest::ScriptedWebView::Last();
@@ -210,7 +211,7 @@ TEST_F(PageWindowTest, OnlyOurOwnPagesHearTheBridge) {
   ASSERT_TRUE(page->Navigate("https://elsewhere.example/", lb::WebNavigation::kLinkClicked));
   page->FinishLoad("Elsewhere");
   EXPECT_EQ(page->PageMessage("getInstallState", probe), "");
-  EXPECT_EQ(page->PageMessage("", "hello"), "");
+  EXPECT_EQ(page->PageMessage("", "hello"), "Right back atcha");
   EXPECT_EQ(page->PageMessage("testObjcCallback", "{}"), "Response from testObjcCallback")
       << "the test handler tells nothing of the player";
   lb::UrlRouter::Register("palaver", nullptr);
@@ -322,6 +323,47 @@ TEST_F(PageWindowTest, InLandscapeAScrollOfMoreThanFivePointsHidesOrShowsTheBars
     EXPECT_EQ(c->pageView->frame.height, step.hidden ? H : H - bar - tool);
     EXPECT_EQ(c->page->view()->frame.height, c->pageView->frame.height) << "the page area follows";
   }
+}
+
+// No page traps the player: the bars a drag hid come back with a new page
+// and with a page too short to be dragged (a tall one keeps them away);
+// the back key closes the window as its close button does, and the next
+// is the game's again.
+TEST_F(PageWindowTest, TheBarsComeBackWhereNoDragCouldAndTheBackKeyCloses) {
+  auto c = Open("http://127.0.0.1:1/page.html");
+  auto* page = lbtest::ScriptedWebView::Last();
+  page->FinishLoad("Long");
+  std::string tall;
+  for (int i = 0; i < 80; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
+  const auto hideBars = [&] {
+    c->lastPositionY = 0;
+    c->scrollViewDidScroll(40);
+    c->view->StepAnimations(Controller::kBarsAnimationMs);
+    ASSERT_LT(c->titleBar->frame.y, 0);
+  };
+  const auto barsShown = [&] {
+    c->view->StepAnimations(Controller::kBarsAnimationMs);
+    return c->titleBar->frame.y == 0 && c->pageView->frame.y == c->titleBar->frame.height &&
+           c->toolBar->frame.MaxY() == c->view->frame.height;
+  };
+  ShowPage(*c, tall);
+  hideBars();
+  ASSERT_TRUE(page->Navigate("http://127.0.0.1:1/short.html", lb::WebNavigation::kLinkClicked));
+  page->FinishLoad("Short");
+  EXPECT_TRUE(barsShown()) << "a new page";
+  ShowPage(*c, tall);
+  hideBars();
+  ShowPage(*c, "<p>a short page</p>");
+  EXPECT_TRUE(barsShown()) << "a page that cannot scroll";
+  ShowPage(*c, tall);
+  hideBars();
+  ShowPage(*c, tall + "<p>one more</p>");
+  EXPECT_FALSE(barsShown()) << "a page that still scrolls";
+
+  EXPECT_TRUE(lb::OverlayStack::Get().Back());
+  EXPECT_EQ(Controller::Shown(), nullptr);
+  EXPECT_FALSE(lb::OverlayStack::Get().HasRoot(c->view.get()));
+  EXPECT_FALSE(lb::OverlayStack::Get().Back()) << "the game's own back is next";
 }
 
 TEST_F(PageWindowTest, AFailedPageSaysWhyAndKeepsATitleOfItsOwn) {

@@ -90,11 +90,11 @@ TEST_F(KeyShopTest, TheShippedOffersInTableOrder) {
     const wchar_t* score;
     uint32_t costState;
   } want[] = {
-      {1, L"Ember Trail", L"30 days", L"20 to pay", L"Song", 0},
-      {2, L"Tide Gift", L"7 days", L"600 to pay", L"Miss save x5", 1},
-      {3, L"Shop Window", L"14 days", L"300 to pay", L"Song", 1},  // item 999 has no buy-list row
-      {4, L"Festival Beat", L"30 days", L"50 to pay", L"Song", 0},  // cost type 4 keeps the template's
-      {5, L"Ember Trail", L"7 days", L"10 to pay", L"Upgrade x2", 0},
+      {1, L"Tide Gift", L"30 days", L"20 to pay", L"Song", 0},
+      {2, L"Festival Beat", L"7 days", L"600 to pay", L"Miss save x5", 1},
+      {3, L"Tide Gift", L"14 days", L"300 to pay", L"Song", 1},  // item 999 has no buy-list row
+      {4, L"Festival Beat", L"30 days", L"50 to pay", L"Song", 0},
+      {5, L"Tide Gift", L"7 days", L"10 to pay", L"Upgrade x2", 0},
   };
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i]->UserValue, want[i].id) << i;
@@ -135,7 +135,7 @@ TEST_F(KeyShopTest, ABuyButtonAsksAndTheConfirmationSendsTheOffer) {
   MYUI::UIEventArgs args;
   args.Sender = Rows()[0]->FindControlByName("BtnScore");
   popup->OnTouchUp(&args);
-  EXPECT_EQ(LastAlert(), "[] Pay 20 for Ember Trail x1? <" + Text(88) + "> <" + Text(87) + ">");
+  EXPECT_EQ(LastAlert(), "[] Pay 20 for Tide Gift x1? <" + Text(88) + "> <" + Text(87) + ">");
   EXPECT_EQ(Sounds(), std::vector<int>{2});
   EXPECT_EQ(popup->GetBuyId(), 1);
 
@@ -194,17 +194,17 @@ TEST_F(KeyShopTest, OneCoverDownloadReachesEveryRowOfItsSong) {
   lb::FrameImage cover;
   cover.width = cover.height = 8;
   cover.rgba.assign(8 * 8 * 4, 0xC0);
-  const std::string folder = data_.path() + "/Library/Caches/res/song/ember_trail";
+  const std::string folder = data_.path() + "/Library/Caches/res/song/tide_gift";
   lb::MakeDirs(folder);
-  ASSERT_TRUE(lb::WritePng(folder + "/ember_trail.png", cover));
-  popup->OnFinish("ember_trail.png");
+  ASSERT_TRUE(lb::WritePng(folder + "/tide_gift.png", cover));
+  popup->OnFinish("tide_gift.png");
   EXPECT_TRUE(first->Visible);
   EXPECT_TRUE(last->Visible);
   EXPECT_FALSE(Rows()[1]->FindControlByName("PictureCover")->Visible) << "another song's";
 
   // A cover that does not decode: the row goes on without it.
-  data_.Write("Library/Caches/res/song/tide_gift/tide_gift.png", "not a picture");
-  popup->OnFinish("tide_gift.png");
+  data_.Write("Library/Caches/res/song/festival_beat/festival_beat.png", "not a picture");
+  popup->OnFinish("festival_beat.png");
   EXPECT_FALSE(Rows()[1]->FindControlByName("PictureCover")->Visible);
 }
 

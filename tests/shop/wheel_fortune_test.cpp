@@ -303,8 +303,8 @@ TEST_F(WheelFortuneTest, EachRewardTypeShowsItsTextsAndPicture) {
   } cases[] = {
       {1, 1, L"Gold x500", L"", L"", "3001"},
       {2, 2, L"Miss save x3", L"", L"", "11"},
-      {3, 3, L"First Light", L"", L"", "first_light"},
-      {4, 4, L"", L"Night Lanes", L"For 7 days", "night_lanes"},
+      {3, 3, L"Tide Gift", L"", L"", "tide_gift"},
+      {4, 4, L"", L"Festival Beat", L"For 7 days", "festival_beat"},
       {5, 5, L"Lv1 Aria（30 days）", L"", L"", "101_head"},
       {6, 6, L"", L"Lv3 Wren (trial)", L"For 3 days", "0_head"},  // no role 101 in table 24
       {8, 8, L"Energy x5", L"", L"", "3008"},

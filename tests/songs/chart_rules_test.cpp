@@ -1,7 +1,8 @@
 // The rules across charts (tools/chartpack/chart_check.h), which the build
-// runs over every chart the song tables list: here over what ships, each
-// broken rule printed with its chart, the game's own count of judge points
-// against the tool's; and on small sets that each break one rule.
+// runs over every chart the song tables list: here over what ships (every
+// key chart's first note after the intro among them), each broken rule
+// printed with its chart, the game's own count of judge points against the
+// tool's; and on small sets that each break one rule.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,18 +83,26 @@ TEST(ChartRules, EveryListedChartKeepsThem) {
   }
 }
 
-// A four-lane chart of a 10 s song: `taps` taps walking the lanes a
-// quarter second apart from 1 s, then `more` (lines of the text).
+// A four-lane chart of a 10 s song at 120 bpm: `taps` taps walking the
+// lanes a sixteenth apart from 3.5 s (after the intro), then `more` (lines
+// of the text).
 chartpack::ChartFacts KeyChart(const std::string& stem, int level, int taps, const std::string& more = "",
                                int32_t length = 10000) {
   std::string text = "lanes 4\nlength " + std::to_string(length) + "\ntempo 0 120\n";
-  for (int i = 0; i < taps; ++i) text += std::to_string(1000 + 250 * i) + " " + std::to_string(i % 4) + " tap\n";
+  for (int i = 0; i < taps; ++i) text += std::to_string(3500 + 125 * i) + " " + std::to_string(i % 4) + " tap\n";
   text += more;
   chartpack::Chart chart;
   std::string error;
   EXPECT_TRUE(chartpack::ParseChartText(text, chart, error)) << stem << ": " << error;
   const int difficulty = stem.ends_with("hd") ? 2 : stem.ends_with("nm") ? 1 : 0;
   return chartpack::FactsOf({stem, "song", 4, difficulty, level, 10000}, chart);
+}
+
+// A second note beside each of the first `taps` taps of KeyChart.
+std::string Chords(int taps) {
+  std::string more;
+  for (int i = 0; i < taps; ++i) more += std::to_string(3500 + 125 * i) + " " + std::to_string((i + 2) % 4) + " tap\n";
+  return more;
 }
 
 TEST(ChartRules, EachBrokenRuleNamesItsChart) {
@@ -122,6 +131,21 @@ TEST(ChartRules, EachBrokenRuleNamesItsChart) {
        {KeyChart("song_4k_ez", 2, 12, "7000 0 tap\n7500 1 tap\n"),
         KeyChart("song_4k_nm", 4, 24, "7000 0 hold 600\n")},
        "song_4k_nm (level 4) against song_4k_ez (level 2): the hold of note 24 (7000 to 7600 ms) blanks notes"},
+      // Each moment of the easier chart struck as a chord: twice the
+      // notes, the same rhythm.
+      {"a harder chart that only doubles beats into chords",
+       {KeyChart("song_4k_ez", 2, 12), KeyChart("song_4k_nm", 4, 12, Chords(12))},
+       "song_4k_nm (level 4) against song_4k_ez (level 2): 1.20 distinct moments a second, not more than 1.20"},
+      // 160 bpm from 6 s: an eighth is 187.5 ms, written 187.
+      {"a step that rounds a beat fraction",
+       {KeyChart("song_4k_ez", 2, 12, "tempo 6000 160\n6000 0 tap\n6187 1 tap\n6374 2 tap\n6561 3 tap\n")},
+       "song_4k_ez: note 15 (line 20) at 6561 ms lies 1.5 ms off the beat grid (160 bpm from 6000 ms)"},
+      {"a hold that ends off the grid", {KeyChart("song_4k_ez", 2, 12, "7000 0 hold 110\n")},
+       "song_4k_ez: note 12 (line 16) at 7000 ms: its hold ends at 7110 ms, 5.8 ms off the beat grid"},
+      {"a tempo change off the grid before it", {KeyChart("song_4k_ez", 2, 12, "tempo 6010 160\n")},
+       "song_4k_ez: the tempo change at 6010 ms lies 10.0 ms off the beat grid of 120 bpm before it"},
+      {"a first note during the intro", {KeyChart("song_4k_ez", 2, 12, "3000 1 tap\n")},
+       "song_4k_ez: note 0 (line 16) at 3000 ms comes during the intro, before 3340 ms"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -85,14 +85,15 @@ Lab ToLab(const uint8_t* p) {
   return {116 * fn(y) - 16, 500 * (fn(x) - fn(y)), 200 * (fn(y) - fn(z))};
 }
 
-// A cover's scene (above the band) seen small: 32 x 14 cells.
+// A cover's scene (above the band) seen small: 32 x 14 cells. A backdrop
+// has no band: the whole of it is seen.
 struct Thumb {
   std::string res;
   std::vector<Lab> cells;
 };
 constexpr int kThumbW = 32, kThumbH = 14;
-Thumb SceneThumb(const std::string& res, const lb::picture::Rgba& cover) {
-  const lb::picture::Rgba small = lb::picture::ScaleTo(cover, kThumbW, 20);
+Thumb SceneThumb(const std::string& res, const lb::picture::Rgba& cover, bool banded = true) {
+  const lb::picture::Rgba small = lb::picture::ScaleTo(cover, kThumbW, banded ? 20 : kThumbH);
   Thumb t{res, {}};
   for (int y = 0; y < kThumbH; ++y)
     for (int x = 0; x < kThumbW; ++x) t.cells.push_back(ToLab(&small.pixels[(size_t(y) * kThumbW + x) * 4]));
@@ -203,6 +204,58 @@ TEST(SongCovers, NoTwoCoversAreAlike) {
     }
   std::printf("nearest colours: %s, delta E %.1f; most alike edges: %s, %.2f\n", nearestPair.c_str(), nearest,
               alikePair.c_str(), mostAlike);
+}
+
+// The PaPa songs (the PaPa tables' songs, once each).
+std::vector<std::string> PapaSongs() {
+  std::vector<std::string> out;
+  for (const char* table : {"vireo_papasong_client.csv", "short_song/vireo_papasong_client.csv"}) {
+    std::ifstream in(kTables + table);
+    std::vector<std::string> header;
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::vector<std::string> cells = tablepack::CsvCells(line);
+      if (header.empty()) {
+        header = cells;
+        continue;
+      }
+      const auto at = std::find(header.begin(), header.end(), "resName");
+      const size_t i = size_t(at - header.begin());
+      if (at != header.end() && i < cells.size() && std::find(out.begin(), out.end(), cells[i]) == out.end())
+        out.push_back(cells[i]);
+    }
+  }
+  return out;
+}
+
+// Each PaPa song plays before its own place: the closest two of the PaPa
+// backdrops are at least as far apart, by the covers' own measure, as the
+// closest two of their covers (one template recoloured per song put two of
+// them 7.1 apart while their covers were over 13).
+TEST(SongCovers, PapaBackdropsAreAsFarApartAsTheirCovers) {
+  const std::vector<std::string> papa = PapaSongs();
+  ASSERT_GE(papa.size(), 7u);
+  std::vector<Thumb> covers, backdrops;
+  for (const std::string& res : papa) {
+    const auto cover = Picture(kServed + res + "/" + res + ".jpg");
+    const auto backdrop = Picture(kServed + res + "/" + res + "_ipad.jpg");
+    ASSERT_TRUE(cover && backdrop) << res;
+    covers.push_back(SceneThumb(res, *cover));
+    backdrops.push_back(SceneThumb(res, *backdrop, false));
+  }
+  auto nearest = [](const std::vector<Thumb>& t, std::string* pair) {
+    double best = 1e9;
+    for (size_t i = 0; i < t.size(); ++i)
+      for (size_t j = i + 1; j < t.size(); ++j)
+        if (const double d = ColourDistance(t[i], t[j]); d < best) best = d, *pair = t[i].res + " and " + t[j].res;
+    return best;
+  };
+  std::string coverPair, backdropPair;
+  const double coverGap = nearest(covers, &coverPair), backdropGap = nearest(backdrops, &backdropPair);
+  EXPECT_GE(backdropGap, coverGap) << "backdrops of " << backdropPair << " are " << backdropGap
+                                   << " apart; the nearest covers (" << coverPair << ") " << coverGap;
+  std::printf("nearest PaPa covers: %s, %.1f; nearest backdrops: %s, %.1f\n", coverPair.c_str(), coverGap,
+              backdropPair.c_str(), backdropGap);
 }
 
 // Where the screens crop: the band is the bottom 28 % of every size, its

@@ -1,9 +1,12 @@
 // Every song the tables list, as the local server serves it: its music is
 // there, as long as its table row says, sounds like music (energy low,
 // middle and high, no long silence), and its charts follow the music (the
-// notes fall on the onsets the audio shows).
+// notes fall on the onsets the audio shows, clearly more often than the
+// same chart shifted off its beat or the same count of notes dropped on
+// its grid at random).
 #include <gtest/gtest.h>
 #include <mpg123.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +22,7 @@
 
 #include "gameplay/chart/song_chart.h"
 #include "platform/paths.h"
+#include "tools/chartpack/chart_check.h"
 #include "tools/tablepack/csv_cells.h"
 
 // papa_times.cpp
@@ -225,6 +230,147 @@ std::vector<double> Onsets(const std::string& mp3) {
   return out;
 }
 
+// The onsets of the music below 1.5 kHz: drums, bass, chords and melody,
+// without the hats and cymbals that tick on every step of many songs and
+// would make every position of a grid an onset. The music is decoded as the
+// game decodes it, filtered, and written for the detector as 16-bit WAV.
+std::vector<double> LowOnsets(const Music& m) {
+  const std::string wav = ::testing::TempDir() + "low_onsets_" + std::to_string(getpid()) + ".wav";
+  {
+    std::ofstream out(wav, std::ios::binary);
+    auto put = [&](uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const uint32_t data = static_cast<uint32_t>(m.samples.size() * 2), rate = static_cast<uint32_t>(m.rate);
+    out.write("RIFF", 4), put(36 + data, 4), out.write("WAVEfmt ", 8), put(16, 4), put(1, 2), put(1, 2);
+    put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2), out.write("data", 4), put(data, 4);
+    Biquad low = Biquad::Make(false, 1500, static_cast<double>(m.rate));
+    for (float x : m.samples) {
+      const double y = std::clamp(low.Step(x), -1.0, 1.0);
+      put(static_cast<uint32_t>(static_cast<int16_t>(std::lround(y * 32767.0))) & 0xffff, 2);
+    }
+  }
+  std::vector<double> onsets = Onsets(wav);
+  std::remove(wav.c_str());
+  return onsets;
+}
+
+// The share (%) of `notes` within 30 ms of an onset.
+double NearShare(const std::vector<double>& notes, const std::vector<double>& onsets) {
+  size_t near = 0;
+  for (double t : notes) {
+    auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
+    double best = 1e9;
+    if (it != onsets.end()) best = *it - t;
+    if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
+    near += best <= 30.0;
+  }
+  return notes.empty() ? 0.0 : 100.0 * near / notes.size();
+}
+
+// The steps a beat a chart is written in: the coarsest grid that holds
+// 95 % of its notes (to 2 ms).
+int Subdivision(const std::vector<double>& notes, const std::vector<chartpack::Tempo>& tempos) {
+  for (int steps : {1, 2, 4, 3, 8, 6, 12, 16, 24}) {
+    size_t on = 0;
+    for (double t : notes) {
+      const chartpack::Tempo* at = &tempos.front();
+      for (const chartpack::Tempo& q : tempos)
+        if (q.time <= t) at = &q;
+      const double step = 60000.0 / at->bpm / steps, k = (t - at->time) / step;
+      on += std::fabs(k - std::round(k)) * step <= 2.0;
+    }
+    if (on >= 0.95 * notes.size()) return steps;
+  }
+  return 24;
+}
+
+// Every position of a grid of `steps` a beat from `from` to `to`.
+std::vector<double> Grid(double from, double to, int steps, const std::vector<chartpack::Tempo>& tempos) {
+  std::vector<double> grid;
+  for (double t = from; t <= to + 0.5;) {
+    const chartpack::Tempo* at = &tempos.front();
+    for (const chartpack::Tempo& q : tempos)
+      if (q.time <= t + 0.5) at = &q;
+    const double step = 60000.0 / at->bpm / steps;
+    const double g = at->time + std::round((t - at->time) / step) * step;
+    if (grid.empty() || g > grid.back() + 1.0) grid.push_back(g);
+    t = g + step;
+  }
+  return grid;
+}
+
+// How a set of note times stands against the music, and against chance
+// made from the same notes: shifted off their beat by 40 to 250 ms either
+// way, and the same count dropped at random on positions of their own grid
+// over their span (each the mean of 20 draws, seeded: the same every run).
+struct AgainstChance {
+  double full = 0;   // near an onset of the whole music
+  double low = 0;    // near an onset below 1.5 kHz
+  double shift = 0;  // the same, for the shifted notes
+  double grid = 0;   // the same, for the notes at random on the grid
+  int steps = 0;
+  // A clear margin over both. Shifted by a fraction of a beat, a chart
+  // placed on the music's events keeps only chance coincidences: 25 points
+  // (every shipped chart stands 37 or more above its shift). At random on
+  // its own grid, the same count of notes lands on onsets as often as the
+  // grid's positions sound: 8 points (a chart of random sixteenths stands
+  // within 5 points of its grid's chance, every shipped chart 9.5 or more
+  // above it). Where the music strikes on nearly every position of the
+  // chart's grid (90 % or more: bass or chords on every eighth), chance and
+  // music are one: whatever falls on such a grid falls on the music, and
+  // the shift alone tells.
+  static constexpr double kFullBar = 90, kShiftMargin = 25, kGridMargin = 8, kGridSaturated = 90;
+  bool Keeps() const {
+    return full >= kFullBar && low - shift >= kShiftMargin && (grid >= kGridSaturated || low - grid >= kGridMargin);
+  }
+};
+
+AgainstChance Against(const std::vector<double>& notes, const std::vector<chartpack::Tempo>& tempos,
+                      const std::vector<double>& onsets, const std::vector<double>& low) {
+  AgainstChance a;
+  a.full = NearShare(notes, onsets);
+  a.low = NearShare(notes, low);
+  a.steps = Subdivision(notes, tempos);
+  std::mt19937 rng(168);
+  constexpr int kDraws = 20;
+  std::uniform_real_distribution<double> shift(40.0, 250.0);
+  const std::vector<double> grid = Grid(notes.front(), notes.back(), a.steps, tempos);
+  for (int d = 0; d < kDraws; ++d) {
+    const double by = (rng() % 2 ? 1 : -1) * shift(rng);
+    std::vector<double> moved;
+    for (double t : notes) moved.push_back(t + by);
+    a.shift += NearShare(moved, low) / kDraws;
+    std::vector<double> drawn = grid;
+    std::shuffle(drawn.begin(), drawn.end(), rng);
+    drawn.resize(std::min(drawn.size(), notes.size()));
+    std::sort(drawn.begin(), drawn.end());
+    a.grid += NearShare(drawn, low) / kDraws;
+  }
+  return a;
+}
+
+// The chart's tempo map, from its text (written by hand, or placed on the
+// score).
+std::vector<chartpack::Tempo> TemposOf(const Song& song, const ChartWant& want) {
+  const std::string stem = want.file.substr(0, want.file.rfind('.'));
+  const std::string file = song.res + "/" + stem + (want.lanes ? ".chart" : ".papa");
+  for (const std::string& dir : {std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/",
+                                 std::string(LANEBEAT_BINARY_DIR) + "/placed_charts/"}) {
+    std::string text, error;
+    if (!lb::IsRegularFile(dir + file) || !chartpack::ReadSource(dir + file, text, error)) continue;
+    const chartpack::ListedChart listed{stem, song.res, want.lanes, want.difficulty, 1, song.seconds * 1000};
+    if (want.lanes) {
+      chartpack::Chart chart;
+      if (chartpack::ParseChartText(text, chart, error)) return chartpack::FactsOf(listed, chart).tempos;
+    } else {
+      chartpack::PaPaChart chart;
+      if (chartpack::ParsePaPaText(text, chart, error)) return chartpack::FactsOf(listed, chart).tempos;
+    }
+  }
+  return {};
+}
+
 bool HaveOnsetDetector() { return std::system("command -v aubioonset >/dev/null 2>&1") == 0; }
 
 // The note times (ms) of a served key chart, or of a built PaPa chart.
@@ -302,25 +448,45 @@ TEST(Songs, TheMusicIsMusic) {
 
 TEST(Songs, ChartsFollowTheMusic) {
   if (!HaveOnsetDetector()) GTEST_SKIP() << "aubioonset (Debian aubio-tools) is not installed";
+  std::mt19937 rng(69);
   for (const Song& song : ListedSongs()) {
-    const std::vector<double> onsets = Onsets(kServed + song.res + "/" + song.res + ".mp3");
+    const std::string mp3 = kServed + song.res + "/" + song.res + ".mp3";
+    const std::vector<double> onsets = Onsets(mp3), low = LowOnsets(Decode(mp3));
     ASSERT_FALSE(onsets.empty()) << song.res;
+    ASSERT_FALSE(low.empty()) << song.res;
     // Every chart the song lists, the easiest as much as the hardest.
+    double last = 0;
+    std::vector<chartpack::Tempo> songTempos;
     for (const ChartWant& want : song.charts) {
       const std::vector<double> notes = NoteTimes(song, want);
+      const std::vector<chartpack::Tempo> tempos = TemposOf(song, want);
       ASSERT_FALSE(notes.empty()) << want.file;
-      size_t near = 0;
-      for (double t : notes) {
-        auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
-        double best = 1e9;
-        if (it != onsets.end()) best = *it - t;
-        if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
-        near += best <= 30.0;
-      }
-      const double share = 100.0 * near / notes.size();
-      std::printf("%-18s %-26s %4zu of %4zu notes within 30 ms of an onset (%.1f %%)\n", song.res.c_str(),
-                  want.file.c_str(), near, notes.size(), share);
-      EXPECT_GE(share, 90.0) << want.file;
+      ASSERT_FALSE(tempos.empty()) << want.file << ": no chart text with its tempos";
+      const AgainstChance a = Against(notes, tempos, onsets, low);
+      std::printf("%-18s %-26s %4zu notes, %2d steps a beat: near an onset %5.1f %%; below 1.5 kHz %5.1f %% against "
+                  "%4.1f %% shifted, %4.1f %% at random on its grid%s\n",
+                  song.res.c_str(), want.file.c_str(), notes.size(), a.steps, a.full, a.low, a.shift, a.grid,
+                  a.grid >= AgainstChance::kGridSaturated ? " (every step sounds)" : "");
+      EXPECT_TRUE(a.Keeps()) << want.file << ": near an onset " << a.full << " %, below 1.5 kHz " << a.low
+                             << " % against " << a.shift << " % shifted and " << a.grid << " % at random on its grid";
+      last = std::max(last, notes.back());
+      songTempos = tempos;
     }
+    // A chart of random sixteenths over the same span, as dense as a hard
+    // chart: told from the music. A few bars (the road tests' short song)
+    // hold too few sixteenths for chance to be measured on them.
+    std::vector<double> planted = Grid(3500, last, 4, songTempos);
+    if (planted.size() < 100) {
+      std::printf("%-18s %-26s %4zu sixteenths: too few to tell chance from music on\n", song.res.c_str(),
+                  "(random sixteenths)", planted.size());
+      continue;
+    }
+    std::shuffle(planted.begin(), planted.end(), rng);
+    planted.resize(planted.size() * 45 / 100);
+    std::sort(planted.begin(), planted.end());
+    const AgainstChance p = Against(planted, songTempos, onsets, low);
+    std::printf("%-18s %-26s %4zu notes: near an onset %5.1f %%; below 1.5 kHz %5.1f %% against %4.1f %% at random\n",
+                song.res.c_str(), "(random sixteenths)", planted.size(), p.full, p.low, p.grid);
+    EXPECT_FALSE(p.Keeps()) << song.res << ": a chart of random sixteenths passed for music";
   }
 }

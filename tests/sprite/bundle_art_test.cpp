@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -167,10 +167,11 @@ TEST(BundleArt, VectorSourcesRenderAndServedIconsArePictures) {
 
 // The pictures of the bundle's window sets drawn from vector sources (the
 // rank badges, the reward rays, the stars, the reward chests, the
-// currencies, prizes and ranking marks once drawn as letters) are
-// drawn pictures in the built pages too: each module's rectangle of its
-// set's page holds a picture's variety of colours, never a plain disc
-// with a digit or a flat box.
+// currencies, prizes and ranking marks once drawn as letters, the close
+// mark, the results' ways of play) are drawn pictures in the built pages
+// too: each module's rectangle of its set's page holds a picture's variety
+// of colours, never a plain disc with a digit or a flat box. Rays are rays
+// and the effects' sparkles are glints, not discs.
 TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
   const struct {
     const char* set;
@@ -183,10 +184,17 @@ TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
       {"Star", {"star", "box", "box_open", "box_taken"}},
       {"FloorStart", {"chest", "box", "ticket", "no_ticket"}},
       {"NewCommon_2", {"gold", "energy", "heart", "key"}},
-      {"FloorRewardBox", {"gold", "energy", "exp", "score", "item"}},
-      {"NewMessageBox", {"prize_0", "prize_5", "prize_7", "prize_9"}},
-      {"quest", {"mark_exp", "mark_item"}},
-      {"Summarize", {"rank_world", "rank_friend"}},
+      {"FloorRewardBox", {"gold", "energy", "exp", "score", "item", "diamond", "chest", "chest_open", "rays", "sparkle"}},
+      {"NewMessageBox", {"prize_0", "prize_5", "prize_7", "prize_9", "prize_1", "prize_2"}},
+      {"quest", {"mark_exp", "mark_item", "done"}},
+      {"Summarize", {"rank_world", "rank_friend", "mode_solo", "mode_versus", "star_on"}},
+      {"NewCommon_1", {"close"}},
+      {"MessageBox", {"icon_info", "icon_warning", "icon_question"}},
+      {"PvpCompare", {"icon_perfect", "icon_great", "icon_amazing"}},
+      {"GameOver", {"broken_heart"}},
+      {"Gaming_2", {"sparkle"}},
+      {"LevelUp", {"sparkle"}},
+      {"PaPaGaming_1", {"sparkle"}},
       {"FloorSum", {"rank_floor", "rank_friends"}},
       {"MessageBox", {"icon_gold", "icon_energy"}},
       {"PvpScoreBuy", {"score"}},
@@ -218,7 +226,7 @@ TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
         read = pages.emplace(png, std::move(decoded)).first;
       }
       const spritepack::PageImage& page = read->second;
-      if (name.rfind("ray_", 0) == 0) {
+      if (name.rfind("ray", 0) == 0) {
         // A light of rays, not a glowing disc: round a circle about its
         // centre the light comes and goes once a ray.
         int changes = 0;
@@ -232,6 +240,25 @@ TEST(BundleArt, WindowIconsRaysChestsAndRankBadgesArePictures) {
           lit = now;
         }
         EXPECT_GE(changes, 16) << set.set << " " << name << " shows fewer than 8 rays";
+        continue;
+      }
+      if (name.find("spark") != std::string::npos) {
+        // A glint, not a disc: round its centre, close in, the white of its
+        // points comes and goes at least four times; between them its glow
+        // is seen, neither clear nor solid.
+        int changes = 0, glow = 0;
+        bool lit = false;
+        for (int step = 0; step <= 360; ++step) {
+          const double a = step * 3.14159265358979 / 180;
+          const uint32_t c = page.At(m.x + m.w / 2 + static_cast<int>(std::lround(m.w * 0.2 * std::cos(a))),
+                                     m.y + m.h / 2 + static_cast<int>(std::lround(m.h * 0.2 * std::sin(a))));
+          const bool now = (c & 0xFF) >= 200 && (c >> 24) >= 230 && ((c >> 16) & 0xFF) >= 230 && ((c >> 8) & 0xFF) >= 230;
+          if (!now && (c & 0xFF) > 16 && (c & 0xFF) < 200) ++glow;
+          if (step > 0 && now != lit) ++changes;
+          lit = now;
+        }
+        EXPECT_GE(changes, 8) << set.set << " " << name << " is not a star-shaped glint";
+        EXPECT_GT(glow, 90) << set.set << " " << name << " has no soft glow between its points";
         continue;
       }
       EXPECT_GE(MainColours(page, m.x, m.y, m.w, m.h), 5) << set.set << " " << name << " is a flat shape";
@@ -269,29 +296,112 @@ TEST(BundleArt, RolePortraitsDifferPairwise) {
     }
 }
 
-// Where a glyph or a letter once stood for a mark (the main page's tiles
-// and buttons, the mode cards, the share targets, the login buttons, the
-// role list's closing card) every mark is drawn: no text statement of
-// those descriptions sets a lone character other than a digit.
-TEST(BundleArt, NoGlyphOrLetterStandsForAMark) {
-  for (const char* set : {"MainPage", "SelectLine", "ShareBoard", "Login_1", "RoleMainUI"}) {
-    const std::string source = std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/bundle/data/res/ui/" + set + ".sprite";
-    std::ifstream in(source);
-    ASSERT_TRUE(in) << source;
-    int n = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++n;
-      std::istringstream words(line);
-      std::string op, x, y, size, colour, text, more;
-      words >> op;
-      if (op != "text" && op != "ctext") continue;
-      words >> x >> y >> size >> colour >> text;
-      const bool lone = !(words >> more) && !text.empty() && (text.size() == 1 ? !std::isdigit(uint8_t(text[0]))
-                                                                              : uint8_t(text[0]) >= 0x80 &&
-                                                                                    text.size() <= 4);
-      EXPECT_FALSE(lone) << set << ".sprite:" << n << ": \"" << text << "\" stands for a mark";
-    }
+// Texts a window set may set in letters: words and numbers the player
+// reads. Anything else set as text stands for a mark (an arrow, a star, a
+// heart, a letter for a thing) and is drawn instead.
+struct Words {
+  const char* pattern;  // the whole text of a statement
+  const char* why;
+};
+const Words kWords[] = {
+    {R"(\d{1,2}|-1|[-+:/])", "numerals: the digit frames numbers are set from, ranks, counts and costs"},
+    {"SSS|SS|S|A|B|C|D", "grades: a grade is its letter"},
+    {"PERFECT|AMAZING|GREAT|GOOD|MISS|COMBO|BEST|FULL COMBO|ALL PERFECT", "judgements and the results' captions"},
+    {R"((Lv ?|LEVEL |Rank )\d{1,2}|LV)", "levels and rank names by their number"},
+    {"x[1-4]", "note speeds"},
+    {"NEW|HOT|PICK|MEMBER|NOBLE|REWARD|LIMITED|FREE|SECRET|EVENT|PACK|SALE", "tags on list rows"},
+    {"GAME OVER|FLOOR FAILED|FLOOR RESULT|FLOOR RANK UP|RANK UP|FIRST PLACE|LEVEL UP!|WINNER!?|SURVIVAL|REWARDS|"
+     "NEW BEST|NEW RECORD|NEW SONG|I PASSED A FRIEND!|Wheel of Fortune|You won!|SAVED|FAILED|PASSED|WIN|LOSE|"
+     "DRAW|1st|EXP|pts",
+     "titles, outcomes and units"},
+    {"START|SPIN|Buy keys|Join|Speed|All ranks|Add to list|Take off list|Play as guest|ON|OFF|Events|MORE SOON",
+     "captions of buttons and tabs"},
+    {"Classic|Bright|Soft|Neon|Off|Short|Long|Normal|Mirror|Fade in|Fade out|Blink", "names of play options"},
+    {"KEYS|PaPa|SHORT|FLOOR", "names of modes"},
+    {"Noble|Gold noble", "names of memberships"},
+    {"lanebeat|tap · hold · slide|play along with me|Lumo|Natter",
+     "the game's name and line, the platforms' names on their buttons"},
+};
+
+// The text statements of a description that are not words the player
+// reads, as "line N: text".
+std::vector<std::string> MarksSetAsText(std::istream& description) {
+  static const std::vector<std::regex> words = [] {
+    std::vector<std::regex> out;
+    for (const Words& w : kWords) out.emplace_back(w.pattern);
+    return out;
+  }();
+  std::vector<std::string> out;
+  int n = 0;
+  for (std::string line; std::getline(description, line);) {
+    ++n;
+    std::istringstream in(line);
+    std::string op, x, y, size, colour;
+    in >> op;
+    if (op != "text" && op != "ctext") continue;
+    in >> x >> y >> size >> colour;
+    std::string text;
+    std::getline(in, text);
+    text.erase(0, text.find_first_not_of(" \t"));
+    text.erase(text.find_last_not_of(" \t\r") + 1);
+    if (std::none_of(words.begin(), words.end(), [&](const std::regex& w) { return std::regex_match(text, w); }))
+      out.push_back("line " + std::to_string(n) + ": \"" + text + "\"");
   }
+  return out;
+}
+
+// Every sprite set a layout, template or animation names ("Set,frame,index").
+std::set<std::string> SetsTheLayoutsUse() {
+  namespace fs = std::filesystem;
+  static const std::regex frame(R"(>([A-Za-z][A-Za-z0-9_]*),[A-Za-z0-9_]+,\d+)");
+  std::set<std::string> sets;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(std::string(LANEBEAT_SOURCE_DIR) + "/assets/bundle/ui")) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), frame); it != std::sregex_iterator(); ++it)
+      sets.insert((*it)[1].str());
+  }
+  return sets;
+}
+
+// No letter or glyph stands for a mark in any sprite set the screens use:
+// every text statement of their descriptions is a word or number from the
+// list above; a planted glyph or a letter for a thing is caught.
+TEST(BundleArt, NoGlyphOrLetterStandsForAMark) {
+  namespace fs = std::filesystem;
+  const std::string ui = std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/bundle/data/res/ui/";
+  const std::set<std::string> sets = SetsTheLayoutsUse();
+  EXPECT_GT(sets.size(), 80u);
+  // A set is its own description, or a page another description draws.
+  std::set<std::string> pages;
+  for (const fs::directory_entry& e : fs::directory_iterator(ui)) {
+    std::ifstream in(e.path());
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("page ", 0) == 0) pages.insert(line.substr(5, line.find(' ', 5) - 5));
+  }
+  for (const std::string& set : sets) {
+    std::ifstream in(ui + set + ".sprite");
+    if (!in) {
+      EXPECT_TRUE(pages.count(set)) << set << " is used by a layout but has no description";
+      continue;
+    }
+    for (const std::string& mark : MarksSetAsText(in)) ADD_FAILURE() << set << ".sprite " << mark << " stands for a mark";
+  }
+
+  std::istringstream planted(
+      "page P 64 64\n"
+      "text 4 20 20 #ffffffff PERFECT\n"
+      "ctext 32 40 18 #ffffffff 10\n"
+      "text 4 60 26 #ffffffff \xE2\x97\x80\n"  // a back arrow
+      "text 4 60 20 #ffffffff X\n"
+      "text 4 60 18 #ffffffff \xE2\x98\x85 3\n"  // a star before a level
+      "text 4 60 18 #ffffffff 1P\n");
+  EXPECT_EQ(MarksSetAsText(planted),
+            (std::vector<std::string>{"line 4: \"\xE2\x97\x80\"", "line 5: \"X\"", "line 6: \"\xE2\x98\x85 3\"",
+                                      "line 7: \"1P\""}));
 }
 
 // The contact sheet's look at the characters and the marks: every role in

@@ -1,6 +1,7 @@
 #include "tools/chartpack/chart_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -61,6 +62,40 @@ int SixteenthAt(const Chart& chart, int32_t time) {
   for (const Tempo& t : chart.tempos)
     if (t.time <= time) bpm = t.bpm;
   return bpm > 0 ? static_cast<int>(60000.0 / bpm * 0.25) : 0;
+}
+
+std::string NoteName(const ChartFacts& c, size_t i) {
+  std::string name = "note " + std::to_string(i);
+  if (i < c.lines.size() && c.lines[i] > 0) name += " (line " + std::to_string(c.lines[i]) + ")";
+  return name + " at " + std::to_string(c.starts[i]) + " ms";
+}
+
+// The notes and tempo changes off the beat grid, one line each.
+std::vector<std::string> CheckGrid(const ChartFacts& c) {
+  std::vector<std::string> broken;
+  for (size_t i = 1; i < c.tempos.size(); ++i) {
+    const std::vector<Tempo> before(c.tempos.begin(), c.tempos.begin() + static_cast<std::ptrdiff_t>(i));
+    const double off = OffGridMs(before, c.tempos[i].time);
+    if (off > kGridSlackMs)
+      broken.push_back(Format("the tempo change at %.0f ms lies %.1f ms off the beat grid of %g bpm before it",
+                              c.tempos[i].time, off, before.back().bpm));
+  }
+  auto check = [&](size_t i, int32_t t, const char* what) {
+    double bpm = 0;
+    int32_t from = 0;
+    const double off = OffGridMs(c.tempos, t, &bpm, &from);
+    if (off > kGridSlackMs)
+      broken.push_back(NoteName(c, i) + what + Format(" %.1f ms off the beat grid (%g bpm from %.0f ms): a step that "
+                                                      "rounds a beat fraction",
+                                                      off, bpm, from));
+  };
+  for (size_t i = 0; i < c.starts.size(); ++i) check(i, c.starts[i], " lies");
+  for (const ChartFacts::Hold& h : c.holds) {
+    if (h.index < 0 || static_cast<size_t>(h.index) >= c.starts.size()) continue;
+    std::string what = ": its hold ends at " + std::to_string(h.to) + " ms,";
+    check(static_cast<size_t>(h.index), h.to, what.c_str());
+  }
+  return broken;
 }
 
 }  // namespace
@@ -124,10 +159,30 @@ int64_t KeyJudgePoints(const Chart& chart) {
   return total;
 }
 
+int ChartFacts::Moments() const {
+  std::vector<int32_t> t = starts;
+  std::sort(t.begin(), t.end());
+  return static_cast<int>(std::unique(t.begin(), t.end()) - t.begin());
+}
+
+double OffGridMs(const std::vector<Tempo>& tempos, int32_t t, double* bpm, int32_t* from) {
+  const Tempo* at = nullptr;
+  for (const Tempo& tempo : tempos)
+    if (!at || tempo.time <= t) at = &tempo;
+  if (!at || !(at->bpm > 0)) return 0.0;
+  if (bpm) *bpm = at->bpm;
+  if (from) *from = at->time;
+  const double step = 60000.0 / at->bpm / kGridStepsPerBeat;
+  const double steps = (static_cast<double>(t) - at->time) / step;
+  return std::fabs(steps - std::round(steps)) * step;
+}
+
 ChartFacts FactsOf(const ListedChart& listed, const Chart& chart) {
   ChartFacts f;
   f.listed = listed;
   f.chartMs = chart.length;
+  f.tempos = chart.tempos;
+  std::stable_sort(f.tempos.begin(), f.tempos.end(), [](const Tempo& a, const Tempo& b) { return a.time < b.time; });
   f.notes = static_cast<int>(chart.notes.size());
   f.judgePoints = KeyJudgePoints(chart);
   f.perLane.assign(static_cast<size_t>(std::max(chart.lanes, 0)), 0);
@@ -135,6 +190,7 @@ ChartFacts FactsOf(const ListedChart& listed, const Chart& chart) {
     const Note& n = chart.notes[i];
     if (n.lane < f.perLane.size()) ++f.perLane[n.lane];
     f.starts.push_back(n.time);
+    f.lines.push_back(n.line);
     if (n.flags & 0x02) f.holds.push_back({static_cast<int>(i), n.time, n.time + n.value});
   }
   return f;
@@ -145,10 +201,15 @@ ChartFacts FactsOf(const ListedChart& listed, const PaPaChart& chart) {
   f.listed = listed;
   f.chartMs = static_cast<int32_t>(chart.length * 1000.0f + 0.5f);
   f.notes = static_cast<int>(chart.notes.size());
+  // The chart's own tempo holds until its first entry.
+  if (chart.tempos.empty() || chart.tempos.front().tick > 0) f.tempos.push_back({0, chart.bpm});
+  for (const PaPaTempo& t : chart.tempos) f.tempos.push_back({t.tick, t.bpm});
+  std::stable_sort(f.tempos.begin(), f.tempos.end(), [](const Tempo& a, const Tempo& b) { return a.time < b.time; });
   for (size_t i = 0; i < chart.notes.size(); ++i) {
     const PaPaNote& n = chart.notes[i];
     f.judgePoints += n.IsHold() ? n.judgeCount : 1;
     f.starts.push_back(n.tick);
+    f.lines.push_back(n.line);
     if (n.IsHold()) f.holds.push_back({static_cast<int>(i), n.tick, n.endTick});
   }
   return f;
@@ -178,6 +239,13 @@ std::vector<std::string> CheckCharts(const std::vector<ChartFacts>& charts) {
                        Format(" to %.2f", band.high));
     for (size_t lane = 0; lane < c.perLane.size(); ++lane)
       if (c.perLane[lane] == 0) broken.push_back(name + "lane " + std::to_string(lane) + " holds no note");
+    for (const std::string& b : CheckGrid(c)) broken.push_back(name + b);
+    if (l.lanes > 0 && !c.starts.empty()) {
+      const auto first = std::min_element(c.starts.begin(), c.starts.end()) - c.starts.begin();
+      if (c.starts[first] < kIntroEndsMs)
+        broken.push_back(name + NoteName(c, static_cast<size_t>(first)) + " comes during the intro, before " +
+                         std::to_string(kIntroEndsMs) + " ms");
+    }
   }
   // Within a song and lane count, by level.
   for (const ChartFacts& high : charts) {
@@ -193,6 +261,9 @@ std::vector<std::string> CheckCharts(const std::vector<ChartFacts>& charts) {
       if (high.notes * int64_t{l.songMs} <= low.notes * int64_t{h.songMs})
         broken.push_back(pair + Format("%.2f notes a second, not more than %.2f", high.NotesPerSecond(),
                                        low.NotesPerSecond()));
+      if (high.Moments() * int64_t{l.songMs} <= low.Moments() * int64_t{h.songMs})
+        broken.push_back(pair + Format("%.2f distinct moments a second, not more than %.2f: harder in chords only",
+                                       high.MomentsPerSecond(), low.MomentsPerSecond()));
       if (high.judgePoints <= low.judgePoints)
         broken.push_back(pair + std::to_string(high.judgePoints) + " judge points, not more than " +
                          std::to_string(low.judgePoints));

@@ -10,7 +10,17 @@
 //   - every lane of a key chart holds notes;
 //   - a hold never blanks the notes it accompanies: over the span of each
 //     hold, a chart holds at least as many notes as every chart of a lower
-//     level of the same song and lane count.
+//     level of the same song and lane count;
+//   - a harder chart is harder in rhythm, not only in chords: within a
+//     song and lane count, distinct moments a second rise with the level;
+//   - every note starts (and every hold ends) on its tempo's beat grid, a
+//     24th of a beat (sixteenths, thirty-seconds and triplets), to the
+//     millisecond the text rounds to, and every tempo change lies on the
+//     grid of the tempo before it: a step written rounded (187 ms for
+//     187.5) drifts off the music a little more with every note;
+//   - a key chart's first note comes after the play's intro (kIntroEndsMs
+//     of judge clock, which runs ahead of the music by the notes' travel),
+//     so "READY" is gone before anything is judged.
 //
 // What a single chart must keep to be played at all (no note past the end,
 // none overlapping another, holds ending after they start) the parsers
@@ -43,6 +53,14 @@ struct ListedChart {
 bool ReadListedCharts(const std::string& songsCsv, const std::string& papaCsv, std::vector<ListedChart>& out,
                       std::string& error);
 
+// The judge clock at which a key-mode play's intro ("READY") ends.
+inline constexpr int32_t kIntroEndsMs = 3340;
+// The beat grid notes keep: this many steps a beat.
+inline constexpr int kGridStepsPerBeat = 24;
+// How far (ms) a note may lie from its grid: the text's rounding of the
+// note and of its tempo's start, half a millisecond each.
+inline constexpr double kGridSlackMs = 1.0;
+
 // What the rules across charts look at.
 struct ChartFacts {
   ListedChart listed;
@@ -51,14 +69,23 @@ struct ChartFacts {
   int64_t judgePoints = 0;
   std::vector<int> perLane;  // notes in each lane (key charts)
   std::vector<int32_t> starts;  // each note's time, in order
+  std::vector<int> lines;       // each note's line of the text
   struct Hold {
     int index;
     int32_t from, to;
   };
   std::vector<Hold> holds;
+  std::vector<Tempo> tempos;  // in time order; the first from 0
 
   double NotesPerSecond() const { return listed.songMs > 0 ? notes * 1000.0 / listed.songMs : 0.0; }
+  // Distinct note times: a chord is one moment.
+  int Moments() const;
+  double MomentsPerSecond() const { return listed.songMs > 0 ? Moments() * 1000.0 / listed.songMs : 0.0; }
 };
+
+// How far (ms) `t` lies from the nearest grid step of the tempo it falls
+// in; `bpm` and `from` get that tempo.
+double OffGridMs(const std::vector<Tempo>& tempos, int32_t t, double* bpm = nullptr, int32_t* from = nullptr);
 
 ChartFacts FactsOf(const ListedChart& listed, const Chart& chart);
 ChartFacts FactsOf(const ListedChart& listed, const PaPaChart& chart);

@@ -85,6 +85,11 @@ struct Node {
 struct Tower {
   int32_t floor = 1;
   bool box = false;
+  // The floors passed and their floor scores, in all and in the week
+  // `week` (weeks from Monday, as the short floors' week key counts them).
+  uint32_t passed = 0, weekPassed = 0;
+  int64_t score = 0, weekScore = 0;
+  int64_t week = 0;
 };
 
 struct ShortFloor {
@@ -103,7 +108,7 @@ struct ShortFloors {
   uint32_t needed = 0;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Tower, floor, box)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Tower, floor, box, passed, weekPassed, score, weekScore, week)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloor, id, progress, box, resetValue, seconds, firstNode, nodeCount)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloors, floors, collected, needed)
 
@@ -139,10 +144,35 @@ FloorData& Data() {
 
 // The player's tower and short floors: the account's "tower" and
 // "short-floors" parts.
-Tower& TowerOf(const MessageRecord&) { return AccountPart("tower", Tower{Data().startFloor, Data().startBox}); }
+Tower& TowerOf(const MessageRecord&);
 
 std::string OpenIdOf(const MessageRecord& req) {
   return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+}
+
+int64_t WeekNow() { return (static_cast<int64_t>(std::time(nullptr)) / 86400 + 3) / 7; }
+
+// The tower with its week's figures started anew once a new week began.
+Tower& CurrentTower() {
+  Tower& t = AccountPart("tower", Tower{Data().startFloor, Data().startBox});
+  if (t.week != WeekNow() && (t.weekPassed != 0 || t.weekScore != 0)) {
+    t.weekPassed = 0;
+    t.weekScore = 0;
+  }
+  return t;
+}
+
+Tower& TowerOf(const MessageRecord&) { return CurrentTower(); }
+
+void RecordFloorPassed(int32_t floor, uint32_t floorScore) {
+  Tower& t = CurrentTower();
+  t.week = WeekNow();
+  ++t.passed;
+  ++t.weekPassed;
+  t.score = std::min<int64_t>(t.score + floorScore, kAccountLimit);
+  t.weekScore = std::min<int64_t>(t.weekScore + floorScore, kAccountLimit);
+  std::printf("localserver: floor %d passed: %u floors, %lld floor score (this week %u, %lld)\n", floor, t.passed,
+              static_cast<long long>(t.score), t.weekPassed, static_cast<long long>(t.weekScore));
 }
 
 ShortFloors& ShortsOf(const MessageRecord&) { return AccountPart("short-floors", Data().shortStart); }
@@ -301,11 +331,22 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   }
 }
 
-// A floor result (310 -> 311) counted from the reported statistics: the
-// hits as perfects, the misses as misses, 100 points a hit, a grade by the
-// share of hits. A finished play passes its floor (the tower goes one up,
-// with a box waiting at 6, 11, 16 ...); a lost one passes nothing. An
-// answer the command line turns into an error passes nothing either.
+// A floor result (310 -> 311) scored as a song's result is: from the play's
+// reports (its score, counts, longest run and the rank rule's grade on the
+// chart it named), or, for a result without reports, from the reported hit
+// and miss counts played out evenly on the node's chart. A finished play
+// passes its floor (the tower goes one up, with a box waiting at 6, 11, 16
+// ...) and earns its experience; a lost one passes nothing. An answer the
+// command line turns into an error passes nothing either.
+PlayFigures FloorPlayFigures(const Client& client, const FloorResultRequest& ask, const Node& node) {
+  if (!client.reportedGrades.empty()) return ReportedFigures(client);
+  const int64_t hits = ask.stats.hitCount, misses = ask.stats.missCount;
+  const int32_t notes = static_cast<int32_t>(std::min<int64_t>(hits + misses, 100000));
+  const int32_t points = ChartJudgePoints(node.songId, node.key);
+  return FiguresOf(SpreadPlay(notes, static_cast<int32_t>(std::min<int64_t>(misses, notes)), 0),
+                   points > 0 ? points : notes);
+}
+
 void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FloorResultRequest>();
   MessageRecord a = Sub(req, 311);
@@ -345,16 +386,9 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
     return;
   }
   Tower& tower = TowerOf(req);
-  const uint32_t hits = ask->stats.hitCount, misses = ask->stats.missCount;
-  const uint32_t notes = hits + misses;
-  const double share = notes > 0 ? static_cast<double>(hits) / notes : 0.0;
-  constexpr double kGradeFloors[6] = {0.99, 0.95, 0.9, 0.8, 0.7, 0.5};  // SSS down to C
-  uint8_t grade = 1;
-  for (int i = 0; i < 6; ++i)
-    if (share >= kGradeFloors[i]) {
-      grade = static_cast<uint8_t>(7 - i);
-      break;
-    }
+  const PlayFigures played = FloorPlayFigures(ctx.client, *ask, NodeOf(tower.floor));
+  const uint32_t hits = static_cast<uint32_t>(played.perfect) + played.great;
+  const uint8_t grade = played.grade;
   const bool lost = ask->gameOver != 0;
   const bool passes = !lost && ctx.resultCode <= 0;
   const Node node = NodeOf(tower.floor);
@@ -376,16 +410,23 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
     Reply(plain, n);
   }
   r.flag1 = grade;
-  r.value3 = hits * 100;
-  r.value4 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
-  r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
-  r.value7 = static_cast<uint16_t>(misses);
+  r.value3 = static_cast<uint32_t>(std::max(played.score, 0));
+  r.value4 = played.maxCombo;
+  r.value5 = played.perfect;
+  r.value6 = played.great;
+  r.value7 = played.miss;
   r.value8 = static_cast<uint32_t>(tower.floor) * 1000 + hits;
   r.value9 = passes ? 10 : 0;
   r.value12 = best;
-  r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
+  int32_t levelsGained = 0;
+  if (ctx.resultCode <= 0) {
+    r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
+    levelsGained = GrantResultExperience(r.value13, r.value14, r.value15);
+  }
   if (passes) {
     CountProgress(Progress::kFloorFinished);
+    if (played.miss == 0 && hits > 0) CountProgress(Progress::kFloorFullCombo);
+    RecordFloorPassed(tower.floor, r.value8);
     ++tower.floor;
     if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
   }
@@ -393,9 +434,11 @@ void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
   // best stays what its own plays scored.
   r.flag2 = passes ? 1 : 0;
   r.flag3 = passes && tower.box ? 1 : 0;
-  std::printf("localserver: floor result %s, grade %u, score %u (best %u), now floor %d%s\n",
-              lost ? "lost" : "finished", grade, r.value3, best, tower.floor, tower.box ? ", a box waits" : "");
+  std::printf("localserver: floor result %s, grade %u, score %u, combo %u (best %u), now floor %d%s\n",
+              lost ? "lost" : "finished", grade, r.value3, unsigned{r.value4}, best, tower.floor,
+              tower.box ? ", a box waits" : "");
   Reply(ctx, a);
+  if (levelsGained > 0) SendLevelUp(ctx, req);
 }
 
 // The waiting box opens; a floor box that does not wait is gone (1162).
@@ -665,7 +708,9 @@ std::vector<Ranked> RankList(uint8_t kind, uint16_t floor) {
     list.push_back({-1, 180000u + 300u * floor});
   } else {
     for (uint16_t i = 0; i < friends; ++i) list.push_back({i, 300000u - 9000u * i - 4000u * (kind - kFirstFloorRankKind)});
-    list.push_back({-1, 250000u});
+    // The player by its own floor score: in all, or this week's (kind 11).
+    const Tower& own = CurrentTower();
+    list.push_back({-1, static_cast<uint32_t>(kind == kLastFloorRankKind ? own.weekScore : own.score)});
   }
   std::stable_sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
   return list;
@@ -690,6 +735,23 @@ uint32_t OwnRank(const std::vector<Ranked>& list) {
     if (list[i].friendIndex < 0) return static_cast<uint32_t>(i + 1);
   return 0;
 }
+
+}  // namespace
+
+FloorRecord OwnFloorRecord() {
+  const Tower& t = CurrentTower();
+  FloorRecord r;
+  r.floors = t.passed;
+  r.weekFloors = t.weekPassed;
+  r.score = static_cast<uint32_t>(std::clamp<int64_t>(t.score, 0, kAccountLimit));
+  r.weekScore = static_cast<uint32_t>(std::clamp<int64_t>(t.weekScore, 0, kAccountLimit));
+  // Not ranked before a floor is passed (the profile shows "-").
+  r.rank = r.score > 0 ? OwnRank(RankList(kFirstFloorRankKind, 0)) : 0;
+  r.weekRank = r.weekScore > 0 ? OwnRank(RankList(kLastFloorRankKind, 0)) : 0;
+  return r;
+}
+
+namespace {
 
 void AnswerFloorRanks(Context& ctx, const MessageRecord& req) {
   if (AnswerShortFloorRanks(ctx, req)) return;

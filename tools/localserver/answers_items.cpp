@@ -103,17 +103,6 @@ uint32_t ItemPrice(const Goods& g) {
   return static_cast<uint32_t>(static_cast<int64_t>(100 - ItemDiscount()) * old / 100);
 }
 
-void SendPlayerValues(Context& ctx, const MessageRecord& req) {
-  MessageRecord values = AnswerTo(req, 191);
-  PlayerValuesNotify& v = values.SetBody<PlayerValuesNotify>();
-  v.balance1 = Balance(kGoldKind);
-  v.balance2 = Balance(1);
-  v.level = 1;  // every player's level here (the login answer's, at least 1)
-  v.energy = PlayerEnergy();
-  v.energyWait = PlayerEnergyCountdown();  // -1 at five or more: no countdown
-  Send(ctx.client, values);
-}
-
 void AnswerBuyGoods(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<BuyGoodsRequest>();
   MessageRecord a = AnswerTo(req, kSubMessageId);

@@ -68,10 +68,20 @@ struct Wallet {
   std::map<uint8_t, int64_t> balances;
   int64_t energy = -1;  // -1: player.txt names none (the login answer says so)
   int64_t energySince = -1;
-  int64_t experience = 0;
   std::string nickname;  // empty until the first login names the player
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, energySince, experience, nickname)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Wallet, balances, energy, energySince, nickname)
+
+// The player level and the experience gathered inside it ("level"): a part
+// of its own, so a result that adds experience changes no balance the top
+// bar is told of.
+struct Level {
+  int64_t level = 1;
+  int64_t experience = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Level, level, experience)
+
+Level& LevelOf() { return AccountPart("level", Level{}); }
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -181,12 +191,16 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   for (uint8_t& b : r.sessionKey.key) b = static_cast<uint8_t>(ctx.rng());
   r.player.energy = static_cast<int32_t>(WalletOf().energy);
   FillBoughtSongs(r.player.boughtSongs);
+  FillHiddenSongs(r.hiddenSongs);
   r.activity.energyPriceRate = EnergyPriceRate();
   r.activity.itemPriceRate = ItemPriceRate();
   FillLoginRewards(req, r);
   r.player.energyInterval = kEnergyIntervalSeconds;
   r.rankRenewSeconds = SecondsToWeeklyRenewal(std::time(nullptr));
   if (PlayerEnergyCountdown() >= 0) r.player.energyCountdown = PlayerEnergyCountdown();
+  r.player.value5 = PlayerLevelNow();
+  r.player.value6 = static_cast<int32_t>(std::clamp<int64_t>(LevelOf().experience, 0, kAccountLimit));
+  r.player.value7 = PlayerLevelThreshold();
   r.flag10 = PaPaModeUnlocked() ? 1 : 0;
   r.mapLevel = MapLevel();
   r.guildValue = GuildSongId();
@@ -467,11 +481,99 @@ bool AddBalance(uint8_t kind, uint32_t amount) {
   return true;
 }
 
-bool AddExperience(uint32_t points) {
-  int64_t& experience = WalletOf().experience;
-  if (experience + static_cast<int64_t>(points) > kAccountLimit) return false;
+bool AddExperience(uint32_t points, int32_t* levelsGained, uint32_t* added) {
+  if (levelsGained) *levelsGained = 0;
+  if (added) *added = 0;
+  Level& w = LevelOf();
+  const int64_t before = std::max<int64_t>(w.experience, 0);
+  int64_t level = std::max<int64_t>(w.level, 1), experience = before;
+  if (experience + static_cast<int64_t>(points) > kAccountLimit) {
+    std::printf("localserver: experience %lld + %u refused: past the limit\n", static_cast<long long>(experience), points);
+    return false;
+  }
   experience += points;
+  int32_t gained = 0;
+  int64_t taken = points;
+  for (;;) {
+    int64_t needed = 0;
+    std::string why;
+    if (!LevelThreshold(static_cast<int32_t>(level), needed, why)) {
+      std::printf("localserver: experience +%u not added: %s\n", points, why.c_str());
+      return false;
+    }
+    if (experience < needed) break;
+    // The table's last level is the top one: its bar fills and stays full,
+    // since no row says what a level past it takes.
+    if (level >= TopLevel()) {
+      taken -= experience - needed;
+      experience = needed;
+      std::printf("localserver: level %lld is the top one: its bar stays full\n", static_cast<long long>(level));
+      break;
+    }
+    experience -= needed;
+    ++level;
+    ++gained;
+  }
+  // A level crossed into must itself be one the table completes.
+  int64_t next = 0;
+  std::string why;
+  if (gained > 0 && !LevelThreshold(static_cast<int32_t>(level), next, why)) {
+    std::printf("localserver: experience +%u not added: %s\n", points, why.c_str());
+    return false;
+  }
+  w.level = level;
+  w.experience = experience;
+  if (levelsGained) *levelsGained = gained;
+  if (added) *added = static_cast<uint32_t>(std::max<int64_t>(taken, 0));
+  std::printf("localserver: experience +%u: level %lld, %lld gathered\n", points, static_cast<long long>(level),
+              static_cast<long long>(experience));
   return true;
+}
+
+int32_t PlayerLevelNow() { return static_cast<int32_t>(std::clamp<int64_t>(LevelOf().level, 1, kAccountLimit)); }
+
+int32_t PlayerLevelThreshold() {
+  int64_t needed = 0;
+  std::string why;
+  return LevelThreshold(PlayerLevelNow(), needed, why) ? static_cast<int32_t>(std::min(needed, kAccountLimit)) : 0;
+}
+
+int32_t GrantResultExperience(uint16_t& first, uint16_t& second, uint16_t& third) {
+  const uint32_t sum = uint32_t{first} + second + third;
+  int32_t levels = 0;
+  uint32_t added = 0;
+  if (sum > 0 && !AddExperience(sum, &levels, &added)) added = 0;
+  // What the account did not take (all of it, or past the top level's full
+  // bar) comes off the parts, the last first.
+  uint32_t cut = sum - std::min(added, sum);
+  for (uint16_t* part : {&third, &second, &first}) {
+    const uint16_t off = static_cast<uint16_t>(std::min<uint32_t>(cut, *part));
+    *part = static_cast<uint16_t>(*part - off);
+    cut -= off;
+  }
+  return levels;
+}
+
+void SendLevelUp(Context& ctx, const MessageRecord& req) {
+  MessageRecord up = AnswerTo(req, kSubMessageId);
+  up.subId = 384;
+  up.SetBody<LevelUpNotify>().value1 = static_cast<uint16_t>(std::min(PlayerLevelNow(), 0xFFFF));
+  std::printf("localserver: level up to %d\n", PlayerLevelNow());
+  Send(ctx.client, up);
+  SendPlayerValues(ctx, req);
+}
+
+void SendPlayerValues(Context& ctx, const MessageRecord& req) {
+  MessageRecord values = AnswerTo(req, 191);
+  PlayerValuesNotify& v = values.SetBody<PlayerValuesNotify>();
+  v.balance1 = Balance(0);
+  v.balance2 = Balance(1);
+  v.level = static_cast<uint32_t>(PlayerLevelNow());
+  v.experience = static_cast<uint32_t>(std::clamp<int64_t>(LevelOf().experience, 0, kAccountLimit));
+  v.levelExperience = static_cast<uint32_t>(PlayerLevelThreshold());
+  v.energy = PlayerEnergy();
+  v.energyWait = PlayerEnergyCountdown();  // -1 at five or more: no countdown
+  Send(ctx.client, values);
 }
 
 void SendWalletFigures(Context& ctx, const MessageRecord& req) {

@@ -63,9 +63,15 @@ void TakeActivityEvent(Context&, const MessageRecord& req) {
     std::printf("localserver: activity event kind %u value %u taken\n", b->kind, b->value);
 }
 
+// The quest stage reports each visit with the quests' action (13): the
+// daily task and the quests that count looking at the quests move on.
+constexpr uint32_t kQuestsSeenOperation = 13;
+
 void TakeOperationReport(Context&, const MessageRecord& req) {
-  if (const auto* b = req.Body<OperationReportRequest>())
-    std::printf("localserver: operation report %u value %u count %u taken\n", b->operationId, b->value, b->count);
+  const auto* b = req.Body<OperationReportRequest>();
+  if (b == nullptr) return;
+  std::printf("localserver: operation report %u value %u count %u taken\n", b->operationId, b->value, b->count);
+  if (b->operationId == kQuestsSeenOperation) CountProgress(Progress::kQuestsSeen);
 }
 
 void AnswerSurvival(Context& ctx, const MessageRecord& req) {
@@ -106,11 +112,8 @@ Entry FriendAt(uint16_t i) {
   return e;
 }
 
-constexpr uint32_t kOwnFriendScore = 250000;
-
-// The page's rows: from `start`, at most `count`, within the list.
-std::pair<uint16_t, uint16_t> PageRange(uint16_t start, uint16_t count) {
-  const uint16_t total = Data().friends;
+// The page's rows: from `start`, at most `count`, within `total`.
+std::pair<uint16_t, uint16_t> PageRange(uint16_t start, uint16_t count, uint16_t total) {
   const uint16_t from = std::min(start, total);
   return {from, static_cast<uint16_t>(std::min<int>(count, total - from))};
 }
@@ -122,24 +125,35 @@ void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req) {
   if (ask == nullptr) return;
   MessageRecord a = Sub(req, 500);
   FetchFriendFloorRankResponse& r = a.SetBody<FetchFriendFloorRankResponse>();
-  const auto [from, n] = PageRange(ask->first, std::min<uint16_t>(ask->count, 25));
+  // The friends, best first, and the player among them by its own floor
+  // score (after the friends it ties).
+  const uint32_t own = OwnFloorRecord().score;
+  uint16_t above = 0;
+  while (above < Data().friends && FriendAt<FloorRankPlayerInfo>(above).score >= own) ++above;
+  const uint16_t total = static_cast<uint16_t>(Data().friends + 1);
+  const auto [from, n] = PageRange(ask->first, std::min<uint16_t>(ask->count, 25), total);
   r.kind = ask->kind;
-  r.total = Data().friends;
+  r.total = total;
   r.first = from;
-  for (uint16_t i = 0; i < n; ++i) {
-    FloorRankPlayerInfo e = FriendAt<FloorRankPlayerInfo>(from + i);
-    e.level = 10u + (from + i) % 20u;
-    e.badgeLevel = (from + i) % 6u;
+  for (uint16_t i = from; i < from + n; ++i) {
+    FloorRankPlayerInfo e;
+    if (i == above) {
+      Put(e.openId, AccountPlayer());
+      Put(e.nickName, PlayerNickname());
+      e.score = own;
+      e.level = static_cast<uint32_t>(PlayerLevelNow());
+    } else {
+      const uint16_t friendNo = i < above ? i : static_cast<uint16_t>(i - 1);
+      e = FriendAt<FloorRankPlayerInfo>(friendNo);
+      e.level = 10u + friendNo % 20u;
+      e.badgeLevel = friendNo % 6u;
+    }
     r.entries.push_back(e);
   }
   r.entryCount = n;
-  // The player ranks among the friends by a score of 250000.
-  uint32_t above = 0;
-  for (uint16_t i = 0; i < Data().friends; ++i)
-    if (FriendAt<FloorRankPlayerInfo>(i).score > kOwnFriendScore) ++above;
-  r.value2 = above + 1;
-  std::printf("localserver: friends' floor ranks kind %u from %u: %u of %u, own rank %u\n", ask->kind, from, n,
-              Data().friends, r.value2);
+  r.value2 = above + 1u;
+  std::printf("localserver: friends' floor ranks kind %u from %u: %u of %u, own rank %u by %u\n", ask->kind, from, n,
+              total, r.value2, own);
   Reply(ctx, a);
 }
 

@@ -13,7 +13,9 @@
 // script shows what the Lumo sign-in stored there), pages/web_notice.html
 // the web-page notice (its "Close" asks the alert to close through the
 // bridge; one of its links is an application-store address),
-// pages/season_two.html the in-game notice's "Continue", fete/gac/ the
+// pages/season_two.html the in-game notice's "Continue",
+// pages/song_notes.html and pages/brief.html a tall page and a short one
+// that cannot scroll (the page window's bars), fete/gac/ the
 // activity pages (the first asks the game through the bridge and shows
 // its answer).
 #include <cmath>

@@ -1,8 +1,9 @@
 // The PaPa play: its start on the data file's terms (387 -> 388), its
 // reported judgements (389 -> 390), the random-luck draw after a won song
 // paid with 300 of the first balance (409 -> 410, the rewards of the luck
-// lines in turn) and its result (391 -> 392, with the data file's bonuses
-// and experience), the best kept per song and difficulty, then the rank
+// lines in turn) and its result (391 -> 392: its bonuses paid in gold from
+// the play's reports at the data file's rates, and its experience), the
+// best kept per song and difficulty, then the rank
 // answer (414) and, when asked for, a level-up (384); a play in a versus
 // room also ends its match (437, as a key-mode play's does). The PaPa song
 // selection: the player's results of the songs asked for
@@ -104,7 +105,8 @@ struct PaPaData {
   };
   std::vector<LuckDraw> luck;
   size_t nextLuck = 0;
-  // What every result carries besides the reported play.
+  // The gold each bonus of a result pays: per note of the best grade, per
+  // star, per note of the longest run without a miss.
   int32_t bonuses[3] = {};  // perfect, luck, combo
   uint16_t experience[3] = {};
   uint32_t rank = 0;
@@ -359,8 +361,10 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
 }
 
 // What follows every answered result: the player's rank on the song's
-// list (414), and the level-up when the data file asks for one (384).
-void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, uint8_t difficulty) {
+// list (414), and the level-up its experience reached or, without one, the
+// one the data file asks for (384).
+void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, uint8_t difficulty,
+                       int32_t levelsGained) {
   const PaPaData& d = Data();
   MessageRecord rank = AnswerTo(req, kSubMessageId);
   rank.subId = 414;
@@ -372,6 +376,7 @@ void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, 
   std::memcpy(n.openId, d.rankTakenFrom.data(), d.rankTakenFrom.size());
   Send(ctx.client, rank);
   std::printf("localserver: PaPa rank %u of kind %u\n", d.rank, d.rankKind);
+  if (levelsGained > 0) return SendLevelUp(ctx, req);
   if (!d.levelUp) return;
   MessageRecord up = AnswerTo(req, kSubMessageId);
   up.subId = 384;
@@ -411,11 +416,30 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
   OwnResult& kept = Own().results[ResultKey(result->songId, result->difficulty)];
   const uint32_t previousBest = kept.best;
+  // The bonuses are the play's own: its best-grade notes, its stars and its
+  // longest run, each at the data file's rate in gold.
+  const auto pay = [](uint64_t count, int32_t rate) {
+    return static_cast<uint32_t>(std::min<uint64_t>(count * static_cast<uint64_t>(std::max(rate, 0)), INT32_MAX));
+  };
+  uint32_t bonus[3] = {pay(g[0], d.bonuses[0]), pay(stars, d.bonuses[1]), pay(longestRun, d.bonuses[2])};
+  uint16_t experience[3] = {d.experience[0], d.experience[1], d.experience[2]};
+  int32_t levelsGained = 0;
   if (ctx.resultCode <= 0) {
     kept.stars = std::max(kept.stars, stars);
     kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
     kept.best = std::max(kept.best, score);
     CountProgress(Progress::kPaPaPlayed);
+    const uint64_t gold = uint64_t{bonus[0]} + bonus[1] + bonus[2];
+    if (gold > 0 && (gold > static_cast<uint64_t>(kAccountLimit) || !AddBalance(0, static_cast<uint32_t>(gold)))) {
+      // Gold the account cannot hold is not shown as paid.
+      std::printf("localserver: PaPa bonuses of %llu gold not paid: past the limit\n",
+                  static_cast<unsigned long long>(gold));
+      bonus[0] = bonus[1] = bonus[2] = 0;
+    }
+    levelsGained = GrantResultExperience(experience[0], experience[1], experience[2]);
+  } else {
+    bonus[0] = bonus[1] = bonus[2] = 0;
+    experience[0] = experience[1] = experience[2] = 0;
   }
   std::printf("localserver: PaPa result of song %u difficulty %u: score %u stars %u grades %u,%u,%u,%u\n",
               result->songId, result->difficulty, score, stars, g[0], g[1], g[2], g[3]);
@@ -427,19 +451,20 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.value1 = score;
   r.bestValue = previousBest;
   r.value2 = static_cast<uint16_t>(std::min<uint32_t>(longestRun, 0xFFFF));
-  r.value3 = static_cast<uint32_t>(d.bonuses[0]);
-  r.value4 = static_cast<uint32_t>(d.bonuses[1]);
-  r.value5 = static_cast<uint32_t>(d.bonuses[2]);
-  r.value6 = d.experience[0];
-  r.value7 = d.experience[1];
-  r.value8 = d.experience[2];
+  r.value3 = bonus[0];
+  r.value4 = bonus[1];
+  r.value5 = bonus[2];
+  r.value6 = experience[0];
+  r.value7 = experience[1];
+  r.value8 = experience[2];
   const auto count = [](uint32_t n) { return static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)); };
   r.value9 = count(g[0]);
   r.value10 = count(g[1]);
   r.value11 = count(g[2]);
   r.value12 = count(g[3]);
   Reply(ctx, a);
-  SendResultNotices(ctx, req, result->songId, result->difficulty);
+  SendResultNotices(ctx, req, result->songId, result->difficulty, levelsGained);
+  if (ctx.resultCode <= 0 && bonus[0] + bonus[1] + bonus[2] > 0) SendBalances(ctx, req);
   AfterPvpPlay(ctx, req, static_cast<int32_t>(std::min<uint32_t>(score, INT32_MAX)));
 }
 
@@ -555,6 +580,12 @@ PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades) {
   const uint32_t* g = f.counts;
   f.stars = total == 0 ? 0 : static_cast<uint8_t>((5ull * (3ull * g[0] + 2ull * g[1] + g[2])) / (3ull * total));
   return f;
+}
+
+uint32_t OwnPaPaStars() {
+  uint32_t stars = 0;
+  for (const auto& [key, r] : Own().results) stars += r.stars;
+  return stars;
 }
 
 void AnswerPaPaMessageKinds(Context& ctx, const MessageRecord& req) {

@@ -270,8 +270,9 @@ int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey) {
 namespace {
 
 // What follows a successful result: the song rank notice, and the level-up
-// when play.txt asks for one.
-void SendResultNotices(Context& ctx, const MessageRecord& req, int32_t score) {
+// the result's experience reached (or, without one, the one play.txt's
+// level-up line asks for).
+void SendResultNotices(Context& ctx, const MessageRecord& req, int32_t score, int32_t levelsGained) {
   const PlayTerms& t = Terms();
   MessageRecord rank = AnswerTo(req, 216);
   SongRankChangeNotify& n = rank.SetBody<SongRankChangeNotify>();
@@ -289,6 +290,7 @@ void SendResultNotices(Context& ctx, const MessageRecord& req, int32_t score) {
     std::printf("localserver: rank change at %u past %s\n", t.rankPosition, passed.openId.c_str());
   }
   Send(ctx.client, rank);
+  if (levelsGained > 0) return SendLevelUp(ctx, req);
   if (!t.levelUp) return;
   MessageRecord up = AnswerTo(req, kSubMessageId);
   up.subId = 384;
@@ -317,18 +319,20 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.bestScore = static_cast<int32_t>(BestScore(songId, levelKey));
   // A failed song earns no experience.
   const bool finished = score && score->gameOver == 0;
+  int32_t levelsGained = 0;
   if (finished && ctx.resultCode <= 0) {
     RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade, scored.miss == 0);
     CountProgress(Progress::kSongPlayed);
     r.expPart1 = Terms().experience[0];
     r.expPart2 = Terms().experience[1];
     r.expPart3 = Terms().experience[2];
+    levelsGained = GrantResultExperience(r.expPart1, r.expPart2, r.expPart3);
   }
   std::printf("localserver: result of song %u chart %u: %d points, best %d, experience %d+%d+%d\n", songId, levelKey,
               r.score, r.bestScore, int{r.expPart1}, int{r.expPart2}, int{r.expPart3});
   Reply(ctx, a);
   // A failed play, or an answer made to fail on request, ranks nothing.
-  if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req, r.score);
+  if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req, r.score, levelsGained);
   if (r.result == 0) AfterPvpPlay(ctx, req, r.score);
 }
 

@@ -1,11 +1,15 @@
-// Versus matches against a simulated opponent, from DATA/pvp.txt: the
-// entry (434 -> 435), the opponent found (436, `match-wait` ms later, with
-// a fresh room id and the room's song), the match result (437, after the
-// player's play result of that room: the player's score as the server
-// counted it and the opponent's by the outcome), the rank level a match
-// moves (477 before its 437), the result list (440 -> 441), the comparison
-// of a listed or played match (442 -> 443) and the reward summary
-// (445 -> 446). The versus score: told after the login (447), spent on an
+// Versus matches against a simulated opponent, from DATA/pvp.txt and the
+// room table (21): the entry (434 -> 435, paid with a ticket of the room or
+// the room's cost in its currency, refused when short), the opponent found
+// (436, `match-wait` ms later, with a room id of the player's own and the
+// room's song), the match result (437, after the player's play result of
+// that room: the player's score as the server counted it and the
+// opponent's by the outcome, what the outcome brings credited by the room's
+// row), the rank level a match moves (477 before its 437), the result list
+// (440 -> 441: the player's own decided matches, newest first, kept in the
+// account), the comparison of a listed or played match (442 -> 443) and the
+// reward summary (445 -> 446: what the matches brought since it was last
+// shown). The versus score: told after the login (447), spent on an
 // exchange (438 -> 447, 439) and raised by a score offer of table 27
 // (470 -> 471, 447), paid at the offer's price.
 // The list of kind 1 holds the player's guild matches of guild.txt instead.
@@ -66,14 +70,10 @@ struct PvpData {
   int32_t matchWaitGiven = -1;  // --match-wait, likewise
   bool noOpponent = false;
   bool foundFirst = false;  // the match found (436) goes ahead of its entry answer (435)
-  std::vector<ResultRow> results;
-  uint8_t reward[2] = {1, 0};
-  uint32_t rewardValues[4] = {0, 0, 0, 0};
-  uint32_t nextRoom = 1;
+  std::vector<ResultRow> results;  // the history a new player starts with (a test's)
   int32_t rankLevel = 1;
   int32_t rankPoints = 0;
   int32_t rankStep[3] = {0, 0, 0};  // by outcome: win, lose, draw
-  std::map<std::pair<uint32_t, uint32_t>, PvpMatchResultNotify> played;  // by room id
   int32_t score = 0;
   std::map<uint32_t, int32_t> exchangeCosts;  // by exchange id
 };
@@ -83,15 +83,57 @@ PvpData& Data() {
   return data;
 }
 
-// The player's versus score and rank level: the account's "versus" part,
-// pvp.txt's at first.
+// A decided match of the player's, as its list row and its comparison show
+// it: the room and its id, the opponent, the outcome (1 won, 2 lost, 4
+// drawn), whether the reward summary has shown it, the versus score it
+// brought and both plays ([score, good, perfect, great, miss, best, grade,
+// reward]; empty for a line of pvp.txt's history, whose plays are made up
+// from the line's scores as the comparison is asked).
+struct OwnMatch {
+  uint32_t room = 0, id1 = 0, id2 = 0;
+  uint16_t song = 0;
+  uint8_t level = 0;
+  std::string openId, nickname;
+  uint16_t badge = 1, noble = 0;
+  uint32_t state = 0;
+  uint8_t seen = 0;
+  uint32_t score = 0;
+  uint32_t ownTarget = 0, theirTarget = 0;
+  std::vector<uint32_t> own, theirs;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnMatch, room, id1, id2, song, level, openId, nickname, badge, noble,
+                                                state, seen, score, ownTarget, theirTarget, own, theirs)
+
+// What decided matches brought since the reward summary was last shown.
+struct Unshown {
+  uint32_t gold = 0, diamonds = 0, score = 0, matches = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Unshown, gold, diamonds, score, matches)
+
+// The player's versus score, rank level and matches: the account's
+// "versus" part, pvp.txt's at first.
 struct Versus {
   int32_t score = 0;
   int32_t rankLevel = 1;
+  std::vector<OwnMatch> matches;  // newest first
+  Unshown unshown;
+  uint32_t entries = 0;  // rooms entered, for each match's own room id
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Versus, score, rankLevel)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Versus, score, rankLevel, matches, unshown, entries)
 
-Versus& Account() { return AccountPart("versus", Versus{Data().score, Data().rankLevel}); }
+// The list holds at most this many of the player's matches.
+constexpr size_t kListedMatches = 20;
+
+OwnMatch HistoryMatch(const ResultRow& row, size_t i);
+
+Versus& Account() {
+  static const Versus fresh = [] {
+    Versus v{Data().score, Data().rankLevel, {}, {}, 0};
+    for (size_t i = 0; i < Data().results.size(); ++i) v.matches.push_back(HistoryMatch(Data().results[i], i));
+    return v;
+  }();
+  return AccountPart("versus", fresh);
+}
 
 bool ReadOutcome(std::istream& in, int32_t& out) {
   std::string word;
@@ -168,13 +210,6 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
           out.rankStep[outcome] = static_cast<int32_t>(step);
           return true;
         }
-        if (kind == "reward") {
-          if (!ReadNumber(s, out.reward[0]) || !ReadNumber(s, out.rewardValues[0]) ||
-              !ReadNumber(s, out.rewardValues[1]) || !ReadNumber(s, out.rewardValues[2]) ||
-              !ReadNumber(s, out.rewardValues[3]) || !ReadNumber(s, out.reward[1]))
-            return Refuse(why, "reward wants a byte, four values and a count");
-          return true;
-        }
         if (kind == "score") {
           if (!ReadNumber(s, out.score) || out.score < 0) return Refuse(why, "score wants a versus score of 0 or more");
           return true;
@@ -198,12 +233,40 @@ MessageRecord Sub(const MessageRecord& req, int32_t subId) {
   return a;
 }
 
+// The free entry tickets of rooms 1 to 10 are items 404 to 413.
+constexpr uint16_t kFirstTicket = 404;
+constexpr uint32_t kTicketRooms = 10;
+constexpr uint16_t kNoSuchRoom = 1;
+
+// An entry is paid with a ticket of its room when the player holds one,
+// else with the room's cost in its cost kind: 0 when paid, else the
+// refusal the room list shows for it (1008 gold, 1202 diamonds).
+uint16_t PayEntry(uint32_t roomType, const RoomRow& row) {
+  if (roomType >= 1 && roomType <= kTicketRooms) {
+    const auto ticket = static_cast<uint16_t>(kFirstTicket + roomType - 1);
+    if (OwnedItemCount(ticket) > 0 && TakeOwnedItems(ticket, 1)) {
+      std::printf("localserver: versus room %u entered with ticket %u\n", roomType, ticket);
+      return 0;
+    }
+  }
+  if (row.cost <= 0) return 0;
+  return Charge(row.costKind == 7 ? 3 : row.costKind, row.cost, "the versus entry");
+}
+
 void AnswerEnter(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<PvpEnterRequest>();
   const uint32_t roomType = ask ? ask->roomType : 0;
   MessageRecord a = Sub(req, 435);
-  a.SetBody<PvpEnterResponse>().roomType = roomType;
+  PvpEnterResponse& entry = a.SetBody<PvpEnterResponse>();
+  entry.roomType = roomType;
   PvpData& d = Data();
+  const RoomRow* row = roomType <= INT32_MAX ? FindRoomRow(static_cast<int32_t>(roomType)) : nullptr;
+  entry.result = row == nullptr ? kNoSuchRoom : PayEntry(roomType, *row);
+  if (entry.result != 0) {
+    std::printf("localserver: versus room %u: entry refused with %u\n", roomType, unsigned{entry.result});
+    Reply(ctx, a);
+    return;
+  }
   const bool foundFirst = d.foundFirst && ctx.resultCode <= 0 && !d.noOpponent;
   if (!foundFirst) Reply(ctx, a);
   if (ctx.resultCode > 0) return;
@@ -221,7 +284,8 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
   n.player2.roleId = d.opponent.roleId;
   n.player2.value3 = d.opponent.noble;
   n.roomType = roomType;
-  const uint32_t room = d.nextRoom++;
+  // The room ids of one player's matches never repeat, across restarts.
+  const uint32_t room = ++Account().entries;
   n.room.roomId.word1 = 0x5000 + room;
   n.room.roomId.word2 = 0x7000 + room;
   auto song = d.songs.find(roomType);
@@ -241,6 +305,46 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
 }
 
 PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t reward);
+
+PvpPlayResultInfo PlayOf(const std::vector<uint32_t>& v) {
+  PvpPlayResultInfo p;
+  if (v.size() < 8) return p;
+  p.value2 = v[0];
+  const auto count = [](uint32_t n) { return static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)); };
+  p.count3 = count(v[1]);
+  p.count4 = count(v[2]);
+  p.count5 = count(v[3]);
+  p.count6 = count(v[4]);
+  p.count7 = count(v[5]);
+  p.flag8 = static_cast<uint8_t>(std::min<uint32_t>(v[6], 0xFF));
+  p.value10 = v[7];
+  return p;
+}
+
+// A line of pvp.txt's history as a match of the player's; a won one
+// brought its room's prize.
+OwnMatch HistoryMatch(const ResultRow& row, size_t i) {
+  OwnMatch m;
+  m.room = row.roomType;
+  const LongId id = ListedId(i);
+  m.id1 = id.word1;
+  m.id2 = id.word2;
+  if (auto song = Data().songs.find(row.roomType); song != Data().songs.end()) {
+    m.song = song->second.songId;
+    m.level = song->second.difficulty;
+  }
+  m.openId = Data().opponent.openId;
+  m.nickname = row.nickname;
+  m.badge = row.badge;
+  m.noble = Data().opponent.noble;
+  m.state = row.state;
+  m.seen = row.flag;
+  const RoomRow* room = FindRoomRow(static_cast<int32_t>(std::min<uint32_t>(row.roomType, INT32_MAX)));
+  m.score = row.state == 1 && room ? static_cast<uint32_t>(std::max(room->prize, 0)) : 0;
+  m.ownTarget = row.ownScore;
+  m.theirTarget = row.opponentScore;
+  return m;
+}
 
 void AnswerResultList(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchPvpInfoRequest>();
@@ -264,22 +368,20 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
-  const PvpData& d = Data();
-  for (size_t i = 0; i < d.results.size(); ++i) {
-    const ResultRow& row = d.results[i];
-    PvpRecordInfo e;
-    e.roomType = row.roomType;
-    e.matchId = ListedId(i);
-    std::snprintf(e.openId, sizeof e.openId, "%s", d.opponent.openId.c_str());
-    e.outcome = row.state;
-    e.flag = row.flag;
-    e.value5 = row.badge;
-    // The score its comparison shows.
-    e.value10 = ListedRecord(row.ownScore, row.roomType, 0).value2;
-    std::snprintf(e.nickName, sizeof e.nickName, "%s", row.nickname.c_str());
-    r.records.push_back(e);
+  for (const OwnMatch& m : Account().matches) {
+    if (r.records.size() >= kListedMatches) break;
+    PvpRecordInfo& e = r.records.emplace_back();
+    e.roomType = m.room;
+    e.matchId = LongId{m.id1, m.id2};
+    std::snprintf(e.openId, sizeof e.openId, "%s", m.openId.c_str());
+    std::snprintf(e.nickName, sizeof e.nickName, "%s", m.nickname.c_str());
+    e.outcome = m.state;
+    e.flag = m.seen;
+    e.value5 = m.badge;
+    e.value10 = m.score;
   }
   r.recordCount = static_cast<uint16_t>(r.records.size());
+  std::printf("localserver: the player's versus matches: %u listed\n", unsigned{r.recordCount});
   Reply(ctx, a);
 }
 
@@ -400,17 +502,20 @@ void AnswerCompare(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 443);
   FetchPvpResultResponse& r = a.SetBody<FetchPvpResultResponse>();
   const LongId id = ask ? ask->matchId : LongId{};
-  auto played = d.played.find({id.word1, id.word2});
-  if (played != d.played.end()) {
-    const PvpMatchResultNotify& m = played->second;
-    r.roomType = m.roomType;
-    r.room = m.room;
-    r.playResult1 = m.players[0].playResult;
-    r.playResult2 = m.players[1].playResult;
-    std::memcpy(r.openId, m.players[1].openId, sizeof r.openId);
-    std::memcpy(r.nickName, m.players[1].nickName, sizeof r.nickName);
-    r.value2 = m.players[0].value2;
-    r.value3 = m.players[1].value4;
+  for (const OwnMatch& m : Account().matches) {
+    if (m.id1 != id.word1 || m.id2 != id.word2) continue;
+    r.roomType = m.room;
+    r.room.roomId = id;
+    r.room.songId = m.song;
+    r.room.levelKey = m.level;
+    const bool won = m.state == 1;
+    r.playResult1 = m.own.empty() ? ListedRecord(m.ownTarget, m.room, won ? m.score : 0) : PlayOf(m.own);
+    r.playResult2 = m.theirs.empty() ? ListedRecord(m.theirTarget, m.room, 0) : PlayOf(m.theirs);
+    std::snprintf(r.openId, sizeof r.openId, "%s", m.openId.c_str());
+    std::snprintf(r.nickName, sizeof r.nickName, "%s", m.nickname.c_str());
+    r.value2 = m.own.empty() ? r.playResult1.value2 / 100 : 0;
+    r.value3 = m.noble;
+    std::printf("localserver: versus comparison of %u/%u\n", id.word1, id.word2);
     Reply(ctx, a);
     return;
   }
@@ -433,42 +538,29 @@ void AnswerCompare(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
-  size_t i = 0;
-  while (i < d.results.size() && !(ListedId(i) == id)) ++i;
-  if (i == d.results.size()) {
-    std::printf("localserver: versus comparison of %u/%u: no such match\n", id.word1, id.word2);
-    r.result = 1;
-    Reply(ctx, a);
-    return;
-  }
-  const ResultRow& row = d.results[i];
-  const auto song = d.songs.find(row.roomType);
-  r.roomType = row.roomType;
-  r.room.roomId = id;
-  if (song != d.songs.end()) {
-    r.room.songId = song->second.songId;
-    r.room.levelKey = song->second.difficulty;
-  }
-  const bool won = row.ownScore > row.opponentScore;
-  r.playResult1 = ListedRecord(row.ownScore, row.roomType, won ? 120 : 20);
-  r.playResult2 = ListedRecord(row.opponentScore, row.roomType, won ? 20 : 120);
-  std::snprintf(r.openId, sizeof r.openId, "%s", d.opponent.openId.c_str());
-  std::snprintf(r.nickName, sizeof r.nickName, "%s", row.nickname.c_str());
-  r.value2 = r.playResult1.value2 / 100;
-  r.value3 = d.opponent.noble;
+  std::printf("localserver: versus comparison of %u/%u: no such match\n", id.word1, id.word2);
+  r.result = 1;
   Reply(ctx, a);
 }
 
+// The summary of what the matches brought since it was last shown (gold,
+// diamonds, versus score and how many matches), shown once: it then
+// starts again from nothing, and the listed matches count as seen.
 void AnswerReward(Context& ctx, const MessageRecord& req) {
-  const PvpData& d = Data();
+  Versus& v = Account();
   MessageRecord a = Sub(req, 446);
   PvpMainQueryResponse& r = a.SetBody<PvpMainQueryResponse>();
-  r.value1 = d.reward[0];
-  r.value2 = d.rewardValues[0];
-  r.value3 = d.rewardValues[1];
-  r.value4 = d.rewardValues[2];
-  r.value5 = d.rewardValues[3];
-  r.value6 = d.reward[1];
+  r.value1 = 1;
+  r.value2 = v.unshown.gold;
+  r.value3 = v.unshown.diamonds;
+  r.value4 = v.unshown.score;
+  r.value6 = static_cast<uint8_t>(std::min<uint32_t>(v.unshown.matches, 0xFF));
+  std::printf("localserver: versus reward summary: %u gold, %u diamonds, %u score from %u matches\n", r.value2,
+              r.value3, r.value4, v.unshown.matches);
+  if (ctx.resultCode <= 0) {
+    v.unshown = Unshown{};
+    for (OwnMatch& m : v.matches) m.seen = 1;
+  }
   Reply(ctx, a);
 }
 
@@ -487,6 +579,86 @@ void SetPvpOutcome(int32_t outcome) {
   Data().outcomeGiven = true;
 }
 
+namespace {
+
+// The outcomes as the list and the summary count them.
+constexpr uint32_t kWon = 1, kLost = 2, kDrawn = 4;
+
+// The prize as the room list shows it: raised by the current role's bonus
+// (property 14, percent).
+uint32_t RaisedPrize(int32_t prize) {
+  const int64_t raised = static_cast<int64_t>(std::max(prize, 0)) * (CurrentRoleProperty(14) + 100) / 100;
+  return static_cast<uint32_t>(std::clamp<int64_t>(raised, 0, kAccountLimit));
+}
+
+// What an outcome brings by its room's row, into the account and the next
+// reward summary: a win the stake in its kind and the raised prize in
+// versus score, a draw the entry's cost back in its kind, a loss nothing.
+// The versus score it brought; nothing at all when any of it would pass
+// what the account holds.
+uint32_t CreditOutcome(uint32_t roomType, uint32_t state) {
+  const RoomRow* row = roomType <= INT32_MAX ? FindRoomRow(static_cast<int32_t>(roomType)) : nullptr;
+  if (row == nullptr) return 0;
+  int64_t gold = 0, diamonds = 0, score = 0;
+  const auto take = [&](int32_t kind, int32_t amount) {
+    if (amount <= 0) return;
+    if (kind == 1) gold += amount;
+    else if (kind == 7) diamonds += amount;
+    else std::printf("localserver: versus room %u: kind %d is no currency; %d not given\n", roomType, kind, amount);
+  };
+  if (state == kWon) {
+    take(row->stakeKind, row->stake);
+    score = RaisedPrize(row->prize);
+  } else if (state == kDrawn) {
+    take(row->costKind, row->cost);
+  }
+  Versus& v = Account();
+  if (Balance(0) + gold > kAccountLimit || Balance(1) + diamonds > kAccountLimit ||
+      static_cast<int64_t>(v.score) + score > kAccountLimit) {
+    std::printf("localserver: versus room %u: what the match brings is past what the account holds; not given\n",
+                roomType);
+    return 0;
+  }
+  AddBalance(0, static_cast<uint32_t>(gold));
+  AddBalance(1, static_cast<uint32_t>(diamonds));
+  v.score += static_cast<int32_t>(score);
+  v.unshown.gold = static_cast<uint32_t>(std::min<int64_t>(v.unshown.gold + gold, kAccountLimit));
+  v.unshown.diamonds = static_cast<uint32_t>(std::min<int64_t>(v.unshown.diamonds + diamonds, kAccountLimit));
+  v.unshown.score = static_cast<uint32_t>(std::min<int64_t>(v.unshown.score + score, kAccountLimit));
+  ++v.unshown.matches;
+  std::printf("localserver: versus room %u outcome %u: %lld gold, %lld diamonds, %lld versus score (%d now)\n", roomType,
+              state, static_cast<long long>(gold), static_cast<long long>(diamonds), static_cast<long long>(score),
+              v.score);
+  return static_cast<uint32_t>(score);
+}
+
+std::vector<uint32_t> Stored(const PvpPlayResultInfo& p) {
+  return {p.value2, p.count3, p.count4, p.count5, p.count6, p.count7, p.flag8, p.value10};
+}
+
+// The player's match, newest first, kept to what the list shows.
+void KeepMatch(const PvpMatchResultNotify& n, uint32_t state, uint32_t score) {
+  OwnMatch m;
+  m.room = n.roomType;
+  m.id1 = n.room.roomId.word1;
+  m.id2 = n.room.roomId.word2;
+  m.song = n.room.songId;
+  m.level = n.room.levelKey;
+  m.openId.assign(n.players[1].openId, strnlen(n.players[1].openId, sizeof n.players[1].openId));
+  m.nickname.assign(n.players[1].nickName, strnlen(n.players[1].nickName, sizeof n.players[1].nickName));
+  m.badge = n.players[1].value1;
+  m.noble = n.players[1].value4;
+  m.state = state;
+  m.score = score;
+  m.own = Stored(n.players[0].playResult);
+  m.theirs = Stored(n.players[1].playResult);
+  std::vector<OwnMatch>& matches = Account().matches;
+  matches.insert(matches.begin(), m);
+  if (matches.size() > kListedMatches) matches.resize(kListedMatches);
+}
+
+}  // namespace
+
 void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   Client& c = ctx.client;
   if (c.playRoom.IsZero() || !(c.playRoom == c.pvpRoom)) return;
@@ -498,7 +670,7 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   n.room.levelKey = c.playLevelKey;
   const int32_t own = std::max(score, 0);
   n.roomType = c.pvpRoomType;
-  const uint32_t ownReward = d.outcome == kWin ? 120 : 0, theirReward = d.outcome == kLose ? 120 : 0;
+  const uint32_t ownReward = 0, theirReward = 0;  // set once the scores decide
   if (c.pvpRoomType == kPaPaRoom) {
     std::vector<uint8_t> grades;
     for (const auto& [index, grade] : c.papaReported) grades.push_back(grade);
@@ -520,11 +692,20 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   n.players[1].value4 = d.opponent.noble;
   std::printf("localserver: versus result of room %u/%u: %d against %d\n", c.pvpRoom.word1, c.pvpRoom.word2, own,
               other);
-  d.played[{c.pvpRoom.word1, c.pvpRoom.word2}] = n;
+  // The scores decide, as the match screen shows them.
+  const uint32_t state = own > other ? kWon : own < other ? kLost : kDrawn;
+  const int32_t outcome = state == kWon ? kWin : state == kLost ? kLose : kDraw;
+  const uint32_t gained = CreditOutcome(n.roomType, state);
+  n.players[0].playResult.value10 = gained;
+  if (state == kLost) {
+    const RoomRow* row = FindRoomRow(static_cast<int32_t>(std::min<uint32_t>(n.roomType, INT32_MAX)));
+    n.players[1].playResult.value10 = row ? static_cast<uint32_t>(std::max(row->prize, 0)) : 0;
+  }
+  KeepMatch(n, state, gained);
   c.pvpRoom = LongId{};
   c.playRoom = LongId{};
   CountProgress(Progress::kVersusPlayed);
-  const int32_t level = std::clamp(Account().rankLevel + d.rankStep[d.outcome], 1, 7);
+  const int32_t level = std::clamp(Account().rankLevel + d.rankStep[outcome], 1, 7);
   if (level != Account().rankLevel) {
     Account().rankLevel = level;
     MessageRecord rank = Sub(result, 477);

@@ -71,7 +71,8 @@ struct Quest {
 bool ReadProgressKind(std::istream& in, Progress& out) {
   static const std::pair<const char*, Progress> kWords[] = {
       {"song", Progress::kSongPlayed},   {"floor", Progress::kFloorFinished}, {"versus", Progress::kVersusPlayed},
-      {"present", Progress::kEnergySent}, {"quests", Progress::kQuestsSeen},  {"papa", Progress::kPaPaPlayed}};
+      {"present", Progress::kEnergySent}, {"quests", Progress::kQuestsSeen},  {"papa", Progress::kPaPaPlayed},
+      {"floor-combo", Progress::kFloorFullCombo}};
   std::string word;
   if (!(in >> word)) return false;
   for (const auto& [name, kind] : kWords)
@@ -407,9 +408,17 @@ bool LoadRewards(const std::string& path, bool* missing) {
           Quest q;
           if (!ReadNumber(s, q.id) || !ReadNumber(s, q.target) || !ReadProgressKind(s, q.counts) ||
               !ReadPrize(s, q.prize))
-            return Refuse(why, "quest wants an id, the target, what it counts (song, floor, versus, present, quests or "
-                               "papa) and a prize's type, id and count");
+            return Refuse(why, "quest wants an id, the target, what it counts (song, floor, floor-combo, versus, present, "
+                               "quests or papa) and a prize's type, id and count");
           if (r.quests.size() >= 2 * kQuestsPerList) return Refuse(why, "at most 4 quests");
+          // The game shows a quest by its row of the quest table and calls
+          // it done by that row's target: a quest it has no row for, or
+          // another target, could never be completed on its screen.
+          int64_t target = 0;
+          if (QuestTableRead() && !QuestTarget(q.id, target))
+            return Refuse(why, "quest id without a row of the quest table (19)");
+          if (QuestTableRead() && target != q.target)
+            return Refuse(why, "a quest's target is its row's of the quest table (19)");
           r.quests.push_back(q);
         } else {
           return Refuse(why, "unknown line");

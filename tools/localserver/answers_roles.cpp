@@ -59,8 +59,6 @@ using ProfileValues = std::array<uint32_t, 10>;
 
 struct ProfileData {
   std::map<std::string, ProfileValues> byOpenId;
-  bool hasSelf = false;
-  ProfileValues self{};
 };
 
 ProfileData& Profiles() {
@@ -227,10 +225,16 @@ void AnswerProfile(Context& ctx, const MessageRecord& req) {
   const std::string asker(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
   ProfileValues v{};
   const ProfileData& d = Profiles();
-  if (auto it = d.byOpenId.find(target); it != d.byOpenId.end()) {
+  if (target == asker) {
+    // The player's own card is what its account holds.
+    const SongTally songs = OwnSongTally();
+    const FloorRecord floors = OwnFloorRecord();
+    v = {songs.sss, songs.noMiss, songs.played, floors.floors, floors.weekFloors, floors.rank, floors.weekRank,
+         floors.score, floors.weekScore, songs.stars + OwnPaPaStars()};
+    std::printf("localserver: own profile: crowns %u %u %u, floors %u (%u this week), stars %u\n", v[0], v[1], v[2],
+                v[3], v[4], v[9]);
+  } else if (auto it = d.byOpenId.find(target); it != d.byOpenId.end()) {
     v = it->second;
-  } else if (d.hasSelf && target == asker) {
-    v = d.self;
   }
   uint32_t* out[] = {&r.value1, &r.value2, &r.value3, &r.value4, &r.value5,
                      &r.value6, &r.value7, &r.value8, &r.value9, &r.value10};
@@ -308,7 +312,8 @@ bool LoadRoles(const std::string& path, bool* missing) {
 //   profile <open id> <crowns 1> <crowns 2> <crowns 3> <total floors>
 //           <week floors> <total rank> <week rank> <total score>
 //           <week score> <stars>
-//     "self" as the open id: whoever asks for their own profile.
+//     the other players' cards; whoever asks for their own gets its
+//     account's figures, so no line stands for the asking player.
 bool LoadProfiles(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -321,19 +326,28 @@ bool LoadProfiles(const std::string& path, bool* missing) {
         for (uint32_t& x : v)
           if (!ReadNumber(s, x)) return Refuse(why, "profile wants ten numbers after the open id");
         if (!NoMore(s)) return Refuse(why, "profile wants ten numbers after the open id");
-        ProfileData& d = Profiles();
-        if (openId == "self") {
-          d.hasSelf = true;
-          d.self = v;
-        } else if (!d.byOpenId.emplace(openId, v).second) {
-          return Refuse(why, "profile listed twice");
-        }
+        if (openId == "self") return Refuse(why, "the asking player's own card is its account's: no \"self\" line");
+        if (!Profiles().byOpenId.emplace(openId, v).second) return Refuse(why, "profile listed twice");
         return true;
       },
       missing);
 }
 
 }  // namespace
+
+int32_t CurrentRoleProperty(uint16_t propertyId) {
+  PlayerRoles& player = RolesOf(MessageRecord{});
+  const OwnedRole* owned = FindRole(player, player.current);
+  if (owned == nullptr) return 0;
+  const RoleInfo shown = Shown(*owned);
+  // A time-limited role past its time is not held: its properties count
+  // for nothing, as the game counts them.
+  if (shown.value3 == 0) return 0;
+  for (uint8_t i = 0; i < shown.propertyCount && i < std::size(shown.properties); ++i)
+    if (shown.properties[i].propertyId == propertyId)
+      return static_cast<int32_t>(std::min<uint32_t>(shown.properties[i].value1, INT32_MAX));
+  return 0;
+}
 
 bool GrantRole(uint16_t roleId, uint32_t days) {
   auto line = Data().catalogue.find(roleId);

@@ -88,6 +88,10 @@ void AnswerKeyBuy(Context& ctx, const MessageRecord& req) {
     // The command line's code; nothing is spent.
   } else if (found == Data().keyOffers.end()) {
     r.result = kUnknownOffer;
+  } else if (found->second.songId != 0 && OwnsSongForGood(found->second.songId)) {
+    // Days of a song owned for good would buy nothing.
+    std::printf("localserver: key offer %u sells song %u, which the player owns\n", r.value1, found->second.songId);
+    r.result = kTakenAlready;
   } else {
     const KeyOffer& o = found->second;
     const bool diamonds = o.costType == kCostDiamonds;

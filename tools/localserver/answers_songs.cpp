@@ -280,6 +280,39 @@ bool GrantSong(uint16_t songId, uint32_t days) {
   return true;
 }
 
+SongTally OwnSongTally() {
+  SongTally t;
+  for (const SongRecordInfo& r : PlayerRecords())
+    for (uint8_t i = 0; i < r.chartCount && i < std::size(r.charts); ++i) {
+      const ChartRecordInfo& c = r.charts[i];
+      if (c.score == 0 && c.grade == 0) continue;
+      ++t.played;
+      if (c.grade >= 7) ++t.sss;
+      if ((c.flag & 1) != 0) ++t.noMiss;
+      t.stars += c.grade > 2 ? c.grade - 2u : 0u;
+    }
+  return t;
+}
+
+bool OwnsSongForGood(uint16_t songId) {
+  auto it = Account().owned.find(songId);
+  return it != Account().owned.end() && it->second == 0;
+}
+
+void FillHiddenSongs(HiddenSongsInfo& out) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (const auto& [id, until] : Account().owned) {
+    const TableSong* song = FindTableSong(id);
+    if (song == nullptr || !song->limited) continue;
+    if (until == 0 && out.hiddenCount < std::size(out.hiddenSongs)) {
+      out.hiddenSongs[out.hiddenCount++] = id;
+    } else if (until > now && out.limitCount < std::size(out.limitSongs)) {
+      out.limitSongs[out.limitCount++] =
+          LimitTimeSongInfo{id, static_cast<uint32_t>(std::min<int64_t>(until - now, INT32_MAX))};
+    }
+  }
+}
+
 void ServeShortSong() { gShortSong = true; }
 bool ServesShortSong() { return gShortSong; }
 

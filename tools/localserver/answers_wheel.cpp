@@ -128,7 +128,24 @@ void AnswerSpin(Context& ctx, const MessageRecord& req) {
     return;
   }
   Spins& p = Player();
-  const WheelReward& reward = w.rewards[p.next++ % w.rewards.size()];
+  // A song the player owns for good is no prize: the spin wins the next
+  // prize in turn instead.
+  const WheelReward* found = nullptr;
+  for (size_t tries = 0; tries < w.rewards.size() && found == nullptr; ++tries) {
+    const WheelReward& next = w.rewards[p.next++ % w.rewards.size()];
+    const bool ownedSong = (next.kind == 3 || next.kind == 8) && next.id <= 0xffff &&
+                           OwnsSongForGood(static_cast<uint16_t>(next.id));
+    if (ownedSong) std::printf("localserver: the wheel passes reward %u: song %u is owned\n", next.rowId, next.id);
+    else found = &next;
+  }
+  if (found == nullptr) {
+    r.result = kClosed;
+    std::printf("localserver: every prize of the wheel is a song the player owns\n");
+    RefuseAccountChanges();
+    Reply(ctx, a);
+    return;
+  }
+  const WheelReward& reward = *found;
   if (free) {
     p.readyAt = Now() + w.waitSeconds;
   } else {

@@ -28,6 +28,7 @@
 #include "net/protocol/shared_structs.h"
 
 struct FetchGuildPageResponse;
+struct HiddenSongsInfo;
 struct LoginResponse;
 
 namespace httplib {
@@ -291,9 +292,30 @@ const ScoreOffer* FindScoreOffer(int32_t id);
 struct TableSong {
   uint16_t id = 0;
   bool lockTag = false;
+  // One of the limit flags (hidden1 to hidden3): the game lists the song
+  // only once the login answer unlocks it or gives it a time.
+  bool limited = false;
   std::string name, resName;
 };
 const TableSong* FindTableSong(uint16_t id);
+// A row of the versus rooms (table 21): what entering costs (cost kind 1
+// gold, 7 diamonds), what a win takes home (the stake in its kind) and the
+// versus score a win brings before the role's bonus (the prize).
+struct RoomRow {
+  int32_t type = 0, songKind = 0, costKind = 0, cost = 0, stakeKind = 0, stake = 0, prize = 0;
+  bool listed = false;
+};
+const RoomRow* FindRoomRow(int32_t type);
+// The experience that completes `level` by the player level table (table
+// 15); false, with why, when the table has no usable row for it (none for
+// that level, a threshold of 0 or less, or a level past its last row).
+bool LevelThreshold(int32_t level, int64_t& needed, std::string& why);
+// The level of the table's last row (0 without a table): the top level.
+int32_t TopLevel();
+// The quest table (19): whether it was read, and a quest's target (false
+// for a quest id it has no row for).
+bool QuestTableRead();
+bool QuestTarget(uint32_t questId, int64_t& target);
 // Takes `price` of the balance a cost type names (1 or 2 gold, 3 or 7
 // diamonds, as the game's tables write them) from the current player;
 // 0 when paid, else the refusal the game shows: 1008 or 1202 when the
@@ -402,7 +424,26 @@ bool SpendBalance(uint8_t kind, uint32_t amount);
 // Adds `amount` to the player's balance of that kind; false, adding
 // nothing, past kAccountLimit.
 bool AddBalance(uint8_t kind, uint32_t amount);
-bool AddExperience(uint32_t points);
+// Adds experience inside the player level table (table 15): each threshold
+// crossed raises the level, the rest stays gathered, and the table's last
+// level fills and stops. False, adding nothing, past kAccountLimit or where
+// the table has no usable row for the level (logged); `added` is what it
+// took (less than `points` where the top level's bar filled).
+bool AddExperience(uint32_t points, int32_t* levelsGained = nullptr, uint32_t* added = nullptr);
+// The player's level (1 at first) and the experience completing it (0 when
+// the table has no usable row for it).
+int32_t PlayerLevelNow();
+int32_t PlayerLevelThreshold();
+// The player values (191): balances, level and experience, energy, as the
+// account holds them.
+void SendPlayerValues(Context& context, const MessageRecord& request);
+// A result's experience parts into the account: the levels it raised, or,
+// when the account cannot take them, 0 with the parts set to 0, so the
+// result never shows experience the account does not hold.
+int32_t GrantResultExperience(uint16_t& first, uint16_t& second, uint16_t& third);
+// The level-up notice (384) of the account's new level, then the player
+// values (191) that carry it to the labels. A level-up grants nothing more.
+void SendLevelUp(Context& context, const MessageRecord& request);
 // The current player's nickname, kept in the account from its first login
 // (its open id until then); NicknameOf gives any player's.
 std::string PlayerNickname();
@@ -442,8 +483,15 @@ void FriendsAfterLoginSent(const MessageRecord& login, MessageRecord& m);
 // The main page's friends (main_page.txt): how many, friend-01 first; the
 // floor areas rank and invite the same players.
 uint16_t FriendCount();
-// The main page's friends' rank page (499 of kind 18).
+// The main page's friends' rank page (499 of kind 18): the friends and the
+// player by its floor score in all.
 void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req);
+// The player's floors passed and floor scores, in all and this week, and
+// its places among the friends by them (0: not ranked, nothing passed).
+struct FloorRecord {
+  uint32_t floors = 0, weekFloors = 0, score = 0, weekScore = 0, rank = 0, weekRank = 0;
+};
+FloorRecord OwnFloorRecord();
 bool AddRoadAnswers(AnswerTable& table, const std::string& dataDir);
 // Whether the player bought the PaPa mode's unlock (the login answer's
 // mode flag).
@@ -606,6 +654,10 @@ bool RoleEntryOf(uint16_t roleId, RoleInfo& out);
 // the role list is full. A role without a line in roles.txt is logged and
 // not held.
 bool GrantRole(uint16_t roleId, uint32_t days);
+// The current value of a property of the player's current role (0 when the
+// role lacks it or is not held): property 14 raises a versus prize, by
+// percent, as the room list shows it.
+int32_t CurrentRoleProperty(uint16_t propertyId);
 
 // The simulated guilds (guild.txt, answers_guild.cpp): the guild list,
 // search, applications, creation and the player's guild. Refusals carry
@@ -724,10 +776,18 @@ void FillLoginRewards(const MessageRecord& login, LoginResponse& answer);
 void OfferLoginReward();
 // What a player did that daily tasks and quests count (rewards.txt names
 // the kind each counts): a key-mode song played to its end, a floor
-// finished, a versus match played, energy sent to a friend, a PaPa song
-// played to its end. The quests looked at cannot be told from the main
-// page's own quest list request, so nothing counts them here.
-enum class Progress { kSongPlayed, kFloorFinished, kVersusPlayed, kEnergySent, kQuestsSeen, kPaPaPlayed };
+// finished, a versus match played, energy sent to a friend, the quests
+// looked at (the quest stage's operation report 433 of the quests' action,
+// 13), a PaPa song played to its end, a floor finished without a miss.
+enum class Progress {
+  kSongPlayed,
+  kFloorFinished,
+  kVersusPlayed,
+  kEnergySent,
+  kQuestsSeen,
+  kPaPaPlayed,
+  kFloorFullCombo
+};
 // Moves the current player's tasks and quests of that kind one step on
 // (up to their targets).
 void CountProgress(Progress kind);
@@ -758,6 +818,19 @@ bool BuyChart(uint16_t songId, uint8_t levelKey);
 void FillBoughtSongs(SongIdList& out);
 // The account owns the song (for `days` days, 0: for good).
 bool GrantSong(uint16_t songId, uint32_t days);
+bool OwnsSongForGood(uint16_t songId);
+// The login answer's unlocked songs: every limited song (see TableSong)
+// the player owns for good, and the time left of those it owns for days.
+void FillHiddenSongs(HiddenSongsInfo& out);
+// The player's key-mode charts with a result: how many, how many graded
+// SSS, how many played without a miss, and the stars their best grades
+// give (grade less 2: SSS 5 down to B 1).
+struct SongTally {
+  uint32_t played = 0, sss = 0, noMiss = 0, stars = 0;
+};
+SongTally OwnSongTally();
+// The stars of the player's best PaPa results, one per song and difficulty.
+uint32_t OwnPaPaStars();
 
 // The push server's stand-in (push_peer.cpp).
 struct PushSwitches {

@@ -1,8 +1,10 @@
 // What the game's own data tables say the world offers, read from their
 // readable sources (DATA/tables/, copied from assets/tables/ at build time):
-// the game information file's unlock prices, the score offers of table 27
-// and the song table's lock tags. The server charges what the game shows,
+// the game information file's unlock prices, the score offers of table 27,
+// the song table's lock tags, the versus rooms of table 21 and the player
+// levels of table 15. The server charges and grants what the game shows,
 // so both read the same rows.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -24,6 +26,12 @@ struct Tables {
   std::map<int32_t, ScoreOffer> offers;
   bool songsRead = false;
   std::map<uint16_t, TableSong> songs;
+  bool roomsRead = false;
+  std::map<int32_t, RoomRow> rooms;
+  bool levelsRead = false;
+  std::map<int64_t, int64_t> levels;  // level -> the experience completing it
+  bool questsRead = false;
+  std::map<int64_t, int64_t> questTargets;  // quest id -> target
 };
 
 Tables& T() {
@@ -135,13 +143,14 @@ bool LoadWorldTables(const std::string& dataDir) {
     std::printf("localserver: no score offers (table 27) in %s: score offers are refused\n", dir.c_str());
   }
   t.songsRead = ReadCsv(
-      dir + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName"},
+      dir + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName", "hidden1", "hidden2", "hidden3"},
       [&](const std::vector<std::string>& c, std::string& why) {
         int64_t id = 0;
         if (!Number(c[0], id) || id < 0 || id > 0xffff) return Refuse(why, "a song id is 0 to 65535");
         TableSong s;
         s.id = static_cast<uint16_t>(id);
         s.lockTag = !c[1].empty();
+        for (size_t i = 4; i < 7; ++i) s.limited = s.limited || (!c[i].empty() && c[i] != "0");
         s.name = c[2];
         // One path component: the chart files live under it.
         if (c[3].find('/') == std::string::npos && c[3] != ".." && c[3] != ".") s.resName = c[3];
@@ -152,6 +161,61 @@ bool LoadWorldTables(const std::string& dataDir) {
   if (!t.songsRead) {
     t.songs.clear();
     std::printf("localserver: no song table in %s: song unlocks are refused\n", dir.c_str());
+  }
+  t.roomsRead = ReadCsv(
+      dir + "/vireo_room_client.csv", {"roomType", "songKind", "costKind", "cost", "stakeKind", "stake", "prize", "listed"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t v[8] = {};
+        for (size_t i = 0; i < 8; ++i)
+          if (!Number(c[i], v[i]) || v[i] < std::numeric_limits<int32_t>::min() ||
+              v[i] > std::numeric_limits<int32_t>::max())
+            return Refuse(why, "a room's cells are 32-bit numbers");
+        RoomRow r;
+        r.type = static_cast<int32_t>(v[0]);
+        r.songKind = static_cast<int32_t>(v[1]);
+        r.costKind = static_cast<int32_t>(v[2]);
+        r.cost = static_cast<int32_t>(v[3]);
+        r.stakeKind = static_cast<int32_t>(v[4]);
+        r.stake = static_cast<int32_t>(v[5]);
+        r.prize = static_cast<int32_t>(v[6]);
+        r.listed = v[7] != 0;
+        t.rooms[r.type] = r;
+        return true;
+      },
+      &missing);
+  if (!t.roomsRead) {
+    t.rooms.clear();
+    std::printf("localserver: no versus rooms (table 21) in %s: versus entries are refused\n", dir.c_str());
+  }
+  // Every row is kept as it is: a level the table leaves out or gives no
+  // positive threshold is refused where experience would cross it, so a
+  // bad table never raises a level it cannot complete.
+  t.levelsRead = ReadCsv(
+      dir + "/vireo_level_client.csv", {"level", "f4"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t level = 0, needed = 0;
+        if (!Number(c[0], level) || !Number(c[1], needed)) return Refuse(why, "a level row is two whole numbers");
+        if (t.levels.count(level)) return Refuse(why, "a level listed twice");
+        t.levels[level] = needed;
+        return true;
+      },
+      &missing);
+  if (!t.levelsRead) {
+    t.levels.clear();
+    std::printf("localserver: no player levels (table 15) in %s: no experience is added\n", dir.c_str());
+  }
+  t.questsRead = ReadCsv(
+      dir + "/vireo_questconfig_client.csv", {"questId", "target"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t id = 0, target = 0;
+        if (!Number(c[0], id) || !Number(c[1], target)) return Refuse(why, "a quest row's id and target are numbers");
+        t.questTargets[id] = target;
+        return true;
+      },
+      &missing);
+  if (!t.questsRead) {
+    t.questTargets.clear();
+    std::printf("localserver: no quest table (19) in %s: quests are not checked against it\n", dir.c_str());
   }
   return true;
 }
@@ -169,6 +233,49 @@ const ScoreOffer* FindScoreOffer(int32_t id) {
 const TableSong* FindTableSong(uint16_t id) {
   auto it = T().songs.find(id);
   return it == T().songs.end() ? nullptr : &it->second;
+}
+
+const RoomRow* FindRoomRow(int32_t type) {
+  auto it = T().rooms.find(type);
+  return it == T().rooms.end() ? nullptr : &it->second;
+}
+
+int32_t TopLevel() {
+  const auto& levels = T().levels;
+  return levels.empty() ? 0 : static_cast<int32_t>(std::clamp<int64_t>(levels.rbegin()->first, 0, INT32_MAX));
+}
+
+bool LevelThreshold(int32_t level, int64_t& needed, std::string& why) {
+  const auto& levels = T().levels;
+  if (levels.empty()) {
+    why = "the level table is missing";
+    return false;
+  }
+  if (level > levels.rbegin()->first) {
+    why = "level " + std::to_string(level) + " is past the level table's last row (" +
+          std::to_string(levels.rbegin()->first) + ")";
+    return false;
+  }
+  auto it = levels.find(level);
+  if (it == levels.end()) {
+    why = "the level table has no row for level " + std::to_string(level);
+    return false;
+  }
+  if (it->second <= 0) {
+    why = "level " + std::to_string(level) + "'s threshold is " + std::to_string(it->second);
+    return false;
+  }
+  needed = it->second;
+  return true;
+}
+
+bool QuestTableRead() { return T().questsRead; }
+
+bool QuestTarget(uint32_t questId, int64_t& target) {
+  auto it = T().questTargets.find(questId);
+  if (it == T().questTargets.end()) return false;
+  target = it->second;
+  return true;
 }
 
 }  // namespace localserver

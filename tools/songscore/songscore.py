@@ -255,6 +255,11 @@ class Event:
 
 
 PPQ = 480
+# The beat grid every chart keeps (tools/chartpack/chart_check.h).
+GRID_STEPS_PER_BEAT = 24
+# A key-mode play's intro ("READY") runs this long on the judge clock,
+# which runs ahead of the music: a key chart's first note comes after it.
+INTRO_ENDS_MS = 3340
 STEP16 = PPQ // 4
 
 
@@ -430,6 +435,18 @@ class TempoMap:
             if s[0] <= tick:
                 seg = s
         return seg[1] + (tick - seg[0]) * 60000.0 / (seg[2] * PPQ)
+
+    def grid_floor(self, ms):
+        """The last step of the beat grid the charts keep (a 24th of a beat,
+        tools/chartpack's rule) at or before `ms`, rounded to the ms: a
+        hold that ends where the music holds a chord ends on the grid, not
+        a rounded fraction past it."""
+        seg = self.segments[0]
+        for s in self.segments:
+            if s[1] <= ms:
+                seg = s
+        step = 60000.0 / (seg[2] * GRID_STEPS_PER_BEAT)
+        return int(round(seg[1] + math.floor((ms - seg[1]) / step + 1e-6) * step))
 
     def bpm_at(self, tick):
         bpm = self.segments[0][2]
@@ -630,7 +647,7 @@ def spread_order(n):
     return order
 
 
-def select_times(score, events, tm, end_ms, count):
+def select_times(score, events, tm, end_ms, count, first_ms=400):
     """The `count` moments (or as many as the score sounds) a chart puts
     notes on, with what sounds there. The moments come in one order of
     preference for the whole song, melody and beats first, each tier spread
@@ -639,7 +656,7 @@ def select_times(score, events, tm, end_ms, count):
     by_time = {}
     for ms, tier, part, pitch, length, label in onsets(score, events, tm):
         key = int(round(ms))
-        if key < 400 or key > end_ms - 200:
+        if key < first_ms or key > end_ms - 200:
             continue
         slot = by_time.setdefault(key, {"tier": 9, "lead": None, "drum": None, "comp": 0.0})
         slot["tier"] = min(slot["tier"], tier)
@@ -669,7 +686,8 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
     budget = int(round(density(level) * score.length))
     # Hard charts double some moments (below): those notes come out of the
     # same budget.
-    times = select_times(score, events, tm, end_ms, int(budget * 0.9) if diff == "hd" else budget)
+    times = select_times(score, events, tm, end_ms, int(budget * 0.9) if diff == "hd" else budget,
+                         first_ms=INTRO_ENDS_MS)
     beat_ms = 60000.0 / tm.segments[0][2]
     lines = ["# %s, %d lanes, %s: placed by tools/songscore on the score's events" % (title, lanes, diff),
              "lanes %d" % lanes, "length %d" % (score.length * 1000)]
@@ -737,7 +755,7 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
             continue
         # A hold on a held chord.
         if s["comp"] >= beat_ms * 0.9 and t - last_hold >= holds_every * bar_ms:
-            length = int(min(s["comp"], 2 * beat_ms))
+            length = tm.grid_floor(t + min(s["comp"], 2 * beat_ms)) - t
             notes.append("%d %d hold %d" % (t, lane, length))
             used[lane] += 1
             busy[lane] = t + length + 1
@@ -745,7 +763,11 @@ def key_chart(score, events, tm, end_ms, lanes, diff, level, title):
             i += 1
             continue
         # A slide where the melody runs on.
+        # Its finger lands from above the lane: the lane's note before it is
+        # half a beat gone, or the two fingers meet (a tap a sixteenth
+        # before a slide in its lane cannot both be played clean).
         if (s["lead"] is not None and i + 2 < len(times) and t - last_slide >= holds_every * bar_ms / 2
+                and busy[lane] <= t - beat_ms / 2
                 and times[i + 1][1]["lead"] is not None and times[i + 2][1]["lead"] is not None):
             a, b, c = s["lead"], times[i + 1][1]["lead"], times[i + 2][1]["lead"]
             if (a < b < c) or (a > b > c):
@@ -804,7 +826,7 @@ def papa_chart(score, events, tm, end_ms, difficulty, name, level, title):
         nxt = times[i + 1][0] if i + 1 < len(times) else end_ms
         # A hold on a held chord ends a quarter beat before the next note:
         # it never takes the place of the notes that follow it.
-        end = t + int(min(s["comp"], 2 * beat_ms, nxt - t - beat_ms / 4))
+        end = tm.grid_floor(t + min(s["comp"], 2 * beat_ms, nxt - t - beat_ms / 4))
         if s["comp"] >= beat_ms * 0.9 and t - last_hold >= hold_every and end - t >= beat_ms * 0.75:
             judges = max(2, min(end - t + 1, int((end - t) / (beat_ms / 2)) + 1))
             lines.append("hold %d %d,%d %d %d path %d,%d %d,%d" % (t, x, y, end, judges, x, y, x + 160, y))
