@@ -62,8 +62,16 @@ bool ReadLine(const std::string& line, size_t moduleCount, size_t* module, Baked
   return true;
 }
 
+// Room for the notes of a busy frame, made once: a steady frame allocates
+// nothing, so the notes reuse their entries (and their words' room) from
+// frame to frame, and a frame past the cap notes no more.
+constexpr size_t kRoomMade = 1024;
+constexpr size_t kMostNotes = 4096;
+
 struct BakedLog {
-  std::vector<DrawnBakedText> texts;
+  BakedLog() { texts.reserve(kRoomMade); }
+  std::vector<DrawnBakedText> texts;  // the first `used` are this frame's
+  size_t used = 0;
   bool open = false;
   bool fresh = false;
   int pass = 0;
@@ -73,6 +81,17 @@ struct BakedLog {
 BakedLog& TheLog() {
   static BakedLog log;
   return log;
+}
+
+// The next entry of the log, its words emptied; null past the cap.
+DrawnBakedText* NextNote(BakedLog& log) {
+  if (log.used == log.texts.size()) {
+    if (log.used >= kMostNotes) return nullptr;
+    log.texts.emplace_back();
+  }
+  DrawnBakedText* d = &log.texts[log.used++];
+  d->words.clear();
+  return d;
 }
 
 // Modules with texts, by module. A container loads and goes on the main
@@ -140,7 +159,7 @@ std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size
 void BeginBakedTextPass(int pass) {
   BakedLog& log = TheLog();
   if (pass == 0) {
-    log.texts.clear();
+    log.used = 0;
     log.fresh = true;
   }
   log.open = true;
@@ -183,12 +202,12 @@ void NoteAnimationPicture(const float corners[4][2], uint32_t tint) {
   BakedLog& log = TheLog();
   const bool overScreen = log.open && log.pass == 1;
   if ((log.owner == nullptr && !overScreen) || (tint >> 24) < 13) return;
-  DrawnBakedText d;
-  d.pass = log.owner ? -1 : log.pass;
-  d.owner = log.owner;
-  d.colour = 0xFFFFFF00u | (tint >> 24);
-  PlaceOnQuad(corners, 1, 1, {0.0f, 1.0f}, {0.0f, 1.0f}, &d);
-  log.texts.push_back(std::move(d));
+  DrawnBakedText* d = NextNote(log);
+  if (d == nullptr) return;
+  d->pass = log.owner ? -1 : log.pass;
+  d->owner = log.owner;
+  d->colour = 0xFFFFFF00u | (tint >> 24);
+  PlaceOnQuad(corners, 1, 1, {0.0f, 1.0f}, {0.0f, 1.0f}, d);
 }
 
 void NoteBakedText(const BakedText& text, const float c[4][2], int moduleWidth, int moduleHeight, uint32_t tint) {
@@ -196,12 +215,13 @@ void NoteBakedText(const BakedText& text, const float c[4][2], int moduleWidth, 
   if ((!log.open && !log.owner) || moduleWidth <= 0 || moduleHeight <= 0) return;
   // The module's own pixels map onto its quad bilinearly: the corners of
   // the text's box are placed so, and their bounds are where it shows.
-  DrawnBakedText d;
-  d.words = text.words;
-  d.pass = log.owner ? -1 : log.pass;
-  d.owner = log.owner;
+  DrawnBakedText* d = NextNote(log);
+  if (d == nullptr) return;
+  d->words.assign(text.words);
+  d->pass = log.owner ? -1 : log.pass;
+  d->owner = log.owner;
   PlaceOnQuad(c, float(moduleWidth), float(moduleHeight), {float(text.x), float(text.x + text.w)},
-              {float(text.y), float(text.y + text.h)}, &d);
+              {float(text.y), float(text.y + text.h)}, d);
   // The page's alpha times the drawing's.
   const uint32_t alpha = ((text.colour & 0xFF) * (tint >> 24)) / 255;
   const uint32_t rgb = (text.colour & 0xFFFFFF00u);
@@ -210,11 +230,13 @@ void NoteBakedText(const BakedText& text, const float c[4][2], int moduleWidth, 
   const auto mul = [&](int shiftInk, int shiftTint) {
     return (((rgb >> shiftInk) & 0xFF) * ((tintRgb >> shiftTint) & 0xFF) / 255) << shiftInk;
   };
-  d.colour = mul(24, 16) | mul(16, 8) | mul(8, 0) | alpha;
-  log.texts.push_back(std::move(d));
+  d->colour = mul(24, 16) | mul(16, 8) | mul(8, 0) | alpha;
 }
 
-const std::vector<DrawnBakedText>& LastDrawnBakedTexts() { return TheLog().texts; }
+std::span<const DrawnBakedText> LastDrawnBakedTexts() {
+  const BakedLog& log = TheLog();
+  return {log.texts.data(), log.used};
+}
 
 bool TakeBakedTextsFresh() {
   const bool fresh = TheLog().fresh;
@@ -222,6 +244,6 @@ bool TakeBakedTextsFresh() {
   return fresh;
 }
 
-void ForgetBakedTexts() { TheLog().texts.clear(); }
+void ForgetBakedTexts() { TheLog().used = 0; }
 
 }  // namespace lb

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ void NoteAnimationPicture(const float corners[4][2], uint32_t tint);
 // `moduleWidth` x `moduleHeight`, tinted by `tint` (0xAARRGGBB).
 void NoteBakedText(const BakedText& text, const float corners[4][2], int moduleWidth, int moduleHeight,
                    uint32_t tint);
-const std::vector<DrawnBakedText>& LastDrawnBakedTexts();
+std::span<const DrawnBakedText> LastDrawnBakedTexts();
 // The windows' drawing asks whether the display list was drawn first in
 // this frame (the answer is taken: the next frame asks anew); when it was
 // not, what the log holds is from an older frame and is forgotten.
