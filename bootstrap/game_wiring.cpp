@@ -89,6 +89,7 @@
 #include "ui/ime_controller.h"
 #include "ui/label.h"
 #include "ui/tween.h"
+#include "ui/in_front.h"
 #include "ui/ui_manager.h"
 
 namespace GamePlay {
@@ -183,15 +184,31 @@ void BootFrameSteps::UpdateHoverTarget(uint32_t now) {
   (void)now;  // the touch screen keeps its own frame time (set with the touches)
   if (gTouchScreen) gTouchScreen->UpdateHoverTarget();
 }
-void BootFrameSteps::BeginLayerRender() { FlashLayerManager::GetInstance()->BeginRender(); }
-void BootFrameSteps::EndLayerRender() { FlashLayerManager::GetInstance()->EndRender(); }
+namespace {
+bool gStageLayerDrawn = false;  // this frame's layer over the screen
+}  // namespace
+void BootFrameSteps::BeginLayerRender() {
+  FlashLayerManager::GetInstance()->BeginRender();
+  gStageLayerDrawn = false;
+}
+// The layer over the screen went in among the windows (RenderUi), under any
+// alert; without windows it goes last.
+void BootFrameSteps::EndLayerRender() {
+  if (!gStageLayerDrawn) FlashLayerManager::GetInstance()->EndRender();
+  gStageLayerDrawn = false;
+}
 void BootFrameSteps::UpdateTweens(int deltaMs) { TweenManager::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateUi(float deltaSeconds) {
   shell::UpdateSdkOverlay(GetTimeMs());
   if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Update(deltaSeconds);
 }
 void BootFrameSteps::RenderUi() {
-  if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) ui->Render();
+  if (MYUI::UIManager* ui = MYUI::UIManager::GetInstance()) {
+    MYUI::RenderWithStageLayer(ui, [] {
+      FlashLayerManager::GetInstance()->EndRender();
+      gStageLayerDrawn = true;
+    });
+  }
   SystemAlertPresenter::GetInstance()->DrawSpinner(GetTimeMs());
 }
 void BootFrameSteps::LoadSpriteResources() {

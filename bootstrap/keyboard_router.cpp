@@ -14,6 +14,7 @@
 #include "platform/overlay_view.h"
 #include "platform/text_input.h"
 #include "platform/touch_phase.h"
+#include "ui/in_front.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 
@@ -60,12 +61,32 @@ void KeyboardRouter::OnKey(const lb::KeyEvent& e) {
     Back("Escape", false);
   } else if (e.key == SDL_SCANCODE_P && InPlay(stage)) {
     Back("P", true);
+  } else if (e.key == SDL_SCANCODE_RETURN || e.key == SDL_SCANCODE_KP_ENTER) {
+    Confirm();
   }
+}
+
+void KeyboardRouter::Confirm() {
+  const int stage = game_.GetCurrentStageId();
+  MYUI::Control* target = MYUI::FindAcceptControl();
+  if (!target || !gTouchScreen) {
+    LB_LOG("keyboard: Return on stage %d: nothing to confirm", stage);
+    return;
+  }
+  Press(target, "Return");
+}
+
+void KeyboardRouter::Press(MYUI::Control* target, const char* keyName) {
+  const MYUI::Point at = MYUI::ScreenCentreOf(target);
+  LB_LOG("keyboard: %s presses %s on stage %d", keyName, target->name.c_str(), game_.GetCurrentStageId());
+  gTouchScreen->HandleTouch(at.x, at.y, lb::kPhaseBegan, kBackTouchId);
+  gTouchScreen->HandleTouch(at.x, at.y, lb::kPhaseEnded, kBackTouchId);
 }
 
 void KeyboardRouter::Back(const char* keyName, bool pauseOnly) {
   const int stage = game_.GetCurrentStageId();
-  MYUI::Control* target = MYUI::FindBackControl();
+  bool closesShown = false;
+  MYUI::Control* target = MYUI::FindBackControl(&closesShown);
   if (pauseOnly) {
     // P only opens the pause: over the pause popup, the revive offer or
     // any other it has nothing to do.
@@ -75,18 +96,15 @@ void KeyboardRouter::Back(const char* keyName, bool pauseOnly) {
     if (!pause) return;
   }
   // The main page is where back ends: only what was opened over it (a
-  // popup, the settings) goes.
-  if (target && stage == StageId::kMainPage && game_.currentStage &&
+  // popup, the settings, its events drop-down) goes.
+  if (target && !closesShown && stage == StageId::kMainPage && game_.currentStage &&
       !InFrontOf(WindowOf(target), game_.currentStage->window))
     target = nullptr;
   if (!target || !gTouchScreen) {
     LB_LOG("keyboard: %s on stage %d: nothing to go back with", keyName, stage);
     return;
   }
-  const MYUI::Point at = MYUI::ScreenCentreOf(target);
-  LB_LOG("keyboard: %s presses %s on stage %d", keyName, target->name.c_str(), stage);
-  gTouchScreen->HandleTouch(at.x, at.y, lb::kPhaseBegan, kBackTouchId);
-  gTouchScreen->HandleTouch(at.x, at.y, lb::kPhaseEnded, kBackTouchId);
+  Press(target, keyName);
 }
 
 }  // namespace GamePlay

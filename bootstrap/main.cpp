@@ -55,6 +55,7 @@
 #include "shell/shell.h"
 #include "shell/ul_delegate.h"
 #include "ui/drawn_text_check.h"
+#include "ui/font_scale.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -208,29 +209,33 @@ std::string InCallerDir(const std::string& path) {
 // The last drawn frame as the player saw it (blending leaves partial alpha
 // in the frame buffer; the window shows it opaque). With `drawNow` the
 // current frame is drawn and read instead (--dev-draw-every: the frames are
-// not read as they are drawn).
-bool WriteOpaqueShot(const std::string& path, bool drawNow) {
+// not read as they are drawn). `written` keeps the picture for the check.
+bool WriteOpaqueShot(const std::string& path, bool drawNow, lb::FrameImage* written) {
   lb::FrameImage fresh;
   const lb::FrameImage* shot = drawNow ? (lb::ShotScreen(&fresh) ? &fresh : nullptr) : lb::LastDrawnFrame();
   if (shot == nullptr) {
     LB_LOG("lanebeat: no frame was drawn, no screenshot written");
     return false;
   }
-  lb::FrameImage opaque = *shot;
-  for (size_t i = 3; i < opaque.rgba.size(); i += 4) opaque.rgba[i] = 0xFF;
-  return lb::WritePng(path, opaque);
+  *written = *shot;
+  for (size_t i = 3; i < written->rgba.size(); i += 4) written->rgba[i] = 0xFF;
+  return lb::WritePng(path, *written);
 }
 
-// The drawn-text check over the screen a shot shows (--dev-check-texts):
-// its report beside the picture, each fault a log line. False on a fault.
-bool CheckShotTexts(const std::string& path) {
+// The drawn-text check over the screen a shot shows (--dev-check-texts),
+// its inks read from the picture: its report beside the picture, each
+// fault a log line. False on a fault.
+bool CheckShotTexts(const std::string& path, const lb::FrameImage& picture) {
   MYUI::UIManager* root = MYUI::UIManager::GetInstance();
-  const std::vector<std::string> faults = MYUI::CheckDrawnTexts(root);
-  const std::string report = MYUI::DrawnTextReport(root, faults);
+  MYUI::DrawnTextOptions options;
+  options.picture = &picture;
+  GetGameViewRect(&options.gameArea);
+  const MYUI::DrawnTextResult result = MYUI::CheckDrawnScreen(root, options);
+  const std::string report = MYUI::DrawnTextReport(root, result.faults, result.notChecked);
   if (!lb::WriteWholeFile(path + ".check", report.data(), report.size()))
     LB_LOG("lanebeat: the text check's report %s.check was not written", path.c_str());
-  for (const std::string& f : faults) LB_LOG("lanebeat: text check of %s: %s", path.c_str(), f.c_str());
-  return faults.empty();
+  for (const std::string& f : result.faults) LB_LOG("lanebeat: text check of %s: %s", path.c_str(), f.c_str());
+  return result.faults.empty();
 }
 
 // A whole decimal number from `lo` to `hi` and nothing after it.
@@ -638,8 +643,9 @@ void GameRun::WireScript(const std::string& callerDir) {
   script_.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
   script_.screenshot = [callerDir, drawOnDemand = drawOnDemand_, checkTexts = opt_.checkTexts](const std::string& file) {
     const std::string path = file[0] == '/' ? file : callerDir + "/" + file;
-    if (!WriteOpaqueShot(path, drawOnDemand)) return false;
-    return !checkTexts || CheckShotTexts(path);
+    lb::FrameImage picture;
+    if (!WriteOpaqueShot(path, drawOnDemand, &picture)) return false;
+    return !checkTexts || CheckShotTexts(path, picture);
   };
   script_.tookSomethingIn = [seen = uint64_t{0}]() mutable {
     const uint64_t now = lb::IntakeCount();
@@ -742,8 +748,9 @@ int GameRun::RunFrames(int64_t contextReadyUs) {
 bool GameRun::End() {
   driver_->Stop();
   lb::SetKeyHandler(nullptr);
-  const bool shot = opt_.screenshot.empty() || (WriteOpaqueShot(opt_.screenshot, drawOnDemand_) &&
-                                                 (!opt_.checkTexts || CheckShotTexts(opt_.screenshot)));
+  lb::FrameImage picture;
+  const bool shot = opt_.screenshot.empty() || (WriteOpaqueShot(opt_.screenshot, drawOnDemand_, &picture) &&
+                                                 (!opt_.checkTexts || CheckShotTexts(opt_.screenshot, picture)));
   lb::SetPictureHook(nullptr);
   // The game object ends its network thread before its stages go.
   devPlay_.reset();
@@ -790,6 +797,8 @@ int main(int argc, char** argv) {
   lb::Window window;
   const bool headless = opt.headless || !lb::HasDisplay();
   if (!window.Open(headless, screen->screen_width_px, screen->screen_height_px, "lanebeat")) return 1;
+  // Letters are drawn from glyphs set at their size on this screen.
+  MYUI::SetFontScreenScale(float(screen->game_view.width) / 960.0f);
   // The game's own share of start-up is counted from here: what comes
   // before (loading, the window and the driver's context) is not ours.
   const int64_t contextReadyUs = lb::MonotonicMicros();

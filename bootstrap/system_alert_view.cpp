@@ -30,6 +30,9 @@ void SystemAlertWindow::Fill(const std::string& title, const std::string& messag
   }
   if (lblMessage) lblMessage->SetText(Utf8ToWString(message));
   single_ = buttons.size() < 2;
+  // Return confirms an alert whose one button is all it asks; where there
+  // is a choice to make, the player makes it.
+  AcceptButton = single_ ? "btnConfirm" : "";
   // The single button of a one-button alert is its confirm button, in the
   // middle of the panel: a player, and a script's `press btnConfirm`, find
   // the OK where every alert has it. It answers as the cancel position.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/baked_texts.h"
+
 namespace Flash {
 namespace {
 OutlineDrawer* gOutlineDrawer = nullptr;
@@ -266,9 +268,17 @@ void FlashLayerManager::Update(int elapsedMs) {
   stage->Update(elapsedMs);
 }
 
-void FlashLayerManager::BeginRender() { Flash::Stage::GetInstance()->Render(); }
+void FlashLayerManager::BeginRender() {
+  lb::BeginBakedTextPass(0);
+  Flash::Stage::GetInstance()->Render();
+  lb::EndBakedTextPass();
+}
 
-void FlashLayerManager::EndRender() { Flash::Stage::GetInstance()->RenderOverlay(); }
+void FlashLayerManager::EndRender() {
+  lb::BeginBakedTextPass(1);
+  Flash::Stage::GetInstance()->RenderOverlay();
+  lb::EndBakedTextPass();
+}
 
 void FlashLayerManager::AddLayer(Flash::DisplayObject* obj) {
   if (!obj) return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/baked_texts.h"
 #include "engine/sprite_container_mgr.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -34,6 +35,14 @@ SpriteContainer::SpriteContainer(const std::string& path, const std::string& tex
   bsprite::File file;
   if (ReadContainerFile(path, &bytes) && bsprite::Parse(bytes.data(), bytes.size(), &file, path.c_str()))
     Build(file, textureName);
+  if (!loaded_) return;
+  // The words spritepack drew into the pages lie in a list beside the file.
+  const std::string kExtension = ".bsprite";
+  if (path.size() <= kExtension.size() || path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+    return;
+  std::vector<std::vector<lb::BakedText>> texts =
+      lb::ReadBakedTexts(path.substr(0, path.size() - kExtension.size()) + ".texts", modules.size());
+  for (size_t i = 0; i < modules.size(); ++i) lb::KeepBakedTexts(modules[i].get(), std::move(texts[i]));
 }
 
 SpriteContainer::SpriteContainer(const bsprite::File& file, const std::string& textureName) {
@@ -44,7 +53,7 @@ SpriteContainer::SpriteContainer(const bsprite::File& file, const std::string& t
     LB_LOG("SpriteContainer::SpriteContainer %s", why.c_str());
 }
 
-SpriteContainer::~SpriteContainer() = default;
+SpriteContainer::~SpriteContainer() { lb::ForgetBakedTextsOf(this); }
 
 void SpriteContainer::Build(const bsprite::File& f, const std::string& textureName) {
   for (const bsprite::Module& m : f.modules)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/baked_texts.h"
 #include "engine/sprite_container.h"
 
 using ZRGL::Texture;
@@ -449,6 +450,15 @@ void SpriteRenderer::DrawModule(const SpriteModuleIns* module, const Transform* 
       c[i].y = o.corners[i * 3 + 1];
       c[i].z = o.corners[i * 3 + 2];
     }
+  }
+  if (!cache_ && lb::BakedTextPassOpen()) {
+    const float quad[4][2] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
+    const uint32_t tint = colour ? *colour : 0xFFFFFFFFu;
+    // A window's animation, or the stage's layer over the windows: what it
+    // lays over the texts drawn before, and then the words on it.
+    lb::NoteAnimationPicture(quad, tint);
+    if (const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(module))
+      for (const lb::BakedText& text : *texts) lb::NoteBakedText(text, quad, module->width, module->height, tint);
   }
   ClipRect clip;
   if (top_ >= 0) GetClipRect(&clip);

@@ -134,6 +134,18 @@ void ClearAudioInterrupted() { g_audioInterrupted = 0; }
 void PlaceRect(GameBoard* b, float x, float y, float w, float h) { b->SetQuad(x, y, x + w, y, x, y + h, x + w, y + h); }
 
 
+
+// The intro gives way as the first note's widest window opens: "READY"
+// never stands over a note being judged. `order` lists the chart's notes
+// by time.
+int32_t IntroEnd(const std::vector<ChartNote>* notes, const float (&widened)[6][2], const std::vector<int32_t>& order) {
+  if (!notes || order.empty() || static_cast<size_t>(order.front()) >= notes->size()) return kIntroUntil;
+  float earliest = widened[0][0];
+  for (const auto& w : widened) earliest = std::min(earliest, w[0]);
+  const float opens = static_cast<float>((*notes)[static_cast<size_t>(order.front())].time) + earliest;
+  return std::min(kIntroUntil, static_cast<int32_t>(std::floor(opens)));
+}
+
 }  // namespace
 
 const LaneLayout& LaneLayoutFor(int laneCount) { return kLayouts[SetIndex(laneCount)]; }
@@ -791,12 +803,16 @@ void PlayBoards::UpdateProgress() {
 }
 
 void PlayBoards::UpdateBeatFlash() {
-  if (s_.judgeClock < kIntroUntil) {
+  // The full-combo panel takes the middle of the screen: the intro does not
+  // blink through it.
+  const bool fullCombo = s_.hud_ && s_.hud_->IsAllComboVisible();
+  if (s_.judgeClock < kIntroUntil &&
+      s_.judgeClock < IntroEnd(s_.chart_ ? s_.chart_->GetNotes() : nullptr, s_.widened, spawnOrder_) && !fullCombo) {
     if (s_.hud_ && !s_.hud_->IsIntroPlaying()) s_.hud_->PlayIntro();
     return;
   }
-  if (s_.judgeClock < kFlashFrom) return;
   if (s_.hud_) s_.hud_->HideIntro();
+  if (s_.judgeClock < kFlashFrom) return;
   const int on = s_.chart_ && s_.chart_->IsNearTempoEntry(s_.judgeClock) ? 1 : 0;
   for (GameBoard* b : beatFlash_)
     if (b) b->SetVisible(on);

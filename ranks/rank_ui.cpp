@@ -295,7 +295,9 @@ void RankUIImpl::Setup() {
   ListBoxAdv1->SetDragScrollY(true);
   ListBoxAdv1->SetInertiaY(kListInertia);
   text->FitWText(Label4, songName, kSongNameWidth);
-  text->FitWTextToBox(Label7, artist);
+  // The artist comes with the song table the server updates: a long one
+  // ends in an ellipsis beside the chart's marks.
+  if (Label7) text->FitName(Label7, WStringToUtf8(artist).c_str(), Label7->CurrentSize.width);
   const GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
   ShowKeyModeAndLevel(chart->keyMode, chart->difficulty);
   Heads()->QueuePicture(GamePlay::PicDownload(GamePlay::PicDownload::kSongTitle, cover, Picture3), 0);

@@ -90,6 +90,22 @@ void QuestUIImpl::Hide() {
   if (Picture6) Picture6->SetLoopAnimPlaying(false);
 }
 
+// The row of cards stands in the middle of its room, under the glow: two
+// quests left at the left end left the glow over empty space and the rest
+// of the row blank.
+void QuestUIImpl::CentreCards() {
+  if (ListBoxAdv1 == nullptr) return;
+  if (listRoom_.Width() == 0) {
+    const MYUI::Point at = ListBoxAdv1->Position;
+    listRoom_ = {at.x, at.y, at.x + ListBoxAdv1->CurrentSize.width, at.y + ListBoxAdv1->CurrentSize.height};
+  }
+  int32_t row = 0;
+  for (const MYUI::Control* card : ListBoxAdv1->Items) row += card->CurrentSize.width;
+  row = std::clamp(row, 1, listRoom_.Width());
+  ScreenKit::SetControlWidth(ListBoxAdv1, row);
+  ScreenKit::SetControlX(ListBoxAdv1, listRoom_.left + (listRoom_.Width() - row) / 2);
+}
+
 float QuestUIImpl::BarValue(int32_t progress, int32_t target) {
   // A target of 0 would divide by zero; such a quest is done at any
   // progress it can have.
@@ -138,6 +154,7 @@ void QuestUIImpl::Refresh() {
     card->UserValue = quest.questId;
     FillCard(card, quest);
   }
+  CentreCards();
   if (GamePlay::TableHelper::GetInstance()->GetSysParam(kNobleSwitchParam) != 0) {
     ScreenKit::SetShown(pnlNoble, false);
     ScreenKit::SetShown(pnlNotNoble, false);

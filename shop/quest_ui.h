@@ -69,4 +69,7 @@ class QuestUIImpl : public QuestUI {
 
  private:
   void FillCard(MYUI::Control* card, const GamePlay::QuestEntry& quest);
+  void CentreCards();
+
+  MYUI::Rect listRoom_;  // the row's room as the layout gives it
 };

@@ -11,6 +11,7 @@
 #include <climits>
 #include <utility>
 
+#include "engine/baked_texts.h"
 #include "ui/attributes.h"
 #include "ui/factory.h"
 #include "ui/layout_values.h"
@@ -633,8 +634,13 @@ void Control::Render() {
     if (NeedsRedraw) RecordCache(BackCache, false);
     if (BackCache) r->ReplayCache(BackCache.get());
   }
-  if (CurrentAnim) CurrentAnim->Render();
-  if (LoopAnim) LoopAnim->Render();
+  if (CurrentAnim || LoopAnim) {
+    // What the animations draw is noted for the drawn-text check.
+    lb::BeginAnimationNotes(this);
+    if (CurrentAnim) CurrentAnim->Render();
+    if (LoopAnim) LoopAnim->Render();
+    lb::EndAnimationNotes();
+  }
   for (size_t i = ZOrder.size(); i-- > 0;) {
     if (i >= ZOrder.size()) continue;
     Control* child = ZOrder[i];

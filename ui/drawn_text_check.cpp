@@ -1,15 +1,22 @@
 #include "ui/drawn_text_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 
+#include "engine/baked_texts.h"
+#include "engine/sprite_container.h"
+#include "engine/sprite_instances.h"
 #include "platform/captions.h"
 #include "platform/utf8.h"
 #include "ui/button.h"
+#include "ui/combo_box.h"
 #include "ui/edit_box.h"
 #include "ui/label.h"
 #include "ui/rich_text.h"
+#include "ui/in_front.h"
 #include "ui/scroll.h"
 #include "ui/text_fit.h"
 #include "ui/window.h"
@@ -47,6 +54,18 @@ constexpr KnownTextException kKnownExceptions[] = {
     {"*/lblPageTitle", "cut", "", "a page's title is the page's own: the window's bar cuts a long one with an ellipsis"},
     {"SdkBanner/*", "edge", "", "the banner's text slides through its band and leaves it at the ends"},
     {"SdkBanner/*", "under", "SdkBanner/*", "the banner's text slides under its icon, which stands at the band's left end"},
+    {"SelectMode/PanelMode*/ModeFace*/*", "under", "SelectMode/PanelMode*/PanelRect*",
+     "the chosen mode's frame is a ring round its face: the face's words show through its clear middle"},
+    {"SelectMode/PanelMode*/ModeFace*/*", "under", "SelectMode/PanelMode*/Panel1Lock*",
+     "a locked mode's face is veiled by a see-through shade and its lock until it is unlocked"},
+    {"Gaming/PanelSuperTime/ButtonUseSuperTime/*", "under", "Gaming/PanelSuperTime/PictureSuperTime*Effect",
+     "the super-time button's ready glow is drawn round it and through its mark while it can be used"},
+    {"*Share/*Banner*", "under", "ShareBoard/*",
+     "the share board stands over the card's foot while the player picks where to share; the shared picture is "
+     "taken without it"},
+    {"ShareBoard/*", "overlaps", "*Share/*Banner*",
+     "the share board stands over the card's foot while the player picks where to share; the shared picture is "
+     "taken without it"},
 };
 
 }  // namespace
@@ -110,21 +129,29 @@ Rect OnScreen(Control* c, const Rect& local) {
   return local.Offset(p.x, p.y);
 }
 
+// The picture a control draws in its box as it stands, or null.
+const ImageRef* DrawnImage(Control* c) {
+  const int32_t state = c->GetDrawState();
+  const ImageRef* image = nullptr;
+  if (state == 0 && !c->BackImageA.IsEmpty()) image = &c->BackImageA;
+  else if (state == 3 && !c->GrayImageA.IsEmpty()) image = &c->GrayImageA;
+  if (auto* b = ControlAs<Button>(c); b && state == 2) image = b->DownImageA.IsEmpty() ? nullptr : &b->DownImageA;
+  if (auto* m = ControlAs<MultiPicture>(c); m && m->State <= 9)
+    image = m->StateImage[m->State].IsEmpty() ? nullptr : &m->StateImage[m->State];
+  if (auto* p = ControlAs<PictureCondition>(c);
+      p && p->Index != PictureCondition::kNone && p->Index < p->DataPictures.size() &&
+      !p->DataPictures[p->Index].ImageA.IsEmpty())
+    image = image ? image : &p->DataPictures[p->Index].ImageA;
+  if (auto* box = ControlAs<CheckBox>(c); box && box->Checked && !box->CheckImage.IsEmpty())
+    image = image ? image : &box->CheckImage;
+  return image;
+}
+
 bool DrawsPicture(Control* c) {
   if (Probe()) {
     if (std::optional<bool> known = Probe()(c)) return *known;
   }
-  const int32_t state = c->GetDrawState();
-  bool drawn = false;
-  if (state == 0) drawn = !c->BackImageA.IsEmpty();
-  else if (state == 3) drawn = !c->GrayImageA.IsEmpty();
-  if (auto* b = ControlAs<Button>(c); b && state == 2) drawn = !b->DownImageA.IsEmpty();
-  if (auto* m = ControlAs<MultiPicture>(c); m && m->State <= 9) drawn = !m->StateImage[m->State].IsEmpty();
-  if (auto* p = ControlAs<PictureCondition>(c);
-      p && p->Index != PictureCondition::kNone && p->Index < p->DataPictures.size())
-    drawn = drawn || !p->DataPictures[p->Index].ImageA.IsEmpty();
-  if (auto* box = ControlAs<CheckBox>(c); box && box->Checked) drawn = drawn || !box->CheckImage.IsEmpty();
-  return drawn;
+  return DrawnImage(c) != nullptr;
 }
 
 // The text a control draws, with the font, style and box it is drawn in.
@@ -175,8 +202,11 @@ std::optional<TextDraw> TextOf(Control* c) {
                     c->GetInnerRect().Offset(button->DownTextOffset.x, button->DownTextOffset.y), label->TextSL,
                     label->TextAlign, !label->AutoSize};
   if (state != 0 && state != 3) return std::nullopt;
+  Rect box = c->GetInnerRect();
+  // A menu row's text starts after its indent (where its marks stand).
+  if (auto* item = ControlAs<PopupMenuItem>(c)) box.left += item->Indent;
   return TextDraw{label->Text, label->TextFont, state == 3 ? label->GrayTextDetail : label->BackTextDetail,
-                  c->GetInnerRect(), label->TextSL, label->TextAlign, !label->AutoSize};
+                  box, label->TextSL, label->TextAlign, !label->AutoSize};
 }
 
 // Where the text's glyphs land, in the control's own coordinates. A wrapped
@@ -200,6 +230,88 @@ std::string Utf8Of(const std::wstring& text) {
 
 std::string Quoted(const std::wstring& text) { return "\"" + Utf8Of(text) + "\""; }
 
+// [SECTION] ink and size
+
+// Relative luminance of an sRGB colour (0xRRGGBB).
+double Luminance(uint32_t rgb) {
+  const auto channel = [](uint32_t v) {
+    const double c = double(v & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string Hex(uint32_t rgb) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgb & 0xFFFFFF));
+  return buf;
+}
+
+// Where the game area lies in a drawn picture.
+struct Screen {
+  const lb::FrameImage* picture = nullptr;
+  double left = 0, top = 0, scale = 1;
+
+  static Screen Of(const DrawnTextOptions& o) {
+    Screen s;
+    s.picture = o.picture && o.picture->width > 0 && o.picture->height > 0 &&
+                        o.picture->rgba.size() >= size_t(o.picture->width) * o.picture->height * 4
+                    ? o.picture
+                    : nullptr;
+    if (!s.picture) return s;
+    lb::ViewRect area = o.gameArea;
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, s.picture->width, s.picture->height};
+    s.scale = double(area.width) / 960.0;
+    s.left = area.x;
+    // The view is placed from the bottom, as GL places it.
+    s.top = double(s.picture->height - area.y - area.height);
+    return s;
+  }
+  // 0xRRGGBB of each pixel of a design rectangle.
+  std::vector<uint32_t> Pixels(const Rect& r) const {
+    std::vector<uint32_t> out;
+    if (!picture) return out;
+    const int x0 = std::max(0, int(std::floor(left + r.left * scale)));
+    const int y0 = std::max(0, int(std::floor(top + r.top * scale)));
+    const int x1 = std::min(picture->width, int(std::ceil(left + r.right * scale)));
+    const int y1 = std::min(picture->height, int(std::ceil(top + r.bottom * scale)));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &picture->rgba[(size_t(y) * picture->width + x) * 4];
+        out.push_back(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+      }
+    return out;
+  }
+};
+
+// What lies under a text of `ink` in its drawn box: the pixels that are not
+// the ink's own colour; their middle brightness is the background a reader
+// sees. With almost none, the text is drawn in the colour of what it lies
+// on. False when the box is too small to say.
+bool BackgroundOf(const std::vector<uint32_t>& pixels, uint32_t ink, uint32_t* background) {
+  constexpr int kInkLike = 40;
+  if (pixels.size() < 12) return false;
+  std::vector<std::pair<double, uint32_t>> others;
+  for (uint32_t p : pixels) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((p >> shift) & 0xFF) - int((ink >> shift) & 0xFF)));
+    if (d > kInkLike) others.push_back({Luminance(p), p});
+  }
+  if (others.size() * 7 < pixels.size()) {
+    *background = ink;
+    return true;
+  }
+  std::nth_element(others.begin(), others.begin() + others.size() / 2, others.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  *background = others[others.size() / 2].second;
+  return true;
+}
+
 // [SECTION] the walk
 
 struct Item {
@@ -214,32 +326,90 @@ struct Item {
   // modal popup, or a picture over the whole screen (a screen's backdrop,
   // a popup's dim, a panel that covers its screen while it shows).
   bool layer = false;
+  // How the text is drawn: its ink (0xRRGGBB) and an outline around it,
+  // its type size (0 when only its ink's height is known, `inkHeight`),
+  // and whether it shows whole (not fading).
+  uint32_t ink = 0;
+  std::optional<uint32_t> outline;
+  int32_t typeSize = 0;
+  int32_t inkHeight = 0;
+  bool opaque = true;
+  // A word the stage draws faded (a rolling score's last digit under its
+  // next): its motion's trail, not text read on its own.
+  bool trail = false;
+  // Words drawn into a window's picture: their ink against their own plate
+  // is the art's (tests/sprite weighs it where the art is made); here only
+  // what is drawn over them counts.
+  bool inArt = false;
+  // A disabled control's text is dimmed on purpose.
+  bool disabled = false;
+  // A picture a control's animation laid down (a sparkle, a glow): weighed
+  // against the words of that control's own art (a banner's, under its
+  // sparkle); an effect decorating other controls answers to the layout's
+  // effect rules (screens/kit/effect_check.h), and its soft edges reach far
+  // past what it covers.
+  const Control* animationOf = nullptr;
+  // A picture of the stage's layer over the screen (an energy unit flying
+  // past): it hides what it passes for the moment, which is no fault, but
+  // the ink under it is not weighed.
+  bool veil = false;
 };
 
 struct Fault {
   std::string kind, path, other, line;
 };
 
+Rect Rounded(float l, float t, float r, float b) {
+  return {int32_t(std::floor(l)), int32_t(std::floor(t)), int32_t(std::ceil(r)), int32_t(std::ceil(b))};
+}
+
 class Walk {
  public:
-  Walk(Control* root, const DrawnTextOptions& options) : options_(options) {
+  Walk(Control* root, const DrawnTextOptions& options) : options_(options), screen_(Screen::Of(options)) {
     if (root == nullptr) return;
+    // The stage's first pass lies under every window; its layer over the
+    // screen went where the manager drew it, under the first modal popup.
+    AddStageTexts(0);
+    bool layered = false;
     for (size_t i = root->ZOrder.size(); i-- > 0;) {
       Control* w = root->ZOrder[i];
+      if (!layered && StageLayerUnder() == w) {
+        AddStageTexts(1);
+        layered = true;
+      }
       if (!w->Visible || w->TotalAlpha() < kUnseenAlpha) continue;
       Visit(w, NameOf(w), false);
     }
+    if (!layered) AddStageTexts(1);
   }
 
-  std::vector<std::string> Report() {
+  DrawnTextResult Report() {
     CheckPairs();
-    std::vector<std::string> out;
+    CheckInk();
+    DrawnTextResult out;
     for (const Fault& f : faults_)
-      if (!Excepted(f)) out.push_back(f.path + ": " + f.line);
+      if (!Excepted(f)) out.faults.push_back(f.path + ": " + f.line);
+    if (!screen_.picture) out.notChecked.push_back("ink contrast and type sizes: no picture of the screen was given");
+    if (!unweighed_.empty())
+      out.notChecked.push_back("ink contrast of " + std::to_string(unweighed_.size()) +
+                               " texts fading or too small to sample (" + Sample(unweighed_) + ")");
+    if (!unread_.empty())
+      out.notChecked.push_back("the runs of " + std::to_string(unread_.size()) + " rich texts (" + Sample(unread_) +
+                               ")");
+    if (!stretched_.empty())
+      out.notChecked.push_back("words in " + std::to_string(stretched_.size()) + " nine-part pictures (" +
+                               Sample(stretched_) + ")");
     return out;
   }
 
  private:
+  static std::string Sample(const std::vector<std::string>& paths) {
+    std::string out;
+    for (size_t i = 0; i < paths.size() && i < 3; ++i) out += (i ? ", " : "") + paths[i];
+    if (paths.size() > 3) out += ", ...";
+    return out;
+  }
+
   bool Outside(const std::wstring& text) const {
     for (const std::wstring& o : options_.outsideTexts)
       if (!o.empty() && text.find(o) != std::wstring::npos) return true;
@@ -248,6 +418,120 @@ class Walk {
 
   void Add(const std::string& kind, const std::string& path, const std::string& other, const std::string& line) {
     faults_.push_back({kind, path, other, line});
+  }
+
+  // Words a player reads hold a letter or a digit; a lone star or note
+  // drawn as a glyph is a mark, not text.
+  static bool Readable(const std::string& words) {
+    for (wchar_t ch : Utf8ToWString(words)) {
+      // Letters of the Latin, Greek and Cyrillic blocks and of the CJK
+      // scripts; the symbols and marks lie between them (U+2000-U+2E7F).
+      if (ch < 0x80 ? std::isalnum(static_cast<unsigned char>(ch)) != 0 : (ch >= 0xC0 && ch < 0x2000) || ch >= 0x2E80)
+        return true;
+    }
+    return false;
+  }
+
+  // The words of the stage's drawing of one pass, in the order drawn.
+  void AddStageTexts(int pass) {
+    if (!options_.stageTexts) return;
+    for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts()) {
+      if (d.pass != pass || d.owner || (d.colour & 0xFF) < 13) continue;
+      if (d.words.empty()) {
+        Item veil;
+        veil.path = "Stage/(picture)";
+        veil.picture = veil.veil = true;
+        veil.pictureRect = Intersect(Rounded(d.left, d.top, d.right, d.bottom), options_.screen);
+        if (!veil.pictureRect.IsEmpty()) items_.push_back(std::move(veil));
+        continue;
+      }
+      if (!Readable(d.words)) continue;
+      Item item;
+      item.path = "Stage/" + d.words;
+      item.hasText = true;
+      item.text = Utf8ToWString(d.words);
+      item.textRect = Intersect(Rounded(d.left, d.top, d.right, d.bottom), options_.screen);
+      if (item.textRect.IsEmpty()) continue;
+      item.ink = d.colour >> 8;
+      item.inkHeight = int32_t(std::lround(d.bottom - d.top));
+      item.opaque = (d.colour & 0xFF) >= 242;
+      item.trail = (d.colour & 0xFF) < 153;
+      items_.push_back(std::move(item));
+    }
+  }
+
+  // The words drawn into the picture a control shows, placed as the
+  // renderer places the picture's key frame in the control's box.
+  void AddPictureTexts(Control* c, const std::string& path, const Rect& clip) {
+    const ImageRef* image = DrawnImage(c);
+    if (!image || !image->frame) return;
+    const SpriteKFrameIns* frame = image->frame;
+    bool any = false;
+    for (const SpriteModuleRef& ref : frame->moduleRefs) {
+      const SpriteModuleIns* m = ref.container ? ref.container->GetModule(ref.moduleIndex) : nullptr;
+      any = any || lb::BakedTextsOf(m) != nullptr;
+    }
+    if (!any) return;
+    if (image->HasBorder()) {
+      stretched_.push_back(path);
+      return;
+    }
+    const float fw = float(int16_t(frame->bounds.right - frame->bounds.left));
+    const float fh = float(int16_t(frame->bounds.bottom - frame->bounds.top));
+    if (fw == 0 || fh == 0) return;
+    const Rect box = OnScreen(c, c->GetRect());
+    const float sx = float(box.Width()) / fw, sy = float(box.Height()) / fh;
+    for (const SpriteModuleRef& ref : frame->moduleRefs) {
+      const SpriteModuleIns* m = ref.container ? ref.container->GetModule(ref.moduleIndex) : nullptr;
+      const std::vector<lb::BakedText>* texts = lb::BakedTextsOf(m);
+      if (!texts || ref.flags != 0) continue;  // mirrored words are art, not text
+      for (const lb::BakedText& t : *texts) {
+        if (!Readable(t.words)) continue;
+        Item item;
+        item.c = c;
+        item.path = path + "/\"" + t.words + "\"";
+        item.hasText = true;
+        item.text = Utf8ToWString(t.words);
+        const float l = box.left + (ref.trans[0] + t.x) * sx, top = box.top + (ref.trans[1] + t.y) * sy;
+        item.textRect = Intersect(Rounded(l, top, l + t.w * sx, top + t.h * sy), clip);
+        if (item.textRect.IsEmpty()) continue;
+        item.ink = t.colour >> 8;
+        item.inkHeight = int32_t(std::lround(t.h * sy));
+        item.opaque = c->TotalAlpha() >= 0.95f;
+        item.inArt = true;
+        items_.push_back(std::move(item));
+      }
+    }
+  }
+
+  // What the control's animations drew over it in the frame, in order: its
+  // pictures (a sparkle, a glow) and its words (a banner's), before the
+  // control's children.
+  void AddAnimation(Control* c, const std::string& path, const Rect& clip) {
+    for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts()) {
+      if (d.owner != c) continue;
+      Item item;
+      item.c = c;
+      const Rect box = Intersect(Rounded(d.left, d.top, d.right, d.bottom), clip);
+      if (box.IsEmpty()) continue;
+      if (d.words.empty()) {
+        item.path = path + "/(animation)";
+        item.picture = true;
+        item.pictureRect = box;
+        item.animationOf = c;
+      } else {
+        if (!Readable(d.words)) continue;
+        item.path = path + "/\"" + d.words + "\"";
+        item.hasText = true;
+        item.text = Utf8ToWString(d.words);
+        item.textRect = box;
+        item.ink = d.colour >> 8;
+        item.inkHeight = int32_t(std::lround(d.bottom - d.top));
+        item.opaque = (d.colour & 0xFF) >= 242;
+        item.inArt = true;
+      }
+      items_.push_back(std::move(item));
+    }
   }
 
   void Visit(Control* c, const std::string& path, bool scrolled) {
@@ -262,8 +546,11 @@ class Walk {
       item.layer = item.pictureRect == options_.screen;
     }
     if (auto* popup = ControlAs<PopupWindow>(c); popup && popup->Modal) item.layer = true;
+    if (ControlAs<RichLabel>(c)) unread_.push_back(path);
     if (std::optional<TextDraw> d = TextOf(c); d && !Blank(d->text)) Measure(c, path, *d, clip, scrolled, item);
     items_.push_back(item);
+    if (item.picture) AddPictureTexts(c, path, clip);
+    AddAnimation(c, path, clip);
     const bool scrolls = scrolled || ControlAs<Scrollable>(c) != nullptr || (Scrolls() && Scrolls()(c));
     for (size_t i = c->ZOrder.size(); i-- > 0;) {
       Control* child = c->ZOrder[i];
@@ -302,6 +589,12 @@ class Walk {
     item.hasText = true;
     item.text = d.text;
     item.textRect = Intersect(placed, clip);
+    item.ink = d.style.textColor & 0xFFFFFF;
+    if ((d.style.effect & FontStyle::kKindMask) == FontStyle::kOutline && (d.style.outlineColor >> 24) >= 0x80)
+      item.outline = d.style.outlineColor & 0xFFFFFF;
+    item.typeSize = d.font.size;
+    item.opaque = c->TotalAlpha() >= 0.95f && (d.style.textColor >> 24) >= 0xF2;
+    item.disabled = c->GetDrawState() == 3;
     // A parent that clips a text it does not scroll cuts its glyphs with
     // no ellipsis.
     if (!scrolled && !placed.IsEmpty() && !item.textRect.IsEmpty() &&
@@ -334,13 +627,82 @@ class Walk {
         const Item& p = items_[j];
         // Past a layer the text lies under it by design.
         if (p.layer) break;
-        if (p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p))
+        if (p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p) && !t.trail && !p.trail)
           Add("overlaps", p.path, t.path, Quoted(p.text) + " is drawn over the text " + t.path + " " + Quoted(t.text));
-        else if (p.picture && Meets(t.textRect, p.pictureRect))
+        else if (p.picture && Meets(t.textRect, p.pictureRect) && Covers(p, t))
           Add("under", t.path, p.path, Quoted(t.text) + " lies under the picture " + p.path + " (" + Box(p.pictureRect) +
                                            "), drawn after it");
       }
     }
+  }
+
+  // Each text that is read as it lies (nothing drawn after it meets it, no
+  // layer over it): its size on this screen and its ink against what lies
+  // under it in the picture.
+  void CheckInk() {
+    if (!screen_.picture) return;
+    size_t lastLayer = 0;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].layer) lastLayer = i;
+    for (size_t i = lastLayer; i < items_.size(); ++i) {
+      const Item& t = items_[i];
+      if (!t.hasText || t.textRect.IsEmpty() || CoveredLater(i)) continue;
+      CheckSize(t);
+      if (t.inArt || t.disabled) continue;
+      uint32_t background = 0;
+      if (!t.opaque || !BackgroundOf(screen_.Pixels(t.textRect), t.ink, &background)) {
+        unweighed_.push_back(t.path);
+        continue;
+      }
+      double ratio = Contrast(t.ink, background);
+      if (t.outline) ratio = std::max(ratio, Contrast(t.ink, *t.outline));
+      if (ratio >= kInkContrastFloor) continue;
+      char figure[16];
+      std::snprintf(figure, sizeof figure, "%.1f:1", ratio);
+      Add("contrast", t.path, "", Quoted(t.text) + " in " + Hex(t.ink) + " on " + Hex(background) + " stands out " +
+                                      figure + ", under the floor of " + std::to_string(int(kInkContrastFloor)) +
+                                      ":1");
+    }
+  }
+
+  void CheckSize(const Item& t) {
+    const double scale = screen_.scale;
+    if (t.typeSize > 0) {
+      const double px = t.typeSize * scale;
+      if (px + 0.01 < kLeastReadablePx)
+        Add("small", t.path, "", Quoted(t.text) + " is set at " + std::to_string(t.typeSize) + " px, " + Px(px) +
+                                     " on this screen: the least that reads is " + std::to_string(kLeastReadablePx) +
+                                     " px");
+    } else if (t.inkHeight > 0) {
+      const double px = t.inkHeight * scale;
+      if (px + 0.01 < kLeastReadableInkPx)
+        Add("small", t.path, "", Quoted(t.text) + " stands " + Px(px) + " high on this screen: the least that reads is " +
+                                     std::to_string(kLeastReadableInkPx) + " px");
+    }
+  }
+
+  static std::string Px(double px) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%.1f px", px);
+    return buf;
+  }
+
+  // Whether anything drawn after item `i` meets its text (a fault of its
+  // own, or an excepted veil).
+  bool CoveredLater(size_t i) const {
+    const Item& t = items_[i];
+    for (size_t j = i + 1; j < items_.size(); ++j) {
+      const Item& p = items_[j];
+      if ((p.hasText && Meets(t.textRect, p.textRect) && !Shadow(t, p)) ||
+          (p.picture && Meets(t.textRect, p.pictureRect) && (p.veil || Covers(p, t))))
+        return true;
+    }
+    return false;
+  }
+
+  // Whether picture `p`, drawn after text `t`, counts over it.
+  static bool Covers(const Item& p, const Item& t) {
+    return !p.veil && (p.animationOf == nullptr || p.animationOf == t.c);
   }
 
   // The same text a few pixels off: one is the other's drop shadow.
@@ -361,8 +723,10 @@ class Walk {
   }
 
   const DrawnTextOptions& options_;
+  Screen screen_;
   std::vector<Item> items_;
   std::vector<Fault> faults_;
+  std::vector<std::string> unweighed_, unread_, stretched_;
 };
 
 }  // namespace
@@ -370,9 +734,13 @@ class Walk {
 void SetDrawnPictureProbe(DrawnPictureProbe probe) { Probe() = std::move(probe); }
 void SetScrollingProbe(ScrollingProbe probe) { Scrolls() = std::move(probe); }
 
-std::vector<std::string> CheckDrawnTexts(Control* root, const DrawnTextOptions& options) {
+DrawnTextResult CheckDrawnScreen(Control* root, const DrawnTextOptions& options) {
   Walk walk(root, options);
   return walk.Report();
+}
+
+std::vector<std::string> CheckDrawnTexts(Control* root, const DrawnTextOptions& options) {
+  return CheckDrawnScreen(root, options).faults;
 }
 
 std::vector<std::string> DrawnWindows(Control* root) {
@@ -385,12 +753,14 @@ std::vector<std::string> DrawnWindows(Control* root) {
   return out;
 }
 
-std::string DrawnTextReport(Control* root, const std::vector<std::string>& faults) {
+std::string DrawnTextReport(Control* root, const std::vector<std::string>& faults,
+                            const std::vector<std::string>& notChecked) {
   std::string out = "windows:";
   for (const std::string& w : DrawnWindows(root)) out += " " + w;
   out += "\n";
   if (faults.empty()) out += "clean\n";
   for (const std::string& f : faults) out += f + "\n";
+  for (const std::string& n : notChecked) out += "not checked: " + n + "\n";
   return out;
 }
 

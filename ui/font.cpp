@@ -5,11 +5,13 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/frame_driver.h"
 #include "platform/intake.h"
 #include "platform/log.h"
+#include "ui/font_scale.h"
 #include "ui/renderer_iface.h"
 
 namespace MYUI {
@@ -582,12 +584,21 @@ Point FontImpl::DrawTextLine(const std::wstring& text, const FontDesc& desc, con
   const int32_t kind = style.effect & FontStyle::kKindMask;
   int32_t x = pos.x;
   const int32_t y = pos.y;
+  // The letters' pictures at the screen's own size, when it is smaller.
+  FontDesc screenDesc = desc;
+  if (const float scale = FontScreenScale(); scale < 1.0f)
+    screenDesc.size = std::max(1, int32_t(std::lround(desc.size * scale)));
   for (wchar_t wc : text) {
     Glyph* g = GetGlyph(desc, int32_t(wc));
     if (!g) continue;
     const int32_t w = g->Width(), h = g->Height();
+    Glyph* drawn = g;
+    if (screenDesc.size != desc.size) {
+      Glyph* small = GetGlyph(screenDesc, int32_t(wc));
+      if (small && small->Width() > 0 && small->Height() > 0) drawn = small;
+    }
     auto put = [&](int32_t gx, int32_t gy, uint32_t colour) {
-      if (r) r->DrawGlyph(Rect{gx, gy, gx + w, gy + h}, colour, *g);
+      if (r) r->DrawGlyph(Rect{gx, gy, gx + w, gy + h}, colour, *drawn);
     };
     if (kind == FontStyle::kPlain) {
       put(x, y, style.textColor);
@@ -608,5 +619,12 @@ Point FontImpl::DrawTextLine(const std::wstring& text, const FontDesc& desc, con
   }
   return {x, y};
 }
+
+namespace {
+float gScreenScale = 1.0f;
+}  // namespace
+
+void SetFontScreenScale(float scale) { gScreenScale = scale > 0.05f && scale < 1.0f ? scale : 1.0f; }
+float FontScreenScale() { return gScreenScale; }
 
 }  // namespace MYUI

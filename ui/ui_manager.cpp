@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/baked_texts.h"
+#include "ui/in_front.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -347,10 +349,62 @@ void UIManager::Update(float seconds) {
   RunCommands();
 }
 
+namespace {
+// The stage's layer of the render under way, and where it last went.
+const std::function<void()>* gStageLayer = nullptr;
+const Control* gStageLayerUnder = nullptr;
+}  // namespace
+
+void RenderWithStageLayer(UIManager* manager, const std::function<void()>& stageLayer) {
+  if (manager == nullptr) {
+    if (stageLayer) stageLayer();
+    return;
+  }
+  gStageLayer = stageLayer ? &stageLayer : nullptr;
+  manager->Render();
+  gStageLayer = nullptr;
+}
+
+const Control* StageLayerUnder() { return gStageLayerUnder; }
+
 void UIManager::Render() {
+  const std::function<void()>* stageLayer = gStageLayer;
+  gStageLayer = nullptr;
+  gStageLayerUnder = nullptr;
+  // What the stage's drawing showed is this frame's only when it was drawn
+  // before the windows; the drawn-text check must not read an older one.
+  if (!lb::TakeBakedTextsFresh()) lb::ForgetBakedTexts();
   for (size_t i = 0; i < FreeControls.size(); ++i)
     if (FreeControls[i]->Visible) FreeControls[i]->Render();
-  Control::Render();
+  // Control::Render's steps, with the stage layer slipped in between the
+  // windows.
+  IRenderer* r = GetActiveRenderer();
+  if (r) {
+    r->SetOrigin(GetScreenPosition());
+    if (NeedsRedraw) RecordCache(BackCache, false);
+    if (BackCache) r->ReplayCache(BackCache.get());
+  }
+  if (CurrentAnim) CurrentAnim->Render();
+  if (LoopAnim) LoopAnim->Render();
+  bool layered = stageLayer == nullptr;
+  for (size_t i = ZOrder.size(); i-- > 0;) {
+    if (i >= ZOrder.size()) continue;
+    Control* child = ZOrder[i];
+    if (!child->Visible) continue;
+    if (!layered && IsShownModalPopup(child)) {
+      (*stageLayer)();
+      layered = true;
+      gStageLayerUnder = child;
+    }
+    child->Render();
+  }
+  if (!layered) (*stageLayer)();
+  if (r) {
+    r->SetOrigin(GetScreenPosition());
+    if (NeedsRedraw) RecordCache(FrontCache, true);
+    if (FrontCache) r->ReplayCache(FrontCache.get());
+  }
+  NeedsRedraw = false;
   Cursor::GetInstance()->Draw();
 }
 
@@ -461,10 +515,32 @@ constexpr const char* kBackNames[] = {"btnBack",     "ButtonBack", "BtnBack",   
                                       "btnClose",    "ButtonClose", "BtnClose", "BtnReturn",     "btnReturn",
                                       "ReturnBtn",   "AHAlertCancel", "btnNoticeClose", "BtnHeadCancel"};
 
-Control* BackControlIn(Control* window) {
+bool ShownInTree(const Control* c) {
+  for (; c; c = c->Parent)
+    if (!c->Visible) return false;
+  return true;
+}
+
+Control* BackControlIn(Control* window, bool* closesShown) {
   if (const Window* w = ControlAs<Window>(window); w && !w->CancelButton.empty()) {
-    std::istringstream names(w->CancelButton);
-    for (std::string name; std::getline(names, name, ',');)
+    // First what closes an open drop-down ("Shown:Press"), then the
+    // window's own way back.
+    std::vector<std::string> names;
+    std::istringstream entries(w->CancelButton);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+      const size_t colon = entry.find(':');
+      if (colon == std::string::npos) {
+        names.push_back(entry);
+        continue;
+      }
+      Control* shown = window->FindControlByName(entry.substr(0, colon));
+      if (!shown || !ShownInTree(shown)) continue;
+      if (Control* press = FindVisibleIn(window, entry.substr(colon + 1))) {
+        if (closesShown) *closesShown = true;
+        return press;
+      }
+    }
+    for (const std::string& name : names)
       if (Control* c = FindVisibleIn(window, name)) return c;
   }
   for (const char* name : kBackNames)
@@ -472,23 +548,40 @@ Control* BackControlIn(Control* window) {
   return nullptr;
 }
 
+// The modal the finger meets (HitRoot's choice), or null.
+Control* FrontModal(UIManager* root) {
+  if (root->modalList.empty()) return nullptr;
+  Control* modal = root->modalList.back();
+  for (auto it = root->modalList.rbegin(); it != root->modalList.rend(); ++it)
+    if ((*it)->KeepFront) {
+      modal = *it;
+      break;
+    }
+  return modal;
+}
+
 }  // namespace
 
-Control* FindBackControl() {
+Control* FindBackControl() { return FindBackControl(nullptr); }
+
+Control* FindBackControl(bool* closesShown) {
+  if (closesShown) *closesShown = false;
   UIManager* root = UIManager::GetInstance();
   if (root == nullptr) return nullptr;
-  if (!root->modalList.empty()) {
-    // The modal the finger meets (HitRoot's choice).
-    Control* modal = root->modalList.back();
-    for (auto it = root->modalList.rbegin(); it != root->modalList.rend(); ++it)
-      if ((*it)->KeepFront) {
-        modal = *it;
-        break;
-      }
-    return BackControlIn(modal);
-  }
+  if (Control* modal = FrontModal(root)) return BackControlIn(modal, closesShown);
   for (Control* window : root->ZOrder)
-    if (Control* c = window->Visible ? BackControlIn(window) : nullptr) return c;
+    if (Control* c = window->Visible ? BackControlIn(window, closesShown) : nullptr) return c;
+  return nullptr;
+}
+
+Control* FindAcceptControl() {
+  UIManager* root = UIManager::GetInstance();
+  Control* modal = root ? FrontModal(root) : nullptr;
+  const Window* w = ControlAs<Window>(modal);
+  if (!w || !w->Visible || w->AcceptButton.empty()) return nullptr;
+  std::istringstream names(w->AcceptButton);
+  for (std::string name; std::getline(names, name, ',');)
+    if (Control* c = FindVisibleIn(modal, name)) return c;
   return nullptr;
 }
 

@@ -70,6 +70,11 @@ void Renderer::DrawGlyph(const Rect& rect, uint32_t argb, const Glyph& glyph) {
   SpriteModuleIns module(nullptr, 0, uint16_t(glyph.left), uint16_t(glyph.top), uint16_t(glyph.Width()),
                          uint16_t(glyph.Height()));
   ZRGL::Transform t = ZRGL::Transform::Translation(float(rect.left + origin_.x), float(rect.top + origin_.y), 0);
+  // A glyph set for another size (the screen's own) fills the letter's box.
+  if (rect.Width() > 0 && rect.Height() > 0 && glyph.Width() > 0 && glyph.Height() > 0) {
+    t.scale[0] = float(rect.Width()) / float(glyph.Width());
+    t.scale[1] = float(rect.Height()) / float(glyph.Height());
+  }
   sr->DrawModule(&module, &t, &argb, MakeDrawFlags(0, 0, 0), texture, SpriteDrawOptions{});
 }
 

@@ -6,6 +6,7 @@
 #include "engine/sprite_container_mgr.h"
 #include "ui/button.h"
 #include "ui/factory.h"
+#include "ui/in_front.h"
 #include "ui/layout.h"
 #include "ui/attributes.h"
 #include "ui/layout_values.h"
@@ -183,6 +184,11 @@ void Dialog::OnHidden(UIEventArgs* a) {
 
 DialogFactoryMgr::~DialogFactoryMgr() {
   for (auto& [key, f] : factories) ZRGL::Release(f);
+}
+
+bool IsShownModalPopup(const Control* control) {
+  const auto* popup = ControlAs<PopupWindow>(control);
+  return popup && popup->Visible && popup->Modal;
 }
 
 }  // namespace MYUI

@@ -1,5 +1,7 @@
 #include "screens/main_page/main_page.h"
 
+#include <algorithm>
+
 #include "app/action_router.h"
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -25,6 +27,7 @@
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "ui/ui_manager.h"
 #include "ui/window_kit.h"
 
 namespace {
@@ -261,6 +264,7 @@ void MainPageUIImpl::LayoutActivity() {
     red = clicked != Today();
   }
   SetShown(ButtonActivityRed, red);
+  PlaceActivityPanel();
 }
 
 void MainPageUIImpl::SetSurviveVisible(bool visible) {
@@ -411,8 +415,33 @@ void MainPageUIImpl::LayoutTileRow() {
       for (MYUI::Control* face : {static_cast<MYUI::Control*>(PictureRole), static_cast<MYUI::Control*>(PictureDefaultRole)})
         if (face) ScreenKit::SetControlX(face, face->Position.x + dx);
   }
-  // The activity panel keeps its place over the rank list, beside the
-  // tiles: following a tile, or at the right edge, it lay over other tiles.
+  PlaceActivityPanel();
+}
+
+// The events list opens at its own button, wherever the row closed the
+// button up to: above it, as tall as its rows, or beside it towards the
+// page when the rows do not fit between the button and the top bar. It is
+// drawn over the tiles while it is open, as a list dropped from a button
+// is; opened over the friends' ranks far from its button, it read as part
+// of them.
+void MainPageUIImpl::PlaceActivityPanel() {
+  if (PanelActivity == nullptr || ButtonActivity == nullptr) return;
+  if (PanelButtons) {
+    ScreenKit::SetControlHeight(PanelActivity, PanelButtons->CurrentSize.height + 2 * kActivityInset);
+    ScreenKit::SetControlY(PanelButtons, kActivityInset);
+  }
+  const int32_t w = PanelActivity->CurrentSize.width, h = PanelActivity->CurrentSize.height;
+  const MYUI::Point at = ButtonActivity->Position;
+  const MYUI::Size button = ButtonActivity->CurrentSize;
+  int32_t x = at.x + (button.width - w) / 2;
+  int32_t y = at.y - kActivityGap - h;
+  if (y < kContentTop) {
+    x = at.x - kActivityGap - w;
+    if (x < 0) x = at.x + button.width + kActivityGap;
+    y = at.y + button.height - h;
+  }
+  ScreenKit::SetControlX(PanelActivity, std::clamp(x, 0, MYUI::UIManager::kWidth - w));
+  ScreenKit::SetControlY(PanelActivity, std::clamp(y, kContentTop, MYUI::UIManager::kHeight - h));
 }
 
 void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetInstance()->IsNew(3)); }

@@ -108,6 +108,9 @@ class MainPageUIImpl : public MainPage {
   // Four rows fill the 340-pixel panel without reaching past it.
   static constexpr int32_t kActivityRow = 84;
   static constexpr int32_t kActivityMinHeight = 190;
+  // Between the events list and its button, and around its rows; the
+  // page's content starts under the top bar.
+  static constexpr int32_t kActivityGap = 6, kActivityInset = 2, kContentTop = 88;
   static constexpr int32_t kNoticeHoldMs = 5000;
   static constexpr int32_t kNoticeScrollFrames = 30;
   static constexpr int32_t kNoticeWidth = 600;
@@ -128,6 +131,7 @@ class MainPageUIImpl : public MainPage {
   // Closes up the shown tiles of the role, noble and activity row from its
   // left end; the activity panel follows its button.
   void LayoutTileRow();
+  void PlaceActivityPanel();
   void SetSurviveVisible(bool visible);
   void SetMatchVisible(bool visible);
   void SetWheelFortuneIcon(bool shown, bool ready);

@@ -61,7 +61,6 @@ const ScreenKit::ControlBinding<MusicInfo> kBindings[] = {
 
 constexpr int32_t kDifficultyTexts[3] = {TextId::kEasy, TextId::kNormal, TextId::kHard};
 constexpr int kSoundStart = 8;
-constexpr int32_t kLabelWidth = 170;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
 GamePlay::SongRecord* CurrentSong() { return GamePlay::SongCatalog::GetInstance()->GetCurrentSong(); }
@@ -108,7 +107,9 @@ void MusicInfoImpl::Refresh() {
   SongChart* chart = SongChart::GetInstance();
   TextUtil* util = TextUtil::GetInstance();
   if (song) {
-    if (Label4) util->FitWText(Label4, song->wideName, kLabelWidth);
+    // The name takes its whole box: a width of its own left room unused
+    // and cut names that fit ("Shop Windo...").
+    if (Label4) util->FitWTextToBox(Label4, song->wideName);
     if (Label5) util->FitWTextToBox(Label5, song->artist);
     if (Label6) {
       const int32_t d = song->DurationSeconds();

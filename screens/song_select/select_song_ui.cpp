@@ -263,7 +263,7 @@ void SelectSongUIImpl::AddSongRow(SongRecord* s, int32_t index, bool add) {
   }
   switch (kind) {
     case 0:
-      SetShown(Part(row, "FreeImg"), !s->hidden1 && !s->hidden3);
+      // FreeImg follows the lock (SetRowLock).
       SetShown(Part(row, "PicHide"), s->hidden1);
       SetShown(Part(row, "PicLevel"), s->hidden3);
       break;
@@ -326,7 +326,13 @@ void SelectSongUIImpl::FillRowCover(MYUI::Control* row, SongRecord* s) {
 }
 
 void SelectSongUIImpl::SetRowLock(MYUI::Control* row, const SongRecord* s) {
-  if (MYUI::Control* lock = Part(row, "LockImg")) lock->SetVisible(MissingPrivilege(s) != 0 || IsLevelLocked(s));
+  const bool locked = MissingPrivilege(s) != 0 || IsLevelLocked(s);
+  if (MYUI::Control* lock = Part(row, "LockImg")) lock->SetVisible(locked);
+  // A free song's level that must be opened first is not free to play: the
+  // FREE mark gives way to the lock, and comes back once it opens.
+  int32_t price = 0, kind = 0;
+  Catalog()->GetLevelCost(s, price, kind);
+  SetShown(Part(row, "FreeImg"), kind == 0 && !s->hidden1 && !s->hidden3 && !locked);
 }
 
 void SelectSongUIImpl::RefreshRowLock(int32_t songId) {

@@ -4,7 +4,9 @@
 //   note's song time, chords, holds, slides and chains included, score the
 //   chart's maximum;
 // - Escape goes back or cancels as the back control in front would, and
-//   does nothing on the main page; Escape or P pause a play.
+//   does nothing on the main page; Escape or P pause a play;
+// - Escape closes the main page's events list and takes the floor result's
+//   way on; Return confirms a one-button alert.
 //
 // [SECTION] keys from a chart
 // [SECTION] plays by keys
@@ -236,6 +238,38 @@ TEST(KeyboardRoad, EscapeCancelsOrGoesBackAndTheMainPageKeepsIt) {
   // Only the scripted changes (the tutorial's offer, the floor, the modes):
   // the main page's Escape went nowhere.
   EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 3u) << out;
+}
+
+// Escape closes what is in front wherever a player meets it: the main
+// page's events list (through its own button: the page stays), then, after
+// a floor played to its end, the guest's one-button alert of the result's
+// ranks goes with Return and the result's way on with Escape.
+TEST(KeyboardRoad, EscapeClosesTheEventsListAndLeavesTheFloorResultReturnConfirmsAnAlert) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "ways.script",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\npress ButtonActivity 10000\nwait-shown ButtonSurvive 3000\nwait 300\n"
+          "screenshot " + ScreenPath("keys_events_open.png") + "\nkey Escape\nwait 500\nkey Return\nwait 300\n"
+          "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress StartBtn\nwait-stage 1 15000\n"
+          "wait-stage 2 60000\npress btnStart 20000\nwait-stage 17 150000\nwait 4000\npress Button1 5000\n"
+          "wait-shown btnConfirm 3000\nwait 300\nkey Return\nwait 500\nkey Escape\nwait-stage 16 10000\nwait 500\n"
+          "quit\n");
+  lbtest::GameProcess game({"--dev-login", "ways-walker", "--dev-autoplay", "--dev-frame-step", "17", "--script",
+                            script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(240000)) << server.Output();
+  const std::string out = game.Output();
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonActivity on stage 25")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Return on stage 25: nothing to confirm")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Return presses btnConfirm on stage 17")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ContiBtn on stage 17")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 17 -> 16")) << out;
+  // The events list closed, not the page: the floor was the next stage.
+  EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the floor" << out;
 }
 
 // During a play P and Escape press the play screen's pause; over the pause

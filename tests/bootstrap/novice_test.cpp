@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/game.h"
 #include "bootstrap/game_wiring.h"
@@ -73,8 +74,10 @@ TEST_F(Novice, TapsTurnThePagesAndTheLastButtonClosesTheBookOnce) {
     EXPECT_EQ(book_->CurrentPage(), page) << "the indicator follows at once";
     Frames(18);  // a quarter of a second
     EXPECT_EQ(book_->scrollview->ScrollX, 960 * page);
+    SaveScreen("novice_page" + std::to_string(page + 1));
+    // Pages 2 to 4 hold their words left of the picture at x 520.
+    if (page < 4) EXPECT_EQ(BrightPixels(496, 165, 520, 590), 0) << "the words run into the picture";
   }
-  SaveScreen("novice_page5");
   Tap(100, 100);  // the last page is a picture: nothing happens
   EXPECT_EQ(book_->CurrentPage(), 4);
   EXPECT_EQ(done_, 0);

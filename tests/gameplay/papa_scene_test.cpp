@@ -262,7 +262,7 @@ class PaPaBoards : public lbtest::BundleScreen {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
-    CheckDrawnScreen(name);
+    CheckDrawnScreen(name, &image);
   }
   Flash::DisplayObject* Child(int i) { return Flash::Stage::GetInstance()->GetChildAt(childrenBefore_ + i); }
   LaneSlot Lane(NoteBase* note, int finalGrade, int rawGrade) {

@@ -11,6 +11,7 @@
 
 #include "data/game_config.h"
 #include "data/table_reader.h"
+#include "engine/baked_texts.h"
 #include "engine/flash_display.h"
 #include "engine/sprite_animation_obj.h"
 #include "engine/sprite_container.h"
@@ -120,6 +121,12 @@ class PlayScreen : public lbtest::BundleScreen {
   }
   // The display list and the play screen, drawn as the game draws a frame.
   void Draw() { DrawWithBoards(); }
+  // Whether the stage's drawing of the last frame showed `words`.
+  static bool StageDrew(const std::string& words) {
+    for (const lb::DrawnBakedText& d : lb::LastDrawnBakedTexts())
+      if (d.words == words) return true;
+    return false;
+  }
 
   lbtest::TempDir data_;
   std::string savedCwd_, savedData_;
@@ -646,13 +653,73 @@ TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
     EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
     if (withPanel) {
       Draw();
+      EXPECT_FALSE(StageDrew("READY")) << "READY gives way to FULL COMBO";
       SaveScreen("play_full_combo");
+      // Blinking through the panel, READY is seen under its words.
+      hud->PlayIntro();
+      Draw();
+      ASSERT_TRUE(StageDrew("READY"));
+      lbtest::DrawPendingFrame();
+      std::string faults;
+      for (const std::string& f : DrawnTextFaults()) faults += f + "\n";
+      EXPECT_NE(faults.find("Stage/READY: \"READY\" lies under the picture Gaming/PanelAllCombo/Picture43"),
+                std::string::npos)
+          << faults;
+      hud->HideIntro();
     }
     while (game_.GetCurrentStageId() == GameStage::kStageId && stage_->judgeClock < 4000) stage_->Update(16);
     EXPECT_EQ(game_.GetCurrentStageId(), GamePlay::StageId::kLogin) << withPanel;
     EXPECT_EQ(std::count(HeardInPlay().begin(), HeardInPlay().end(), 21), 1);
     EXPECT_FALSE(hud->IsAllComboVisible());
   }
+}
+
+// A chart whose first note comes early: "READY" gives way before the
+// note's widest window opens, so it never stands over a note being judged.
+TEST_F(PlayScreen, TheIntroEndsBeforeTheFirstNoteIsJudged) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n600 1 tap\n");
+  StartAt(1450);
+  GamePlay::GamingUIImpl* hud = stage_->GetHud();
+  ASSERT_NE(hud, nullptr);
+  float opens = stage_->widened[0][0];
+  for (const auto& w : stage_->widened) opens = std::min(opens, w[0]);
+  opens += 600;
+  ASSERT_LT(opens, 3340.0f) << "the note is judged inside the intro's own time";
+  bool shown = false;
+  while (stage_->judgeClock < 4000) {
+    Draw();
+    if (StageDrew("READY")) {
+      shown = true;
+      EXPECT_LT(static_cast<float>(stage_->judgeClock), opens);
+      EXPECT_TRUE(GamePlay::PlayResult::GetInstance()->judgements.empty()) << "at " << stage_->judgeClock;
+    }
+    stage_->Update(16);
+  }
+  EXPECT_TRUE(shown) << "the intro ran before the note";
+  EXPECT_FALSE(GamePlay::PlayResult::GetInstance()->judgements.empty()) << "the note was judged (missed)";
+}
+
+// An alert over a paused play (the game's alert popup, loaded from its
+// layout): the field, the HUD and the pause popup lie under it, and nothing
+// the stage draws comes over its text.
+TEST_F(PlayScreen, AnAlertOverAPausedPlayReadsWhole) {
+  lbtest::LoadChartText("lanes 4\nlength 20000\ntempo 0 120\n2000 1 tap\n2400 2 tap\n");
+  StartAt(3400);
+  stage_->Pause(true, true);
+  auto* alert = new MYUI::PopupWindow();
+  alert->LoadLayout("Tap/SystemAlert.uilayout", 1);
+  manager_->AddChild(alert, 0);
+  auto* message = MYUI::ControlAs<MYUI::Label>(alert->FindControlByName("lblMessage"));
+  auto* ok = MYUI::ControlAs<MYUI::Button>(alert->FindControlByName("btnConfirm"));
+  ASSERT_TRUE(message && ok);
+  message->SetText(L"The connection to the server was lost. The play waits until it is back.");
+  ok->SetText(L"OK");
+  if (MYUI::Control* cancel = alert->FindControlByName("btnCancel")) cancel->SetVisible(false);
+  if (MYUI::Control* title = alert->FindControlByName("lblTitle")) title->SetVisible(false);
+  alert->SetVisible(true);
+  Draw();
+  SaveScreen("play_paused_alert");
+  EXPECT_TRUE(stage_->paused);
 }
 
 // The tutorial's first tip over its lanes while the demonstration plays

@@ -30,6 +30,9 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   dir.Write(made, "png");
   dir.Write(made + ".test", "Suite.MadeAtRunTime");
   dir.Write("unnamed_<odd>.png", "png");
+  // Checked, though the screen showed the stage's drawing alone.
+  dir.Write("stage_only.png", "png");
+  dir.Write("stage_only.png.check", "windows:\nclean\nnot checked: ink contrast and type sizes: no picture\n");
   dir.Write("notes.txt", "not a picture");
   // The check's reports: the windows shown, back to front, then its lines.
   dir.Write(traced + ".check", "windows: SummarizeShare ShareBoard\nclean\n");
@@ -57,6 +60,14 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   EXPECT_GT(html.find(traced), card);
   EXPECT_NE(html.find("class=\"clean\">clean"), std::string::npos);
   EXPECT_NE(html.find("1 pictures with findings"), std::string::npos);
+  // A checked picture is never filed as unchecked, and what its check
+  // could not weigh is said beside it.
+  const size_t noWindow = html.find("<h2>(no window)</h2>");
+  ASSERT_NE(noWindow, std::string::npos) << html;
+  EXPECT_GT(html.find("stage_only.png"), noWindow);
+  EXPECT_LT(html.find("stage_only.png"), unchecked) << "only the unchecked one is under (not checked)";
+  EXPECT_GT(html.find("unnamed_&lt;odd&gt;.png"), unchecked);
+  EXPECT_NE(html.find("not checked: ink contrast and type sizes: no picture"), std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,23 @@ class MainPageTest : public lbtest::ScreenTest {
       if (tile && tile->Visible) out.push_back(tile);
     return out;
   }
+  // The events list lies at its button: right above it, or beside it
+  // with their feet level when its rows do not fit above, and never over
+  // the button itself.
+  ::testing::AssertionResult AtItsButton(MainPageUIImpl* page) {
+    const MYUI::Point list = page->PanelActivity->GetScreenPosition();
+    const MYUI::Point b = page->ButtonActivity->GetScreenPosition();
+    const MYUI::Size ls = page->PanelActivity->CurrentSize, bs = page->ButtonActivity->CurrentSize;
+    const int32_t gap = MainPageUIImpl::kActivityGap;
+    const bool above = list.y + ls.height + gap == b.y && list.x < b.x + bs.width && b.x < list.x + ls.width;
+    const bool beside = list.y + ls.height == b.y + bs.height && (list.x + ls.width + gap == b.x || b.x + bs.width + gap == list.x);
+    if (Overlap(page->PanelActivity, page->ButtonActivity))
+      return ::testing::AssertionFailure() << "the list covers its button";
+    if (!above && !beside)
+      return ::testing::AssertionFailure() << "the list at " << list.x << "," << list.y << " (" << ls.width << "x"
+                                           << ls.height << ") is not at its button at " << b.x << "," << b.y;
+    return ::testing::AssertionSuccess();
+  }
   static bool Overlap(MYUI::Control* a, MYUI::Control* b) {
     const MYUI::Point p = a->GetScreenPosition(), q = b->GetScreenPosition();
     return p.x < q.x + b->CurrentSize.width && q.x < p.x + a->CurrentSize.width && p.y < q.y + b->CurrentSize.height &&
@@ -71,7 +88,6 @@ class MainPageTest : public lbtest::ScreenTest {
 
 TEST_F(MainPageTest, ActivityButtonsStackInRowsOf84InsideThePanelAndTheHolderIsCentred) {
   MainPageUIImpl* page = Enter();
-  const int32_t panelHeight = page->PanelActivity->CurrentSize.height;
   const int32_t buttonHeight = page->BtnMatch->CurrentSize.height;
   const struct {
     const char* name;
@@ -97,6 +113,9 @@ TEST_F(MainPageTest, ActivityButtonsStackInRowsOf84InsideThePanelAndTheHolderIsC
       for (int32_t& y : expected) y += (84 - buttonHeight) / 2;
     EXPECT_EQ(ys, expected) << c.name;
     EXPECT_EQ(page->PanelButtons->CurrentSize.height, c.holderHeight) << c.name;
+    // The list is as tall as its rows.
+    const int32_t panelHeight = page->PanelActivity->CurrentSize.height;
+    EXPECT_EQ(panelHeight, c.holderHeight + 2 * MainPageUIImpl::kActivityInset) << c.name;
     EXPECT_EQ(page->PanelButtons->Position.y, (panelHeight - c.holderHeight) / 2) << c.name;
     EXPECT_GE(page->PanelButtons->Position.y, 0) << c.name << ": inside the panel";
     EXPECT_LE(page->PanelButtons->Position.y + c.holderHeight, panelHeight) << c.name;
@@ -116,6 +135,8 @@ TEST_F(MainPageTest, TheActivityButtonTogglesThePanelAndStoresTheDayOnlyWithButt
   ASSERT_TRUE(Press("ButtonActivity"));
   EXPECT_TRUE(page->PanelActivity->Visible);
   EXPECT_EQ(ClickDay(), "20");
+  EXPECT_TRUE(AtItsButton(page));
+  SaveScreen("main_page_events_open");
   ASSERT_TRUE(Press("ButtonActivity"));
   EXPECT_FALSE(page->PanelActivity->Visible);
 }
@@ -419,9 +440,8 @@ TEST_F(MainPageTest, TheShownTilesOfTheLowerRowCloseUpFromTheLeft) {
     if (c.role) {
       EXPECT_EQ(page->PictureDefaultRole->Position.x, c.roleX + 10) << "the face goes with its tile";
     }
-    // The panel covers no tile, wherever its button closed up to.
-    for (MYUI::Control* tile : Tiles(page))
-      EXPECT_FALSE(Overlap(page->PanelActivity, tile)) << "the activity panel covers " << tile->name;
+    // The list opens at its button, wherever the button closed up to.
+    EXPECT_TRUE(AtItsButton(page));
   }
 }
 
@@ -467,8 +487,7 @@ TEST_F(MainPageTest, TheActivityPanelOpenWithFourButtons) {
   ASSERT_TRUE(Press("ButtonActivity"));
   EXPECT_TRUE(page->PanelActivity->Visible);
   Frames(1);
-  EXPECT_TRUE(DrawnApart(page, {"PanelActivity", "BtnMore", "BtnPvp", "BtnFloor", "BtnMap", "ButtonGuild", "ButtonNoble",
-                                "ButtonActivity", "BtnDailyActivity", "BtnSetting"}));
+  EXPECT_TRUE(AtItsButton(page));
   // The wheel's caption stays inside its button and clear of its red dot.
   const MYUI::Button* wheel = page->BtnWheelFortune;
   ASSERT_FALSE(wheel->Text.empty());

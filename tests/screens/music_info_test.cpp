@@ -108,6 +108,11 @@ TEST_F(MusicInfoTest, TheSongsTextsAndMarks) {
   EXPECT_TRUE(Screen()->PicAC->Visible && Screen()->PicSSS->Visible && Screen()->PicBT->Visible);
   EXPECT_FALSE(Screen()->PicACGrey->Visible || Screen()->PicSSSGrey->Visible || Screen()->PicBTGrey->Visible);
   EXPECT_EQ(Screen()->multilevel->State, 4u) << "6 keys normal of song 5: level 5";
+  // A name its box holds shows whole, whatever fitting width it once had.
+  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(6);
+  EnterFrom(StageId::kSelectSong);
+  EXPECT_EQ(Screen()->Label4->Text, L"Shop Window");
+  EXPECT_TRUE(Screen()->Label4->FittedFrom.empty()) << "not cut";
 }
 
 TEST_F(MusicInfoTest, OptionsCycleAndShowInTheirSwitches) {

@@ -641,6 +641,13 @@ TEST_F(PaPaSongScreenTest, TheDownloadMarkShowsWhileTheMusicIsMissing) {
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(Child(shown, 1, 1, "picDownloadIcon")->Visible);
   EXPECT_TRUE(IsPending(Child(shown, 1, 1, "picSongCoverThumb"))) << "the cover waits for its download";
+  {
+    // The mark keeps off the song's title along the cover's foot (its
+    // bottom 28%).
+    const MYUI::Control* mark = Child(shown, 1, 1, "picDownloadIcon");
+    const MYUI::Control* cover = Child(shown, 1, 1, "picSongCoverThumb");
+    EXPECT_LE(mark->Position.y + mark->CurrentSize.height, cover->Position.y + cover->CurrentSize.height * 72 / 100);
+  }
   // A resource name that is no single path component: no cover, no mark.
   EXPECT_FALSE(Child(shown, 9, 1, "picDownloadIcon")->Visible);
   EXPECT_FALSE(IsPending(Child(shown, 9, 1, "picSongCoverThumb")));

@@ -108,6 +108,32 @@ TEST_F(PausePopup, ThePlayAgainCaptionMakesRoomForTheEnergyIconOnlyWhenItShows) 
   EXPECT_GT(offset(), 0) << "the icon's room comes back";
 }
 
+// The leave button names where it leads: in the floor, friends' floor and
+// guild modes its caption is longer than "Back to songs", and shows whole
+// (wrapped on its button), in every language the check knows.
+TEST_F(PausePopup, TheLeaveCaptionNamesItsPlaceWhole) {
+  const struct {
+    int mode;
+    const char* picture;
+    const wchar_t* caption;
+  } modes[] = {
+      {GamePlay::kPlayFloor, "pause_popup_floor", L"Back to the floor"},
+      {GamePlay::kPlayFriendsFloor, "pause_popup_friends_floor", L"Back to the floor"},
+      {GamePlay::kPlayGuildSong, "pause_popup_guild_song", L"Back to the guild song"},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.picture);
+    Open(m.mode);
+    EXPECT_EQ(popup_->Label3->Text, m.caption);
+    // Drawn whole: the check fails a caption its box cuts.
+    SaveScreen(m.picture);
+    const MYUI::Point label = popup_->Label3->GetScreenPosition(), button = popup_->Button2->GetScreenPosition();
+    EXPECT_GE(label.x, button.x);
+    EXPECT_LE(label.x + popup_->Label3->CurrentSize.width, button.x + popup_->Button2->CurrentSize.width)
+        << "the caption lies on its button";
+  }
+}
+
 TEST_F(PausePopup, TextsAndButtonsByMode) {
   Open(GamePlay::kPlayFloor);
   EXPECT_TRUE(popup_->Picture12->Visible);

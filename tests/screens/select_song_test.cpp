@@ -303,6 +303,10 @@ TEST_F(SelectSongTest, UnlockAnswersByStageAndCode) {
   EXPECT_EQ(LastAlert(), "[] " + GamePlay::GameConfig::GetInstance()->GetErrorText(1160) + " <OK>");
   AnswerAlert(0);
   EXPECT_TRUE(catalogRow(2)->FindControlByName("LockImg")->Visible);
+  // A free song's locked level is not free to play: its FREE mark gives
+  // way to the lock.
+  EXPECT_TRUE(catalogRow(1)->FindControlByName("FreeImg")->Visible) << "an open free row";
+  EXPECT_FALSE(catalogRow(2)->FindControlByName("FreeImg")->Visible) << "beside the lock";
 
   Deliver(UnlockAnswer(0, 2, 16));
   EXPECT_TRUE(connection->IsSongLevelLocked(2, 1)) << "a chart key beyond the nine charts is ignored";
@@ -310,6 +314,7 @@ TEST_F(SelectSongTest, UnlockAnswersByStageAndCode) {
   Deliver(UnlockAnswer(0, 2, 2));
   EXPECT_FALSE(connection->IsSongLevelLocked(2, 1));
   EXPECT_FALSE(catalogRow(2)->FindControlByName("LockImg")->Visible) << "the row's lock goes at once";
+  EXPECT_TRUE(catalogRow(2)->FindControlByName("FreeImg")->Visible) << "and the FREE mark comes back";
   ASSERT_EQ(alerts.shown.size(), shown + 1);
   EXPECT_EQ(AnswerAlert(0), SelectSongStage::kUnlockedAlertId);
   EXPECT_FALSE(Screen()->Panel2->Visible) << "alert 14 closes the panel";

@@ -142,6 +142,17 @@ TEST_F(QuestPopupTest, TwoQuestsFillTwoCardsAndTheEmptySlotsShowNone) {
   EXPECT_TRUE(DrawnApart(popup_, {"Label1", "ListBoxAdv1", "lblNotNoble1", "lblNotNoble2", "lblNotNoble3"}));
   EXPECT_TRUE(DrawnApart(Card(0), {"lblQuestType", "lblQuestName", "lblDesc", "lblProgress", "lblRewardNum"}));
   EXPECT_TRUE(DrawnApart(Card(1), {"lblQuestType", "lblQuestName", "lblDesc", "btnReceivePrize", "lblRewardNum"}));
+  {
+    // Two cards stand in the middle of the panel, under the glow, and the
+    // panel spans the screen (the stage has no page behind it).
+    const MYUI::Point first = Card(0)->GetScreenPosition(), last = Card(1)->GetScreenPosition();
+    const int32_t middle = (first.x + last.x + Card(1)->CurrentSize.width) / 2;
+    const MYUI::Control* panel = popup_->FindControlByName("pnlQuest");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->CurrentSize.width, 960);
+    EXPECT_NEAR(middle, MYUI::ScreenCentreOf(const_cast<MYUI::Control*>(panel)).x, 1);
+    EXPECT_NEAR(MYUI::ScreenCentreOf(popup_->Picture6).x, middle, 2) << "the glow behind the row's middle";
+  }
   SaveScreen("quest_cards");
 }
 

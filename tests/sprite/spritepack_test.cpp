@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "engine/baked_texts.h"
 #include "engine/image_loader.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
@@ -85,6 +87,91 @@ TEST(SpritePack, TextIsDrawn) {
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 64; ++x) covered += (sheet.pages[0].image.At(x, y) & 0xFF) != 0;
   EXPECT_GT(covered, 20);
+}
+
+// The words a module shows are listed beside the container, in the
+// module's own pixels, with their colour and the plate under them, so a
+// check of a drawn screen reads them; a container without words leaves no
+// list (nor an old one) behind. The engine reads the list back.
+TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
+  spritepack::Sheet sheet;
+  std::string why;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 256 64\n"
+                                           "fill 0 0 128 40 #2f7dd1ff\n"
+                                           "text 8 30 20 #ffffffff PLAY\n"
+                                           "module plate 0 0 128 40\n"
+                                           "text 150 30 20 #f0c419ff gold\n"
+                                           "module clear 140 0 100 40\n"
+                                           "module empty 0 44 20 20\n",
+                                           ".", &sheet, &why))
+      << why;
+  ASSERT_EQ(sheet.texts.size(), 2u);
+  const spritepack::BakedText& play = sheet.texts[0];
+  EXPECT_EQ(play.module, 0u);
+  EXPECT_EQ(play.words, "PLAY");
+  EXPECT_EQ(play.colour, 0xffffffffu);
+  EXPECT_EQ(play.plate, 0x2f7dd1ffu) << "drawn on the filled plate";
+  EXPECT_GE(play.x, 8);
+  EXPECT_LE(play.x + play.w, 128);
+  EXPECT_GT(play.w, 30);
+  EXPECT_GT(play.h, 10);
+  EXPECT_EQ(sheet.texts[1].module, 1u);
+  EXPECT_EQ(sheet.texts[1].plate, 0u) << "on a clear page";
+  EXPECT_GE(sheet.texts[1].x, 10) << "in the module's own pixels";
+
+  lbtest::TempDir dir;
+  ASSERT_TRUE(spritepack::WriteSheet(sheet, dir.path(), "sample", &why)) << why;
+  const std::vector<std::vector<lb::BakedText>> back = lb::ReadBakedTexts(dir.path() + "/sample.texts", 3);
+  ASSERT_EQ(back.size(), 3u);
+  ASSERT_EQ(back[0].size(), 1u);
+  EXPECT_EQ(back[0][0].words, "PLAY");
+  EXPECT_EQ(back[0][0].plate, 0x2f7dd1ffu);
+  EXPECT_EQ(back[0][0].w, play.w);
+  ASSERT_EQ(back[1].size(), 1u);
+  EXPECT_EQ(back[1][0].words, "gold");
+  EXPECT_TRUE(back[2].empty());
+
+  spritepack::Sheet none;
+  ASSERT_TRUE(spritepack::ParseDescription("page p 8 8\nmodule m 0 0 8 8\n", ".", &none, &why)) << why;
+  ASSERT_TRUE(spritepack::WriteSheet(none, dir.path(), "sample", &why)) << why;
+  EXPECT_FALSE(lb::IsRegularFile(dir.path() + "/sample.texts")) << "the old list went";
+}
+
+// The list is read as outside data: a line that does not read is skipped
+// with a log line, the lines around it still count, and a list past its
+// bound is not read at all.
+TEST(SpritePack, ABrokenListOfWordsLosesOnlyItsBrokenLines) {
+  lbtest::TempDir dir;
+  const std::string good = "0 1 2 30 12 #ffffffff #2f7dd1ff PLAY\n";
+  const struct {
+    const char* what;
+    std::string line;
+  } bad[] = {
+      {"a module past the count", "2 1 2 30 12 #ffffffff #2f7dd1ff PLAY\n"},
+      {"a negative module", "-1 1 2 30 12 #ffffffff #2f7dd1ff PLAY\n"},
+      {"a box past its bound", "0 1 2 99999 12 #ffffffff #2f7dd1ff PLAY\n"},
+      {"an empty box", "0 1 2 0 12 #ffffffff #2f7dd1ff PLAY\n"},
+      {"a colour of six digits", "0 1 2 30 12 #ffffff #2f7dd1ff PLAY\n"},
+      {"no plate", "0 1 2 30 12 #ffffffff PLAY\n"},
+      {"no words", "0 1 2 30 12 #ffffffff #2f7dd1ff\n"},
+      {"words past their bound", "0 1 2 30 12 #ffffffff #2f7dd1ff " + std::string(300, 'W') + "\n"},
+      {"cut short", "0 1 2"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.what);
+    const std::string path = dir.Write("c.texts", "# words\n" + good + b.line);
+    const unsigned before = lb::LogLineCount();
+    const auto texts = lb::ReadBakedTexts(path, 2);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].size(), 1u) << "the good line stays";
+    EXPECT_TRUE(texts[1].empty());
+    EXPECT_GT(lb::LogLineCount(), before) << "said so";
+  }
+  std::string huge;
+  while (huge.size() <= 256 * 1024) huge += good;
+  const auto none = lb::ReadBakedTexts(dir.Write("c.texts", huge), 2);
+  EXPECT_TRUE(none[0].empty() && none[1].empty());
+  EXPECT_TRUE(lb::ReadBakedTexts(dir.path() + "/absent.texts", 1)[0].empty()) << "no list, no words";
 }
 
 // Centred text puts its inked columns as far from the centre on each side,

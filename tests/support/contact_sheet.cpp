@@ -116,6 +116,7 @@ struct CheckReport {
   bool found = false;
   std::vector<std::string> windows;
   std::vector<std::string> lines;
+  std::vector<std::string> notChecked;  // what it could not weigh
   bool Clean() const { return found && lines.size() == 1 && lines[0] == "clean"; }
 };
 
@@ -132,7 +133,8 @@ CheckReport ReadCheckReport(const fs::path& picture) {
         continue;
       }
     }
-    if (!line.empty()) r.lines.push_back(line);
+    if (line.rfind("not checked:", 0) == 0) r.notChecked.push_back(line);
+    else if (!line.empty()) r.lines.push_back(line);
   }
   return r;
 }
@@ -154,7 +156,10 @@ bool WriteContactSheet(const std::string& folder) {
     if (e.test.empty()) e.test = ReadAll(it->path().string() + ".test");
     if (e.test.empty()) e.test = "(no test names it)";
     if (e.check.found && !e.check.Clean()) ++faulty;
-    const std::string screen = e.check.windows.empty() ? "(not checked)" : e.check.windows.front();
+    // A checked picture is never filed as unchecked: one whose screen
+    // showed no window (the stage's drawing alone) has a group of its own.
+    const std::string screen =
+        !e.check.found ? "(not checked)" : e.check.windows.empty() ? "(no window)" : e.check.windows.front();
     byScreen[screen].push_back(std::move(e));
   }
   if (ec) return false;
@@ -164,7 +169,7 @@ bool WriteContactSheet(const std::string& folder) {
           "figure{display:inline-flex;gap:8px;margin:6px;vertical-align:top}"
           "img{width:480px;border:1px solid #555}h2{font-size:15px;margin:18px 6px 2px}"
           "figcaption{width:300px;font-size:12px}pre{white-space:pre-wrap;font-size:11px}"
-          ".clean{color:#8c8}.faults{color:#f88}</style></head><body>\n"
+          ".clean{color:#8c8}.faults{color:#f88}.unchecked{color:#cc8}</style></head><body>\n"
        << "<h1>Every picture the tests saved, by screen</h1>\n<p>" << faulty
        << " pictures with findings of the drawn-text check.</p>\n";
   for (auto& [screen, entries] : byScreen) {
@@ -183,6 +188,11 @@ bool WriteContactSheet(const std::string& folder) {
         page << "<pre class=\"" << (e.check.Clean() ? "clean" : "faults") << "\">";
         for (const std::string& l : e.check.lines) page << Escaped(l) << "\n";
         page << "</pre>";
+        if (!e.check.notChecked.empty()) {
+          page << "<pre class=\"unchecked\">";
+          for (const std::string& l : e.check.notChecked) page << Escaped(l) << "\n";
+          page << "</pre>";
+        }
       }
       page << "</figcaption></figure>\n";
     }

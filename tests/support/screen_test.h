@@ -182,7 +182,7 @@ class ScreenTest : public BundleScreen {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
-    CheckDrawnScreen(name);
+    CheckDrawnScreen(name, &image);
   }
 
   const std::vector<Request>& Requests() const { return requests_; }

@@ -24,6 +24,7 @@
 #include "support/gl_fixture.h"
 #include "ui/drawn_text_check.h"
 #include "ui/factory.h"
+#include "ui/in_front.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_renderer.h"
 #include "ui/window.h"
@@ -108,8 +109,7 @@ class BundleScreen : public GlTest {
     FlashLayerManager* layers = FlashLayerManager::GetInstance();
     Render([this, layers] {
       layers->BeginRender();
-      manager_->Render();
-      layers->EndRender();
+      MYUI::RenderWithStageLayer(manager_, [layers] { layers->EndRender(); });
     });
   }
   // A frame of the windows and the boards: their update, then the drawing.
@@ -140,28 +140,33 @@ class BundleScreen : public GlTest {
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
     EXPECT_TRUE(lb::WritePng(dir + "/" + name + ".png", image)) << name;
-    CheckDrawnScreen(name);
+    CheckDrawnScreen(name, &image);
   }
 
   // The drawn-text check (ui/drawn_text_check.h) over the windows as they
-  // stand, each caption also measured in its other language. Its report
-  // goes beside the picture (<name>.png.check) for the contact sheet, and
-  // a fault fails the test, naming the screen, the control and the text.
-  void CheckDrawnScreen(const std::string& name) {
-    const std::vector<std::string> faults = DrawnTextFaults();
+  // stand and what the stage drew, each caption also measured in its other
+  // language and, with the picture, each text's ink against what lies
+  // under it. Its report goes beside the picture (<name>.png.check) for
+  // the contact sheet, and a fault fails the test, naming the screen, the
+  // control and the text.
+  void CheckDrawnScreen(const std::string& name, const lb::FrameImage* picture = nullptr) {
+    const MYUI::DrawnTextResult result = DrawnTextResultOf(picture);
+    const std::vector<std::string>& faults = result.faults;
     const std::string dir = std::string(LANEBEAT_BINARY_DIR) + "/screens";
     lb::MakeDirs(dir);
-    const std::string report = MYUI::DrawnTextReport(manager_, faults);
+    const std::string report = MYUI::DrawnTextReport(manager_, faults, result.notChecked);
     lb::WriteWholeFile(dir + "/" + name + ".png.check", report.data(), report.size());
     std::string lines;
     for (const std::string& f : faults) lines += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << name << ".png: " << faults.size() << " drawn-text faults:" << lines;
   }
-  std::vector<std::string> DrawnTextFaults() {
+  MYUI::DrawnTextResult DrawnTextResultOf(const lb::FrameImage* picture) {
     MYUI::DrawnTextOptions options;
     options.outsideTexts = outsideTexts_;
-    return MYUI::CheckDrawnTexts(manager_, options);
+    options.picture = picture;
+    return MYUI::CheckDrawnScreen(manager_, options);
   }
+  std::vector<std::string> DrawnTextFaults() { return DrawnTextResultOf(nullptr).faults; }
   // Texts from outside the game that a test feeds (a server's longest
   // names): a fixed box may cut them with an ellipsis.
   std::vector<std::wstring> outsideTexts_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/baked_texts.h"
+#include "engine/sprite_container.h"
 #include "platform/captions.h"
 #include "platform/glview.h"
 #include "support/temp_dir.h"
@@ -14,9 +16,11 @@
 #include "ui/drawn_text_check.h"
 #include "ui/font.h"
 #include "ui/image_ref.h"
+#include "ui/in_front.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"
+#include "ui/window_kit.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -41,6 +45,7 @@ class DrawnTextCheck : public lbtest::UiFixture {
     ASSERT_FALSE(art_.IsEmpty());
     page_ = AddWindow();
     page_->name = "Result";
+    lb::ForgetBakedTexts();  // no stage drawing of an earlier case
   }
   MYUI::Label* Text(MYUI::Control* parent, const char* name, MYUI::Point at, MYUI::Size size, const wchar_t* text) {
     auto* l = Add<MYUI::Label>(parent, name, at, size);
@@ -58,6 +63,37 @@ class DrawnTextCheck : public lbtest::UiFixture {
     MYUI::DrawnTextOptions options;
     options.outsideTexts = std::move(outside);
     return MYUI::CheckDrawnTexts(manager, options);
+  }
+  // The check with the screen drawn as `picture`.
+  MYUI::DrawnTextResult CheckOver(const lb::FrameImage& picture) {
+    manager->Update(0.0f);
+    MYUI::DrawnTextOptions options;
+    options.picture = &picture;
+    return MYUI::CheckDrawnScreen(manager, options);
+  }
+  // A picture of the screen in one colour, `tile` filling the box given.
+  static lb::FrameImage Painted(int width, int height, uint32_t ground, MYUI::Rect box, uint32_t tile) {
+    lb::FrameImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint32_t c = box.Contains({x, y}) ? tile : ground;
+        uint8_t* p = &image.rgba[(size_t(y) * width + x) * 4];
+        p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c), p[3] = 0xFF;
+      }
+    return image;
+  }
+  // What the stage draws: `words` in a box of the screen, in `pass`, at
+  // `alpha` (0-255).
+  static void StageDraws(int pass, const char* words, float left, float top, float right, float bottom,
+                         uint32_t alpha = 255) {
+    lb::BeginBakedTextPass(pass);
+    const float quad[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+    const int w = int(right - left), h = int(bottom - top);
+    lb::NoteBakedText({0, 0, int16_t(w), int16_t(h), 0xFFFFFFFFu, 0, words}, quad, w, h, alpha << 24 | 0xFFFFFFu);
+    lb::EndBakedTextPass();
   }
 
   lbtest::TempDir dir_;
@@ -210,6 +246,163 @@ TEST_F(DrawnTextCheck, ARowHalfScrolledOutOfItsListIsNoFault) {
   EXPECT_TRUE(Check().empty()) << Joined(Check());
 }
 
+// What the stage draws over its screen (a result's rolling digits) goes
+// under an alert, as the manager draws it; drawn after every window, the
+// digits would stand over the alert's message, and the check sees them.
+TEST_F(DrawnTextCheck, StageDigitsOverAnAlertsMessageAreSeen) {
+  auto* alert = new MYUI::PopupWindow();
+  alert->name = "SystemAlert";
+  alert->Modal = true;
+  alert->PreferredSize = alert->CurrentSize = {960, 640};
+  manager->AddChild(alert, 0);
+  Text(alert, "lblMessage", {250, 290}, {460, 24}, L"The hard chart of this song is open now");
+  const auto digits = [] { StageDraws(1, "7", 470, 270, 514, 332); };
+  manager->Update(0.0f);
+  StageDraws(0, "READY", 0, 0, 0, 0);  // the frame's first pass, nothing of it seen
+  MYUI::RenderWithStageLayer(manager, digits);
+  EXPECT_EQ(MYUI::StageLayerUnder(), alert);
+  EXPECT_TRUE(Check().empty()) << "under the alert" << Joined(Check());
+
+  StageDraws(0, "READY", 0, 0, 0, 0);
+  manager->Render();
+  digits();
+  const std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Stage/7: \"7\" is drawn over the text SystemAlert/lblMessage", 0), 0u) << faults[0];
+
+  // A frame whose windows were drawn without the stage leaves no stale
+  // figures behind.
+  manager->Render();
+  EXPECT_TRUE(lb::LastDrawnBakedTexts().empty());
+  EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+// A rolling score's column shows its last digit faded under the next: the
+// roll's trail, no fault; two whole digits on one place are.
+TEST_F(DrawnTextCheck, ARollingDigitsFadedTrailIsNoOverlap) {
+  for (uint32_t under : {128u, 255u}) {
+    SCOPED_TRACE(under);
+    StageDraws(0, "READY", 0, 0, 0, 0);  // a new frame, nothing of it seen
+    StageDraws(1, "6", 500, 270, 544, 332, under);
+    StageDraws(1, "7", 500, 270, 544, 332, 200);
+    const std::vector<std::string> faults = Check();
+    if (under < 255) {
+      EXPECT_TRUE(faults.empty()) << Joined(faults);
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+      EXPECT_EQ(faults[0].rfind("Stage/7: \"7\" is drawn over the text Stage/6", 0), 0u) << faults[0];
+    }
+  }
+}
+
+// Words drawn into a picture are read as a text: a sparkle drawn after the
+// banner lies over its "LEVEL UP!".
+TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
+  bsprite::File file;
+  file.textures = {"banner"};
+  file.modules = {{0, 0, 0, 0, 300, 48}};
+  file.moduleRefs = {{0, 0, 0, 0}};
+  file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
+  SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
+  ASSERT_TRUE(sheet->IsLoaded());
+  lb::KeepBakedTexts(sheet->GetModule(0), {{68, 12, 160, 30, 0x11161dffu, 0xf7d64affu, "LEVEL UP!"}});
+  MYUI::Control* sparkle = Picture(page_, "PictureSparkle", {420, 402}, {32, 32});
+  Picture(page_, "PictureBanner", {330, 400}, {300, 48})->BackImageA =
+      MYUI::ImageRef::ImageRefFromFrame(sheet->GetKeyFrame(0));
+  std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Result/PictureBanner/\"LEVEL UP!\": \"LEVEL UP!\" lies under the picture "
+                            "Result/PictureSparkle",
+                            0),
+            0u)
+      << faults[0];
+  // Beside the words, the sparkle is no fault.
+  ScreenKit::SetControlX(sparkle, 330);
+  EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+// An animation that lays its own sparkle over its banner's words is seen;
+// its glow over another control's caption is the effect rules' to judge.
+TEST_F(DrawnTextCheck, AnAnimationsSparkleOverItsOwnWordsIsSeen) {
+  // Added front to back: the banner, and its animation, draw after the tip.
+  MYUI::Control* banner = Add<MYUI::Picture>(page_, "PictureBanner", {330, 400}, {300, 48});
+  Text(page_, "LabelTip", {300, 450}, {360, 24}, L"New songs wait for you");
+  const auto animate = [&](const MYUI::Control* owner, float sparkleLeft) {
+    StageDraws(0, "READY", 0, 0, 0, 0);  // a new frame
+    lb::BeginAnimationNotes(owner);
+    const float words[4][2] = {{398, 412}, {558, 412}, {398, 442}, {558, 442}};
+    lb::NoteBakedText({0, 0, 160, 30, 0x11161dffu, 0xf7d64affu, "LEVEL UP!"}, words, 160, 30, 0xFFFFFFFFu);
+    const float l = sparkleLeft;
+    const float sparkle[4][2] = {{l, 404}, {l + 32, 404}, {l, 436}, {l + 32, 436}};
+    lb::NoteAnimationPicture(sparkle, 0xFFFFFFFFu);
+    lb::EndAnimationNotes();
+  };
+  animate(banner, 520);
+  std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Result/PictureBanner/\"LEVEL UP!\": \"LEVEL UP!\" lies under the picture "
+                            "Result/PictureBanner/(animation)",
+                            0),
+            0u)
+      << faults[0];
+  animate(banner, 580);
+  EXPECT_TRUE(Check().empty()) << "off the words" << Joined(Check());
+  // The banner's glow spreading over the tip drawn before it: an effect
+  // over another control is for the layout's effect rules.
+  StageDraws(0, "READY", 0, 0, 0, 0);
+  lb::BeginAnimationNotes(banner);
+  const float glow[4][2] = {{300, 440}, {660, 440}, {300, 480}, {660, 480}};
+  lb::NoteAnimationPicture(glow, 0xFFFFFFFFu);
+  lb::EndAnimationNotes();
+  EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+// With the drawn picture, each text's ink is weighed against what lies
+// under it and its size taken on that screen; without it the report says
+// what it could not weigh.
+TEST_F(DrawnTextCheck, InkAndSizeAreWeighedOnTheDrawnPicture) {
+  constexpr uint32_t kTile = 0x2f7dd1, kGround = 0x11161d;
+  MYUI::Label* caption = Text(page_, "LabelPlay", {100, 100}, {200, 40}, L"Play");
+  const MYUI::Rect tile{90, 90, 320, 150};
+  struct Case {
+    const char* what;
+    uint32_t ink;
+    int width, height;  // of the picture
+    int typeSize;
+    std::string want;
+  } cases[] = {
+      {"white on the accent tile", 0xFFFFFFFFu, 960, 640, 16, ""},
+      {"a caption coloured like its tile", 0xFF000000u | kTile, 960, 640, 16,
+       "Result/LabelPlay: \"Play\" in #2f7dd1 on #2f7dd1 stands out 1.0:1, under the floor of 3:1"},
+      {"a muted caption on the page's ground", 0xFF9AA4B1u, 960, 640, 16, ""},
+      {"16 px on the phone size", 0xFFFFFFFFu, 480, 320, 16, ""},
+      {"10 px on the phone size", 0xFFFFFFFFu, 480, 320, 10,
+       "Result/LabelPlay: \"Play\" is set at 10 px, 5.0 px on this screen: the least that reads is 8 px"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    caption->BackTextDetail.textColor = c.ink;
+    caption->TextFont.size = c.typeSize;
+    const double s = c.width / 960.0;
+    const lb::FrameImage picture = Painted(c.width, c.height, kGround,
+                                           {int(tile.left * s), int(tile.top * s), int(tile.right * s), int(tile.bottom * s)},
+                                           c.ink == (0xFF9AA4B1u) ? kGround : kTile);
+    const MYUI::DrawnTextResult r = CheckOver(picture);
+    EXPECT_TRUE(r.notChecked.empty()) << Joined(r.notChecked);
+    if (c.want.empty()) {
+      EXPECT_TRUE(r.faults.empty()) << Joined(r.faults);
+      continue;
+    }
+    ASSERT_EQ(r.faults.size(), 1u) << Joined(r.faults);
+    EXPECT_EQ(r.faults[0].rfind(c.want, 0), 0u) << r.faults[0] << "\nwanted " << c.want;
+  }
+  const MYUI::DrawnTextResult blind = MYUI::CheckDrawnScreen(manager);
+  ASSERT_EQ(blind.notChecked.size(), 1u) << Joined(blind.notChecked);
+  EXPECT_NE(blind.notChecked[0].find("no picture"), std::string::npos);
+  EXPECT_NE(MYUI::DrawnTextReport(manager, blind.faults, blind.notChecked).find("\nclean\nnot checked: "),
+            std::string::npos);
+}
+
 TEST(DrawnTextPattern, StarsMatchAnyRun) {
   struct Case {
     const char* pattern;
@@ -234,9 +427,12 @@ TEST(DrawnTextPattern, StarsMatchAnyRun) {
 TEST(DrawnTextExceptions, EachSaysWhy) {
   for (const MYUI::KnownTextException& e : MYUI::KnownTextExceptions()) {
     const std::string kind = e.kind;
-    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under") << e.control << " " << kind;
+    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under" || kind == "contrast" ||
+                kind == "small")
+        << e.control << " " << kind;
     EXPECT_GT(std::string(e.reason).size(), 20u) << e.control;
-    EXPECT_EQ(std::string(e.other).empty(), kind == "cut" || kind == "edge") << e.control;
+    EXPECT_EQ(std::string(e.other).empty(), kind == "cut" || kind == "edge" || kind == "contrast" || kind == "small")
+        << e.control;
   }
 }
 

@@ -164,9 +164,31 @@ class LineParser {
       words.erase(0, words.find_first_not_of(" \t"));
       words.erase(words.find_last_not_of(" \t\r") + 1);
       if (words.empty()) return Err(why, "text without words");
-      if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why, t[0] == "ctext")) return false;
+      InkBox ink;
+      const PageImage before = img;
+      if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why, t[0] == "ctext", &ink)) return false;
+      if (!ink.Empty()) pageTexts_.push_back({s_->pages.size() - 1, ink, c, PlateUnder(before, ink), words});
     }
     return true;
+  }
+
+  // The colour the words were drawn on: the middle brightness of the page
+  // under their ink before they were drawn; 0 where most of it is clear
+  // (the words stand on whatever the game draws behind the picture).
+  static Rgba PlateUnder(const PageImage& page, const InkBox& ink) {
+    std::vector<std::pair<int, Rgba>> opaque;
+    size_t all = 0;
+    for (int y = ink.top; y < ink.bottom; ++y)
+      for (int x = ink.left; x < ink.right; ++x, ++all) {
+        const Rgba p = page.At(x, y);
+        if ((p & 0xFF) < 128) continue;
+        const int luma = int((p >> 24) & 0xFF) * 3 + int((p >> 16) & 0xFF) * 6 + int((p >> 8) & 0xFF);
+        opaque.push_back({luma, p | 0xFF});
+      }
+    if (opaque.empty() || opaque.size() * 2 < all) return 0;
+    std::nth_element(opaque.begin(), opaque.begin() + opaque.size() / 2, opaque.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return opaque[opaque.size() / 2].second;
   }
 
   // glow cx cy radius centre edge
@@ -238,6 +260,19 @@ class LineParser {
     if (!Declare(&s_->modules, t[1], why)) return false;
     s_->file.modules.push_back({0, uint8_t(s_->pages.size() - 1), uint16_t(v[0]), uint16_t(v[1]),
                                 uint16_t(v[2]), uint16_t(v[3])});
+    // The texts of this page the module shows: one whose ink lies mostly
+    // inside is the module's, cut to it.
+    for (const PageText& pt : pageTexts_) {
+      if (pt.page != s_->pages.size() - 1) continue;
+      const int l = std::max(pt.ink.left, int(v[0])), tp = std::max(pt.ink.top, int(v[1]));
+      const int r = std::min(pt.ink.right, int(v[0] + v[2])), b = std::min(pt.ink.bottom, int(v[1] + v[3]));
+      if (r <= l || b <= tp) continue;
+      const long inside = long(r - l) * (b - tp);
+      const long whole = long(pt.ink.right - pt.ink.left) * (pt.ink.bottom - pt.ink.top);
+      if (inside * 2 < whole) continue;
+      s_->texts.push_back(
+          {s_->file.modules.size() - 1, l - int(v[0]), tp - int(v[1]), r - l, b - tp, pt.colour, pt.plate, pt.words});
+    }
     return true;
   }
 
@@ -331,6 +366,13 @@ class LineParser {
     return true;
   }
 
+  struct PageText {
+    size_t page;
+    InkBox ink;
+    Rgba colour, plate;
+    std::string words;
+  };
+  std::vector<PageText> pageTexts_;
   Sheet* s_;
   std::string baseDir_;
   const std::set<std::string>* drawn_;
@@ -372,6 +414,24 @@ bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out.good()) {
     *why = "cannot write " + path;
+    return false;
+  }
+  // A container whose texts were all taken out leaves no list behind.
+  const std::string textsPath = outDir + "/" + container + ".texts";
+  if (sheet.texts.empty()) {
+    std::remove(textsPath.c_str());
+    return true;
+  }
+  std::ofstream texts(textsPath, std::ios::binary | std::ios::trunc);
+  texts << "# The words drawn into " << container << "'s pictures: module x y w h colour plate words\n";
+  for (const BakedText& t : sheet.texts) {
+    char colours[32];
+    std::snprintf(colours, sizeof colours, "#%08x #%08x", unsigned(t.colour), unsigned(t.plate));
+    texts << t.module << " " << t.x << " " << t.y << " " << t.w << " " << t.h << " " << colours << " " << t.words
+          << "\n";
+  }
+  if (!texts.good()) {
+    *why = "cannot write " + textsPath;
     return false;
   }
   return true;

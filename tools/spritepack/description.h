@@ -58,10 +58,21 @@ struct Page {
   bool written = true;  // false: another description writes it
 };
 
+// A text drawn into a page, as the modules carry it: its inked box in the
+// module's own pixels (cut to the module), its colour, the colour of the
+// plate it was drawn on (0: mostly clear) and its words.
+struct BakedText {
+  size_t module = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  Rgba colour = 0, plate = 0;
+  std::string words;
+};
+
 struct Sheet {
   bsprite::File file;
   std::vector<Page> pages;
   std::vector<std::string> modules, keyFrames, animations;
+  std::vector<BakedText> texts;  // by module, in the order they were declared
 };
 
 // False with `why` ("line N: ...") on the first error. With `drawnPages`
@@ -71,7 +82,10 @@ struct Sheet {
 bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet* out,
                       std::string* why, const std::set<std::string>* drawnPages = nullptr);
 
-// Writes <outDir>/<container>.bsprite and one <outDir>/<page>.png per page.
+// Writes <outDir>/<container>.bsprite and one <outDir>/<page>.png per page,
+// and, when a module carries text, <outDir>/<container>.texts: a line per
+// text, "<module> <x> <y> <w> <h> <#ink> <#plate> <words>" (engine/baked_texts.h
+// reads it), so a check of the drawn screen reads the words in a picture.
 bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string& container,
                 std::string* why);
 

@@ -200,7 +200,7 @@ void PageImage::Glow(int cx, int cy, int r, Rgba centre, Rgba edge) {
 }
 
 bool PageImage::Text(int x, int y, int size, Rgba colour, const std::string& utf8,
-                     std::string* why, bool centreOnX) {
+                     std::string* why, bool centreOnX, InkBox* inked) {
   static const std::string font = FindFont();
   if (font.empty()) {
     *why = "no font found for \"DejaVu Sans\"";
@@ -240,6 +240,7 @@ bool PageImage::Text(int x, int y, int size, Rgba colour, const std::string& utf
         const unsigned cover = bm.buffer[row * bm.pitch + col];
         if (cover == 0) continue;
         const int px = penX + g->bitmap_left + int(col), py = y - g->bitmap_top + int(row);
+        if (inked) inked->Add(px, py);
         const Rgba under = At(px, py);
         const unsigned srcA = (colour & 0xFF) * cover / 255;
         auto mix = [&](int shift) {

@@ -11,6 +11,22 @@ namespace spritepack {
 // 0xRRGGBBAA, as the descriptions write colours.
 using Rgba = uint32_t;
 
+// The pixels a text inked: its box, empty until a pixel is added.
+struct InkBox {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom outside
+  bool Empty() const { return right <= left || bottom <= top; }
+  void Add(int x, int y) {
+    if (Empty()) {
+      left = x, top = y, right = x + 1, bottom = y + 1;
+      return;
+    }
+    left = x < left ? x : left;
+    top = y < top ? y : top;
+    right = x + 1 > right ? x + 1 : right;
+    bottom = y + 1 > bottom ? y + 1 : bottom;
+  }
+};
+
 class PageImage {
  public:
   PageImage() = default;
@@ -41,9 +57,9 @@ class PageImage {
   // Draws `utf8` with its baseline at y, pixel size `size`, in the first
   // font fontconfig gives for "DejaVu Sans"; with `centreOnX` the inked
   // letters are centred on x instead of starting there. False with `why` on
-  // failure.
+  // failure. `inked`, when given, grows by every pixel the letters cover.
   bool Text(int x, int y, int size, Rgba colour, const std::string& utf8, std::string* why,
-            bool centreOnX = false);
+            bool centreOnX = false, InkBox* inked = nullptr);
 
   bool WritePng(const std::string& path, std::string* why) const;
   // Baseline JPEG of the colour channels (alpha is dropped); `quality`
