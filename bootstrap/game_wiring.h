@@ -1,9 +1,8 @@
 // The game object's links to the concrete singletons of every layer.
 //
-// Every step the game object calls is declared here: wired to its owner,
-// or, while the owner is not built, marked with lb::LogNotBuilt so each run
-// names the gap once. Nothing is left to the interfaces' silent defaults
-// (the shipped-wiring test fails on any that is reached).
+// Every step the game object calls is declared here and wired to its owner.
+// Nothing is left to the interfaces' silent defaults (the shipped-wiring
+// test fails on any that is reached).
 #pragma once
 
 #include "app/frame_steps.h"

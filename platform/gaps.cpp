@@ -8,7 +8,6 @@
 namespace lb {
 namespace {
 std::mutex gMutex;
-std::vector<std::string> gNotBuilt;
 std::vector<std::string> gUnwired;
 
 // True when `name` was not in `list` (it is added).
@@ -18,19 +17,6 @@ bool AddOnce(std::vector<std::string>& list, const std::string& name) {
   return true;
 }
 }  // namespace
-
-void LogNotBuilt(const char* where, const char* missing) {
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!AddOnce(gNotBuilt, missing ? missing : "")) return;
-  }
-  Log("%s: %s is not built yet", where ? where : "", missing ? missing : "");
-}
-
-std::vector<std::string> NotBuiltReported() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gNotBuilt;
-}
 
 void LogUnwired(const char* hook) {
   {

@@ -53,7 +53,6 @@ class ActiveLogin : public IStage, public ResponseTimeoutHandler, public IMutex 
 
  private:
   void OnClaimAnswer(int result);
-  void ForgetPopup(const void* control);
 
   ActiveLoginUIImpl* popup_ = nullptr;
   int closeDelay_ = -1;

@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/server_error.h"
+#include "shop/buy_energy_stage.h"
 
 namespace GamePlay {
 
@@ -188,11 +189,19 @@ void EnergyMonitor::Tick(int elapsedMs) {
   }
 }
 
-std::wstring EnergyMonitor::GetExtraEnergyText() const {
+void EnergyMonitor::SetEnergyCount(int32_t points) {
+  SetEnergy(points);
+  // A start's unit counted down or given back: what the top bar shows now.
+  LB_LOG("EnergyMonitor: energy %d, counted by a start", energy);
+}
+
+void EnergyMonitor::ShowBuyEnergy() { BuyEnergyStage::GetInstance()->ShowBuyEnergyUI(); }
+
+std::wstring EnergyMonitor::GetExtraEnergyText() {
   return energy > kFull ? std::to_wstring(energy - kFull) : std::wstring();
 }
 
-const std::wstring& EnergyMonitor::GetCountdownText() const {
+const std::wstring& EnergyMonitor::GetEnergyCountdownText() {
   if (energy >= kFull) {
     countdownText_.clear();
     return countdownText_;

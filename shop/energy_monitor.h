@@ -2,16 +2,18 @@
 // mark that a point was taken for the play being prepared. The server is
 // the authority; between its answers the monitor counts down with the
 // frame clock and adds a point whenever the countdown runs out, below five.
+// It answers the screens' energy port itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/msg_hander.h"
+#include "screens/kit/energy_port.h"
 
 namespace GamePlay {
 
-class EnergyMonitor : public MsgHander {
+class EnergyMonitor : public MsgHander, public EnergyPort {
  public:
   static constexpr int32_t kFull = 5;
   static constexpr int32_t kDefaultIntervalMs = 600000;
@@ -38,13 +40,19 @@ class EnergyMonitor : public MsgHander {
   void Tick(int elapsedMs);
   bool IsFull() const { return energy > 4; }
   int32_t GetExtraEnergy() const { return energy > kFull ? energy - kFull : 0; }
+
+  int32_t GetEnergyCount() override { return energy; }
+  // SetEnergy, logged: a start counted a unit down or gave it back.
+  void SetEnergyCount(int32_t points) override;
   // The extra energy as text, empty at five or less.
-  std::wstring GetExtraEnergyText() const;
+  std::wstring GetExtraEnergyText() override;
   // Whole seconds left as clock text ("09:59", "1:00:00"), empty when full;
   // the monitor's own text, good until the next call.
-  const std::wstring& GetCountdownText() const;
-  bool IsEnergySpent() const { return energySpent; }
-  void SetEnergySpent(bool spent) { energySpent = spent; }
+  const std::wstring& GetEnergyCountdownText() override;
+  bool IsEnergyCharged() override { return energyCostOn; }
+  bool IsEnergySpent() override { return energySpent; }
+  void SetEnergySpent(bool spent) override { energySpent = spent; }
+  void ShowBuyEnergy() override;
 
   int32_t recoveryIntervalMs = kDefaultIntervalMs;
   int32_t countdownMs = kDefaultIntervalMs;
@@ -63,7 +71,7 @@ class EnergyMonitor : public MsgHander {
   // taken.
   void TakeOwnRankRow(const MessageRecord* record);
   bool registered_ = false;
-  mutable std::wstring countdownText_;  // GetCountdownText's, its room kept
+  std::wstring countdownText_;  // GetEnergyCountdownText's, its room kept
 };
 
 }  // namespace GamePlay

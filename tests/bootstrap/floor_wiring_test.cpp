@@ -1,18 +1,18 @@
 // What the floor start stage shares through the shipped wiring: the short
-// floor id the floor requests carry, and the floor port the main page, the
-// login and the top bar use to reach the stage.
+// floor id the floor requests carry, and the floor mode's answer to the
+// floor port the main page, the login and the top bar use to reach the stage.
 #include <gtest/gtest.h>
 
 #include "bootstrap/request_sources.h"
-#include "bootstrap/screen_ports_wiring.h"
 #include "core/event_manager.h"
 #include "core/message_dispatcher.h"
 #include "gameplay/play/play_context.h"
+#include "modes/floor/floor_ports.h"
 #include "modes/floor/floor_start.h"
 
 TEST(FloorWiring, TheFloorRequestsAndTheLinksReachTheStage) {
   GamePlay::BootRequestSources sources;
-  GamePlay::BootFloors floors;
+  GamePlay::FloorStagePort floors;
   EXPECT_EQ(sources.FloorNodeId(), 0) << "no stage: the tower";
   {
     GamePlay::FloorStart floor(nullptr);

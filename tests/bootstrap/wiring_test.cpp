@@ -55,7 +55,7 @@ std::string Joined(const std::vector<std::string>& names) {
 
 class ShippedWiring : public lbtest::GlTest {};
 
-TEST_F(ShippedWiring, EveryHookTheGameCallsIsWiredOrMarked) {
+TEST_F(ShippedWiring, EveryHookTheGameCallsIsWired) {
   lbtest::TempDir data;
   lbtest::ScopedFolders folders(LANEBEAT_BUNDLE_DIR, data.path());
   ASSERT_TRUE(lb::EnsureDataFolders());

@@ -91,7 +91,7 @@ TEST_F(EnergyMonitorTest, CountingRulesAsOneTable) {
     EXPECT_EQ(m->GetExtraEnergy(), c.wantEnergy > 5 ? c.wantEnergy - 5 : 0) << c.what;
     EXPECT_EQ(m->GetExtraEnergyText(), c.extraText) << c.what;
     if (c.countdownText) {
-      EXPECT_EQ(m->GetCountdownText(), c.countdownText) << c.what;
+      EXPECT_EQ(m->GetEnergyCountdownText(), c.countdownText) << c.what;
     }
   }
   m->SetEnergySpent(true);
