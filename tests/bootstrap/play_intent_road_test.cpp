@@ -23,7 +23,7 @@ TEST(PlayIntentRoad, TheSongLanesAndDifficultyChosenReachThePlayRequest) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
-  // Night Lanes (song 2) on six lanes, hard: neither the first song of the
+  // Ember Trail (song 4) on six lanes, hard: neither the first song of the
   // list nor the defaults of a new player, so only the choice can name it.
   const std::string script = dir.Write("intent.script", std::string(kSkipTutorial) +
                                                             "wait-stage 25 60000\nwait 1500\n"
@@ -32,7 +32,7 @@ TEST(PlayIntentRoad, TheSongLanesAndDifficultyChosenReachThePlayRequest) {
                                                             "press PanelMode2 10000\n"
                                                             "wait-stage 7 20000\nwait 1500\n"
                                                             "press EditBoxSearch 10000\n"
-                                                            "text Night Lanes\n"
+                                                            "text Ember Trail\n"
                                                             "key Return\nwait 100\n"
                                                             "press ButtonSearch 10000\nwait 800\n"
                                                             "press Button3 10000\nwait 800\n"
@@ -41,25 +41,27 @@ TEST(PlayIntentRoad, TheSongLanesAndDifficultyChosenReachThePlayRequest) {
                                                             "press btnStart 10000\n"
                                                             "wait-stage 1 20000\n"
                                                             "wait-stage 2 120000\n"
+                                                            "wait 1500\n"
                                                             "press btnStart 30000\n"
-                                                            "wait 3000\n"
+                                                            "wait 6000\n"
                                                             "quit\n");
   lbtest::GameProcess game({"--dev-login", "intent-walker", "--dev-frame-step", "17", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 300000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
+  EXPECT_TRUE(server.WaitFor("game received MsgID_Play_Request")) << game.Output();
   const std::string out = game.Output(), dump = server.Output();
   for (const char* step : {"Game::ChangeStage 4 -> 7", "Game::ChangeStage 7 -> 15", "Game::ChangeStage 15 -> 1",
                            "Game::ChangeStage 1 -> 2"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  EXPECT_TRUE(Has(out, "StartPlay...song 2, key mode 2, difficulty 2, mode 0, from stage 15")) << out;
+  EXPECT_TRUE(Has(out, "StartPlay...song 4, key mode 2, difficulty 2, mode 0, from stage 15")) << out;
   // Six lanes and hard: level key 2 x 5 + 2 + 1.
   const std::string play = Received(dump, "msgId 107\n");
   ASSERT_FALSE(play.empty()) << dump;
-  for (const char* field : {"songId 2\n", "levelKey 13\n", "mode 0\n"})
+  for (const char* field : {"songId 4\n", "levelKey 13\n", "mode 0\n"})
     EXPECT_TRUE(Has(play, field)) << field << play;
   // The chart loaded for the play is the one chosen.
-  EXPECT_TRUE(Has(dump, "http GET /res/song/night_lanes/night_lanes_6k_hd.imd 20")) << dump;
+  EXPECT_TRUE(Has(dump, "http GET /res/song/ember_trail/ember_trail_6k_hd.imd 20")) << dump;
 }
 
 }  // namespace
