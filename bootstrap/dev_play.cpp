@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
+#include "gameplay/play/play_start.h"
 #include "screens/loading/loading_stage.h"
 #include "data/song_catalogue.h"
 #include "data/song_files.h"
@@ -148,7 +149,7 @@ void DevPlay::Begin() {
   }
   LB_LOG("lanebeat: --dev-play song %d, %d keys, difficulty %d, play mode %d", request_.songId, request_.keys,
          request_.difficulty, game_.playMode);
-  game_.ChangeStage(StageId::kLoading);
+  StartPlay(game_, SelectedPlay(game_));
 }
 
 void DevPlay::BeforeFrame(int32_t elapsedMs) {

@@ -29,6 +29,7 @@
 
 #include "core/response_timeout_handler.h"
 #include "core/stage.h"
+#include "data/play_intent.h"
 #include "gameplay/lane_judge.h"
 #include "gameplay/play_boards.h"
 #include "gameplay/play_flow.h"
@@ -67,6 +68,9 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   int GetStageId() override { return kStageId; }
 
   // --- the play flow ---
+  // The play the loading hands over just before changing to this stage;
+  // the play request names its song and chart.
+  void Begin(const PlayIntent& intent) { play = intent; }
   // A request that is not forced while the count-down runs, or any while
   // paused, only counts pause time; otherwise the play stops with a
   // count-down of 3000 ms waiting, the pause popup when asked for.
@@ -170,6 +174,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   GameBoard* Portrait() const { return boards_.portrait_; }
 
   // --- the stage's data model: the parts read and write these ---
+  PlayIntent play;
   int laneCount = 4;
   float travelTime = 3000;
   int32_t judgeClock = 0;

@@ -27,6 +27,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
@@ -67,10 +68,7 @@ constexpr int kMatchRefusalAlert = 60;
 
 bool IsCurrentStage(const Game* game) { return game && game->GetCurrentStageId() == StageId::kGame; }
 
-bool TakesStartAnswer(int mode) {
-  return mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival || mode == kPlayFriendsFloor ||
-         mode == kPlayGuildSong;
-}
+bool TakesStartAnswer(int mode) { return RulesOf(mode).playRequestFrom == PlayRequestFrom::kPlayStage; }
 
 void StopMusic() { SoundManager::GetInstance()->StopBackgroundMusic(); }
 void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic); }
@@ -96,18 +94,6 @@ std::string FixedText(const char (&field)[N]) {
 }
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
-
-// Where a play of the mode is chosen again.
-int EntryStage(int mode) {
-  switch (mode) {
-    case kPlayFloor: return StageId::kFloorStart;
-    case kPlayRace: return StageId::kMusicRace;
-    case kPlaySurvival: return StageId::kSurviveBegin;
-    case kPlayFriendsFloor: return StageId::kFriendsFloorStart;
-    case kPlayGuildSong: return StageId::kGuildSongStart;
-    default: return StageId::kSelectSong;
-  }
-}
 
 }  // namespace
 
@@ -371,14 +357,13 @@ void PlayFlow::OnEvent(int id) {
 // [SECTION] Play start
 
 void PlayFlow::SendPlayStartAs(int requestMode, int value2, int value) {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   ShowLoading();
   MessageManager* server = MessageManager::GetInstance();
   // After a lost answer the start goes again as the same play.
   if (startLost_) server->SamePlayAgain();
   startLost_ = false;
-  server->SendPlayRequest(song ? song->songId : 0, s_.elapsed / 1000, requestMode,
-                          CurrentItemView().GetSelectedCount(), value2, value);
+  server->SendPlayRequest(s_.play, s_.elapsed / 1000, requestMode, CurrentItemView().GetSelectedCount(), value2,
+                          value);
   // A start that could not go out (the line was down) waits for the
   // player's Retry: the stage waits for nothing else.
   ReconProcess* recon = ReconProcess::GetInstance();
@@ -601,10 +586,7 @@ void PlayFlow::OnReconnectResult(int result) {
     recon->CloseWaitBox();
     CurrentItemView().SendPlayMessage();
   } else if (result == kReconnectLoggedIn) {
-    if (s_.game) {
-      const int mode = s_.game->playMode;
-      s_.game->ChangeStage(mode == kPlaySurvival ? StageId::kSelectSong : EntryStage(mode));
-    }
+    if (s_.game) s_.game->ChangeStage(RulesOf(s_.game->playMode).reconnectedStage);
     recon->CloseWaitBox();
   } else if (result == kReconnectLoginRefused) {
     recon->CloseWaitBox();
@@ -626,7 +608,7 @@ void PlayFlow::AnswerRefusedStart(Game* game, int result) {
     ShowConfirmAlert(kMatchRefusalAlert, "", error, TableText(TextId::kMatchContinue), TableText(TextId::kMatchBack));
   else
     ShowMessageAlert("", error, TableText(TextId::kMessageOk));
-  game->ChangeStage(EntryStage(game->playMode));
+  game->ChangeStage(RulesOf(game->playMode).refusedStage);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/score_calculator.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_song_start_ui.h"
@@ -266,7 +267,7 @@ void GuildSongStartStage::StartGame() {
   chart->difficulty = playable->f8 - 1;
   game->playMode = kPlayGuildSong;
   if (screen_) screen_->unitSpent = false;
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
   HideLoading();
 }
 

@@ -182,15 +182,16 @@ void RequestBuilders::SendFetchSongsInfo() {
   connection_.SendMsg(r);
 }
 
-void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2,
-                                     int modeValue) {
+void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds, int mode, int itemCount,
+                                     int modeValue2, int modeValue) {
   if (!LineStands()) return;
   LB_LOG("MessageManager:send play msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
   PlayRequest& b = proto::PrepareBody<PlayRequest>(r);
-  b.songId = static_cast<uint16_t>(songId);
-  b.levelKey = static_cast<uint8_t>(MatchLevelKey());
+  b.songId = static_cast<uint16_t>(std::max(play.songId, 0));
+  const LongId room = sources.MatchRoomId();
+  b.levelKey = static_cast<uint8_t>(room.word1 != 0 && room.word2 != 0 ? sources.MatchLevelKey() : play.LevelKey());
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   b.mode = static_cast<uint8_t>(mode);
   FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPlayRequest");

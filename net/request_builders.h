@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/play_intent.h"
 #include "net/message_record.h"
 #include "net/protocol/message_codec.h"
 
@@ -79,7 +80,10 @@ class RequestBuilders {
   void SendFetchSongList();
   // Only while no song data answer is kept.
   void SendFetchSongsInfo();
-  void SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2, int modeValue);
+  // The play's song and chart as its start chose them; in a versus room
+  // the room's level key.
+  void SendPlayRequest(const PlayIntent& play, int playedSeconds, int mode, int itemCount, int modeValue2,
+                       int modeValue);
   // The judged notes from `firstIndex` on, at most 500.
   void SendReport(int firstIndex);
   void SendResult(int failed);

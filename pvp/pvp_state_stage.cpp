@@ -14,6 +14,7 @@
 #include "gameplay/answer_checks.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/play_start.h"
 #include "net/game_connection.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -163,7 +164,7 @@ void PvpStateStage::Update(int elapsedMs) {
         game->ChangeStage(StageId::kPaPaLoading);
       } else {
         game->playMode = kPlayNormal;
-        game->ChangeStage(StageId::kLoading);
+        StartPlay(*game, SelectedPlay(*game));
       }
       return;
     }

@@ -8,6 +8,7 @@
 #include "data/song_package.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -187,7 +188,7 @@ void ShoppingStage::OnFileError(const std::string& fileName) {
     trialPending_ = false;
     window_->CloseSongBag();
     HideLoading();
-    if (game != nullptr) game->ChangeStage(StageId::kLoading);
+    if (game != nullptr) StartPlay(*game, SelectedPlay(*game));
     return;
   }
 }
@@ -210,7 +211,7 @@ void ShoppingStage::StartTrialWhenCoverReady() {
   trialPending_ = false;
   if (window_ != nullptr) window_->CloseSongBag();
   HideLoading();
-  if (game != nullptr) game->ChangeStage(StageId::kLoading);
+  if (game != nullptr) StartPlay(*game, SelectedPlay(*game));
 }
 
 void ShoppingStage::Update(int elapsedMs) {

@@ -7,24 +7,50 @@ namespace GamePlay {
 
 namespace {
 
+using namespace StageId;
+using From = PlayRequestFrom;
+using Mirror = MirrorOption;
+
 // Guild songs cost energy like the other modes whose start screen spends
 // it: the guild song start takes a unit for every play and the loading
-// gives it back, so a restart checks for it too.
+// gives it back, so a restart checks for it too. The PaPa pause popup
+// sends the guild song and the novice play to the song selection and
+// restarts both without asking for energy.
 constexpr ModeRules kRules[] = {
-    {kPlayNormal, true, StageId::kMusicInfo, StageId::kSelectSong},
-    {kPlayFloor, true, StageId::kFloorStart, StageId::kFloorStart},
-    {kPlayRace, false, StageId::kRaceMusicList, StageId::kRaceMusicList},
-    // A trial comes from a pack in the shop.
-    {kPlayTrial, false, StageId::kShopping, StageId::kSelectSong},
-    {kPlayPaPa, false, StageId::kSelectSong, StageId::kPaPaSelectSong},
-    {kPlaySurvival, true, StageId::kSurviveBegin, StageId::kSelectSong},
-    {kPlayFriendsFloor, true, StageId::kFriendsFloorStart, StageId::kFriendsFloorStart},
-    {kPlayGuildSong, true, StageId::kGuildSongStart, StageId::kGuildSongStart},
-    // The novice has no account: its way out is the login.
-    {kPlayNovice, false, StageId::kLogin, StageId::kSelectSong},
+    // mode, energy, start, song list, cannot start, bad audio, refund, refused, reconnected,
+    // result retry checks energy, play request, mirror, offline, key pause, PaPa pause
+    {kPlayNormal, true, kMusicInfo, kSelectSong, kSelectSong, kSelectSong, false, kSelectSong, kSelectSong, true,
+     From::kPlayStage, Mirror::kFirstSet, false, {kSelectSong, true}, {kSelectSong, true}},
+    {kPlayFloor, true, kFloorStart, kSelectSong, kFloorStart, kFloorStart, true, kFloorStart, kFloorStart, false,
+     From::kPlayStage, Mirror::kModeSet, false, {kFloorStart, true}, {kFloorStart, true}},
+    // A race is chosen again from the race screen; only a damaged song
+    // goes back to the race's song list.
+    {kPlayRace, false, kRaceMusicList, kRaceMusicList, kMusicRace, kRaceMusicList, false, kMusicRace, kMusicRace,
+     false, From::kLoading, Mirror::kNever, false, {kRaceMusicList, false}, {kRaceMusicList, false}},
+    // A trial comes from a pack in the shop, and a trial that cannot start
+    // goes back there.
+    {kPlayTrial, false, kShopping, kSelectSong, kShopping, kSelectSong, false, kSelectSong, kSelectSong, false,
+     From::kNobody, Mirror::kNever, false, {kSelectSong, false}, {kSelectSong, false}},
+    {kPlayPaPa, false, kSelectSong, kSelectSong, kSelectSong, kSelectSong, false, kSelectSong, kSelectSong, false,
+     From::kNobody, Mirror::kNever, false, {kPaPaSelectSong, false}, {kPaPaSelectSong, false}},
+    // A refused survival start shows its start screen again; a reconnect
+    // mid-run ends the run at the song selection.
+    {kPlaySurvival, true, kSurviveBegin, kSelectSong, kSelectSong, kSelectSong, false, kSurviveBegin, kSelectSong,
+     true, From::kPlayStage, Mirror::kNever, false, {kSelectSong, true}, {kSelectSong, true}},
+    {kPlayFriendsFloor, true, kFriendsFloorStart, kSelectSong, kFriendsFloorStart, kFriendsFloorStart, true,
+     kFriendsFloorStart, kFriendsFloorStart, false, From::kPlayStage, Mirror::kModeSet, false,
+     {kFriendsFloorStart, true}, {kFriendsFloorStart, true}},
+    {kPlayGuildSong, true, kGuildSongStart, kSelectSong, kGuildSongStart, kGuildSongStart, true, kGuildSongStart,
+     kGuildSongStart, false, From::kPlayStage, Mirror::kNever, false, {kGuildSongStart, true}, {kSelectSong, false}},
+    // The novice has no account: its way out is the login, and it may not
+    // choose another song.
+    {kPlayNovice, false, kLogin, kSelectSong, kSelectSong, kSelectSong, false, kSelectSong, kSelectSong, false,
+     From::kNobody, Mirror::kNever, true, {kNoStage, false}, {kSelectSong, false}},
 };
 
-constexpr ModeRules kOther{-1, false, StageId::kSelectSong, StageId::kSelectSong};
+constexpr ModeRules kOther{-1,          false,         kSelectSong,     kSelectSong, kSelectSong,
+                           kSelectSong, false,         kSelectSong,     kSelectSong, false,
+                           From::kNobody, Mirror::kNever, false, {kSelectSong, false}, {kSelectSong, false}};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/window_kit.h"
@@ -91,23 +92,23 @@ void GameOverUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (game == nullptr) return;
   const int mode = game->playMode;
   if (s == btnOnceMore) {
-    if (mode == GamePlay::kPlaySurvival || mode == GamePlay::kPlayNormal) {
+    if (GamePlay::RulesOf(mode).resultRetryChecksEnergy) {
       if (GamePlay::CurrentShopView().GetEnergy() < 1) {
         ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
                          TextA(TextId::kConfirmCancel));
         game->ChangeStage(GamePlay::RulesOf(mode).startStage);
       } else {
         game->playMode = mode;
-        game->ChangeStage(GamePlay::StageId::kLoading);
+        GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game));
       }
     } else {
-      game->ChangeStage(GamePlay::StageId::kLoading);
+      GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game));
     }
   } else if (fromPvp) {
     game->ChangeStage(GamePlay::CurrentMatchView().GetMatchKind() == kGuildMatchKind ? GamePlay::StageId::kGuildPvp
                                                                                      : GamePlay::StageId::kPvpMain);
   } else {
-    game->ChangeStage(mode == GamePlay::kPlayRace ? GamePlay::StageId::kRaceMusicList : GamePlay::StageId::kSelectSong);
+    game->ChangeStage(GamePlay::RulesOf(mode).songListStage);
   }
   SoundManager::GetInstance()->PlaySound(kButtonSound);
 }

@@ -126,5 +126,5 @@ void GamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     RefreshOffset();
     return;
   }
-  OnPauseButton(s, InVersusRoom());
+  OnPauseButton(GamePlay::PausePopup::kKeyMode, s, InVersusRoom());
 }

@@ -10,6 +10,7 @@
 #include "data/text_ids.h"
 #include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "ui/button.h"
 
 namespace GamePlay {
@@ -29,29 +30,29 @@ void ShowNoEnergy() {
 // Restarting the song: the PaPa play reloads through its own stages
 // whatever the mode says; a key-mode play through the loading, when the
 // mode's energy allows.
-void Restart(Game* game, int mode) {
+void Restart(Game* game, int mode, const PauseRow& row) {
   const bool noEnergy = CurrentShopView().GetEnergy() < 1;
   if (game->GetCurrentStageId() == StageId::kPaPaGame) {
     if (noEnergy) ShowNoEnergy();
     game->ChangeStage(noEnergy ? StageId::kPaPaMusicInfo : StageId::kPaPaLoading);
     return;
   }
-  const ModeRules& rules = RulesOf(mode);
-  if (rules.costsEnergy && noEnergy) {
+  if (row.restartChecksEnergy && noEnergy) {
     ShowNoEnergy();
-    game->ChangeStage(rules.startStage);
+    game->ChangeStage(RulesOf(mode).startStage);
     return;
   }
   if (mode == kPlayFloor) CurrentFloorView().ClearStartFlag();
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
 }
 
 }  // namespace
 
-void ActOnPauseChoice(PauseChoice choice, bool inMatch, MYUI::Window& popup) {
+void ActOnPauseChoice(PausePopup kind, PauseChoice choice, bool inMatch, MYUI::Window& popup) {
   Game* game = Game::GetInstance();
   if (game == nullptr) return;
   const int mode = game->playMode;
+  const PauseRow& row = RulesOf(mode).Pause(kind);
   bool close = true;
   if (choice == PauseChoice::kResume) {
     game->ResumeGameplay();
@@ -62,14 +63,14 @@ void ActOnPauseChoice(PauseChoice choice, bool inMatch, MYUI::Window& popup) {
                    TextA(TextId::kMessageOk));
     close = false;
   } else if (choice == PauseChoice::kLeave) {
-    if (mode == kPlayNovice) {
+    if (row.leaveStage == StageId::kNoStage) {
       ShowMessageBox("", kNoviceBackText, kNoviceBackButton);
       close = false;
     } else {
-      game->ChangeStage(RulesOf(mode).songListStage);
+      game->ChangeStage(row.leaveStage);
     }
   } else {
-    Restart(game, mode);
+    Restart(game, mode, row);
   }
   if (close && popup.Visible) popup.SetVisible(false);
   SoundManager::GetInstance()->PlaySound(kButtonSound);
@@ -77,9 +78,9 @@ void ActOnPauseChoice(PauseChoice choice, bool inMatch, MYUI::Window& popup) {
 
 }  // namespace GamePlay
 
-void PausePopupUI::OnPauseButton(MYUI::Control* sender, bool inMatch) {
+void PausePopupUI::OnPauseButton(GamePlay::PausePopup kind, MYUI::Control* sender, bool inMatch) {
   if (sender == nullptr) return;
-  if (sender == Button1) GamePlay::ActOnPauseChoice(GamePlay::PauseChoice::kResume, inMatch, *this);
-  if (sender == Button2) GamePlay::ActOnPauseChoice(GamePlay::PauseChoice::kLeave, inMatch, *this);
-  if (sender == Button3) GamePlay::ActOnPauseChoice(GamePlay::PauseChoice::kRestart, inMatch, *this);
+  if (sender == Button1) GamePlay::ActOnPauseChoice(kind, GamePlay::PauseChoice::kResume, inMatch, *this);
+  if (sender == Button2) GamePlay::ActOnPauseChoice(kind, GamePlay::PauseChoice::kLeave, inMatch, *this);
+  if (sender == Button3) GamePlay::ActOnPauseChoice(kind, GamePlay::PauseChoice::kRestart, inMatch, *this);
 }

@@ -1,10 +1,11 @@
 // The three buttons of a pause popup, the key-mode play's and the PaPa
 // play's alike: resume, leave to the mode's song list, or play the song
 // again, with the refusals of a match, of the novice play and of a
-// restart without energy. The popups differ only in their looks and in
-// how they tell a match.
+// restart without energy. The popups differ in their looks, in how they
+// tell a match, and in the rows of a few modes (`ModeRules::Pause`).
 #pragma once
 
+#include "gameplay/play/mode_rules.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -23,9 +24,10 @@ inline constexpr const char* kNoviceBackButton = "知道了";
 
 enum class PauseChoice { kResume, kLeave, kRestart };
 
-// Acts on the choice, hides the popup unless the choice was refused with a
-// message, and plays the button's sound after.
-void ActOnPauseChoice(PauseChoice choice, bool inMatch, MYUI::Window& popup);
+// Acts on the choice by the popup's row of the mode, hides the popup
+// unless the choice was refused with a message, and plays the button's
+// sound after.
+void ActOnPauseChoice(PausePopup kind, PauseChoice choice, bool inMatch, MYUI::Window& popup);
 
 }  // namespace GamePlay
 
@@ -45,5 +47,5 @@ class PausePopupUI : public MYUI::PopupWindow {
  protected:
   // A touch on one of the three buttons acted on; any other sender is left
   // to the popup.
-  void OnPauseButton(MYUI::Control* sender, bool inMatch);
+  void OnPauseButton(GamePlay::PausePopup kind, MYUI::Control* sender, bool inMatch);
 };

@@ -17,6 +17,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/game_over_screen.h"
@@ -368,18 +369,18 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     SoundManager::GetInstance()->PlaySound(kButtonSound);
     if (inVersusRoom) {
       game->ChangeStage(StageId::kPvpState);
-    } else if ((mode == kPlayNormal || mode == kPlaySurvival) && CurrentShopView().GetEnergy() < 1) {
+    } else if (RulesOf(mode).resultRetryChecksEnergy && CurrentShopView().GetEnergy() < 1) {
       ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),
                        TextA(TextId::kConfirmCancel));
       game->ChangeStage(RulesOf(mode).startStage);
     } else {
-      game->ChangeStage(StageId::kLoading);
+      StartPlay(*game, SelectedPlay(*game));
     }
   } else if (s == Button2) {
     SoundManager::GetInstance()->PlaySound(kButtonSound);
     if (auto* stage = dynamic_cast<SummarizeStage*>(game->FindStage(StageId::kSummarize))) stage->ClearNewRecord();
     MessageManager::GetInstance()->ClearRankValues();
-    game->ChangeStage(mode == kPlayRace ? StageId::kRaceMusicList : StageId::kSelectSong);
+    game->ChangeStage(RulesOf(mode).songListStage);
   } else if (s == Button3) {
     SoundManager::GetInstance()->PlaySound(kButtonSound);
     const int platform = GetLoginPlatform();

@@ -10,6 +10,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/floor/floor_start.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
@@ -95,5 +96,5 @@ void FloorGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   }
   if (mode == GamePlay::kPlayFloor)
     if (GamePlay::FloorStart* floor = GamePlay::FloorStart::Current()) floor->replay = false;
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
 }

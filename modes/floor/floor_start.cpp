@@ -16,6 +16,7 @@
 #include "data/table_reader.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_style.h"
 #include "gameplay/play/score_calculator.h"
 #include "modes/floor/floor_start_ui.h"
@@ -172,7 +173,7 @@ void FloorStart::StartFloorPlay() {
   ApplyNodeSong();
   game->playMode = kPlayFloor;
   replay = false;
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
   HideLoading();
 }
 

@@ -17,6 +17,7 @@
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/summarize_stage.h"
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_start.h"
@@ -393,7 +394,7 @@ void FloorSum::OnEvent(int eventId) {
       floor->ApplyNodeSong();
       floor->replay = true;
     }
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
 }
 
 // [SECTION] Time-outs and reconnecting

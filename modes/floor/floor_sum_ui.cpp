@@ -14,6 +14,7 @@
 #include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/result_skill_rows.h"
@@ -530,7 +531,7 @@ void FloorSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (s == RetryBtn) {
     ScreenKit::PlayButtonSound();
     if (GamePlay::Energy().GetEnergyCount() > 0) {
-      game->ChangeStage(StageId::kLoading);
+      StartPlay(*game, SelectedPlay(*game));
       return;
     }
     ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),

@@ -18,6 +18,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_style.h"
 #include "gameplay/play/score_calculator.h"
 #include "modes/floor/friends_floor_start_ui.h"
@@ -280,7 +281,7 @@ void FriendsFloorStartStage::StartGame() {
   chart->keyMode = row->keyMode - 1;
   chart->difficulty = row->difficulty - 1;
   game->playMode = kPlayFriendsFloor;
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
   HideLoading();
 }
 

@@ -14,6 +14,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/other/survive_begin_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -129,7 +130,7 @@ void SurviveBeginStage::StartGame() {
   chart->keyMode = key / 5;
   chart->difficulty = key % 5;
   game->playMode = kPlaySurvival;
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
   HideLoading();
 }
 

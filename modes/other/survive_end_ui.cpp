@@ -12,6 +12,7 @@
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play_records.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
@@ -182,7 +183,7 @@ void SurviveEndUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
                        Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
       return;
     }
-    game->ChangeStage(GamePlay::StageId::kLoading);
+    GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game));
   } else if (ShareBtn && s == ShareBtn) {
     ScreenKit::PlayButtonSound();
     GamePlay::Shares().OpenShareBoard(kShareId, this, -1);

@@ -68,5 +68,5 @@ void PaPaGamePauseUIImpl::FillTexts() {
 }
 
 void PaPaGamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
-  OnPauseButton(args ? args->Sender : nullptr, GamePlay::CurrentMatchView().HoldsMatchedRoom());
+  OnPauseButton(GamePlay::PausePopup::kPaPa, args ? args->Sender : nullptr, GamePlay::CurrentMatchView().HoldsMatchedRoom());
 }

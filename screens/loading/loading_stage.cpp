@@ -15,6 +15,8 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
+#include "gameplay/play/mode_rules.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
 #include "net/message_manager.h"
@@ -58,8 +60,8 @@ std::string SongFolder(const std::string& resName) { return "res/song/" + resNam
 
 // Song and chart names come from downloaded tables: only a single safe
 // component may become part of a path.
-const SongRecord* CurrentSong() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+const SongRecord* UsableSong(int32_t songId) {
+  const SongRecord* song = songId < 0 ? nullptr : SongCatalog::GetInstance()->FindSong(songId);
   if (song && !lb::IsSafeComponent(song->resName)) {
     LB_LOG("LoadingStage...song %d has no usable resource name", song->songId);
     return nullptr;
@@ -117,6 +119,13 @@ bool ResLoadingList::IsComplete() const {
 
 // [SECTION] LoadingStage: entry and leaving
 
+const SongRecord* LoadingStage::Song() const { return UsableSong(play.songId); }
+
+void LoadingStage::EnterPlay() {
+  if (auto* stage = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame))) stage->Begin(play);
+  game->ChangeStage(StageId::kGame);
+}
+
 LoadingStage::LoadingStage(Game* game) : IStage(game) {
   WantMessage(MsgId::kPlayResponse);
   WantMessage(MsgId::kSubMessage);
@@ -129,18 +138,6 @@ LoadingStage::~LoadingStage() {
 
 LoadingUIImpl* LoadingStage::GetWindow() const { return static_cast<LoadingUIImpl*>(window); }
 
-int LoadingStage::EntryStage(int mode) {
-  switch (mode) {
-    case kPlayFriendsFloor: return StageId::kFriendsFloorStart;
-    case kPlayRace: return StageId::kMusicRace;
-    case kPlayFloor: return StageId::kFloorStart;
-    case kPlayGuildSong: return StageId::kGuildSongStart;
-    // A trial comes from a pack in the shop and goes back there.
-    case kPlayTrial: return StageId::kShopping;
-    default: return StageId::kSelectSong;
-  }
-}
-
 void LoadingStage::Enter() {
   elapsed = elapsedAfterReady = 0;
   ready = startAllowed = requestSent = songLoaded = false;
@@ -152,7 +149,14 @@ void LoadingStage::Enter() {
     if (game->playMode != kPlayTutorial) screen->ShowSongCover();
   }
   DownloadManager::GetInstance()->CancelAll();
-  const SongRecord* song = game->tutorialRunning ? nullptr : CurrentSong();
+  play = StartedPlay();
+  if (!game->tutorialRunning) {
+    // The chart's name and the play's figures follow the lanes and the
+    // difficulty the start chose.
+    SongChart::GetInstance()->keyMode = play.keyMode;
+    SongChart::GetInstance()->difficulty = play.difficulty;
+  }
+  const SongRecord* song = game->tutorialRunning ? nullptr : Song();
   if (song) {
     if (!lb::IsRegularFile(SongDir(song->resName) + song->resName + ".mp3")) {
       resList.Add(song->resName + ".mp3", true);
@@ -174,7 +178,7 @@ void LoadingStage::Enter() {
     GiveUp("", TextId::kSongNotLoaded);
     return;
   }
-  if (game->playMode != kPlayNovice) LoadNoteImages();
+  if (!RulesOf(game->playMode).offline) LoadNoteImages();
 }
 
 void LoadingStage::RequestSongFile(const std::string& resName, const std::string& fileName) {
@@ -220,7 +224,7 @@ void LoadingStage::GiveUpWith(const std::string& title, const std::string& messa
   // The server takes the energy only when the play starts: a start that
   // never got that far gives back what the bar counted down.
   if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
-  game->ChangeStage(EntryStage(game->playMode));
+  game->ChangeStage(RulesOf(game->playMode).cannotStartStage);
 }
 
 // The text that names why a song's file did not come, as the download
@@ -251,15 +255,17 @@ void LoadingStage::ApplyMirror() {
   PlayStyle* style = PlayStyle::GetInstance();
   int option = 0;
   if (!CurrentMatchView().HoldsMatchedRoom()) {
-    const int mode = game->playMode;
-    if (mode == kPlayFloor || mode == kPlayFriendsFloor) option = style->GetModeMirror();
-    else if (mode == kPlayNormal) option = style->GetMirror();
+    switch (RulesOf(game->playMode).mirror) {
+      case MirrorOption::kModeSet: option = style->GetModeMirror(); break;
+      case MirrorOption::kFirstSet: option = style->GetMirror(); break;
+      case MirrorOption::kNever: break;
+    }
   }
   chart->mirror = option == 1;
 }
 
 bool LoadingStage::LoadSong() {
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = Song();
   if (!song) return false;
   ApplyMirror();
   SongChart* chart = SongChart::GetInstance();
@@ -302,7 +308,7 @@ void LoadingStage::UpdateTutorial(int elapsedMs) {
   // Primed, never heard here, however long the frame that primed it: the
   // play starts the music with its clocks.
   sounds->StopBackgroundMusic();
-  if (elapsedAfterReady >= kReadyDelayMs) game->ChangeStage(StageId::kGame);
+  if (elapsedAfterReady >= kReadyDelayMs) EnterPlay();
 }
 
 void LoadingStage::Update(int elapsedMs) {
@@ -313,7 +319,7 @@ void LoadingStage::Update(int elapsedMs) {
   elapsed += elapsedMs;
   if (ready) {
     if (!songLoaded) {
-      if (CurrentSong() == nullptr) return;
+      if (Song() == nullptr) return;
       songLoaded = true;
       if (!LoadSong()) {
         ready = false;
@@ -330,16 +336,16 @@ void LoadingStage::Update(int elapsedMs) {
   const auto* logo = dynamic_cast<ZRLogo*>(game->FindStage(ZRLogo::kStageId));
   if (startAllowed && !(logo && logo->IsPending())) {
     startAllowed = false;
-    game->ChangeStage(StageId::kGame);
+    EnterPlay();
     if (game->playMode == kPlayTrial) CurrentShopView().SetTrialStarted();
   }
 }
 
 bool LoadingStage::StartPlay() {
-  const int mode = game->playMode;
-  if (mode == kPlayNovice) {
+  const ModeRules& rules = RulesOf(game->playMode);
+  if (rules.offline) {
     requestSent = true;
-    game->ChangeStage(StageId::kGame);
+    EnterPlay();
     return true;
   }
   MessageManager* mgr = MessageManager::GetInstance();
@@ -348,16 +354,16 @@ bool LoadingStage::StartPlay() {
     GiveUp("", TextId::kSongNotLoaded);
     return true;
   }
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = Song();
   if (!song) return false;
   requestSent = true;
   // A race asks the server here and starts on its answer; the other
   // server modes ask from the play stage.
-  if (mode == kPlayRace) mgr->SendPlayRequest(song->songId, elapsed / 1000, 2, 0, 0, game->raceId);
+  if (rules.playRequestFrom == PlayRequestFrom::kLoading)
+    mgr->SendPlayRequest(play, elapsed / 1000, 2, 0, 0, game->raceId);
   mgr->CountSongPlay(song->songId);
-  if (mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival || mode == kPlayFriendsFloor ||
-      mode == kPlayGuildSong) {
-    game->ChangeStage(StageId::kGame);
+  if (rules.playRequestFrom == PlayRequestFrom::kPlayStage) {
+    EnterPlay();
     return true;
   }
   return false;
@@ -367,14 +373,14 @@ bool LoadingStage::StartPlay() {
 
 void LoadingStage::OnFinish(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId) return;
-  if (game->playMode != kPlayNovice) {
+  if (!RulesOf(game->playMode).offline) {
     std::string names[3];
     const int n = CurrentRoleView().GetNotePictureNames(names);
     const std::string stem = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
     for (int i = 0; i < n && i < 3; ++i)
       if (names[i] == stem) resList.SetState(name, ResLoadingState::kLoaded);
   }
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = Song();
   if (song && (name.ends_with(".mp3") || name.ends_with(".imd"))) {
     CheckSongFile(song->resName, name, name.ends_with(".mp3"));
     // The audio's last failed check left the stage.
@@ -393,7 +399,7 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
   if (!equal && resList.GetRetryCount(name) < kMaxRetries) {
     resList.AddRetry(name);
     RemoveFile(path.c_str());
-    const SongRecord* song = CurrentSong();
+    const SongRecord* song = Song();
     RequestSongFile(resName, audio || !song ? name : ChartName(*song));
     return;
   }
@@ -413,21 +419,13 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
 void LoadingStage::AbandonBadAudio() {
   ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText),
                    TableText(TextId::kMessageOk));
-  int next = StageId::kSelectSong;
-  bool refund = true;
-  switch (game->playMode) {
-    case kPlayFloor: next = StageId::kFloorStart; break;
-    case kPlayFriendsFloor: next = StageId::kFriendsFloorStart; break;
-    case kPlayGuildSong: next = StageId::kGuildSongStart; break;
-    case kPlayRace: next = StageId::kRaceMusicList; refund = false; break;
-    default: refund = false; break;
-  }
-  if (refund) {
+  const ModeRules& rules = RulesOf(game->playMode);
+  if (rules.badAudioRefund) {
     PlayShopView& shop = CurrentShopView();
     shop.SetEnergy(shop.GetEnergy() + 1);
     PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
   }
-  game->ChangeStage(next);
+  game->ChangeStage(rules.StageAfter(SongFileFailure::kDigestNeverMatched));
 }
 
 void LoadingStage::CheckComplete() {
@@ -446,10 +444,7 @@ void LoadingStage::OnError(const std::string& name) {
 void LoadingStage::OnFileError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId) {
     // The play goes on without the cover: the loading screen does without.
-    if (EndCoverRequest()) {
-      game->playMode = kPlayNormal;
-      game->ChangeStage(kStageId);
-    }
+    if (EndCoverRequest()) StartRankPlay();
     return;
   }
   if (name.ends_with(".imd") || name.ends_with(".mp3")) {
@@ -511,14 +506,19 @@ bool LoadingStage::EndCoverRequest() {
   return true;
 }
 
+void LoadingStage::StartRankPlay() {
+  PlayIntent rankPlay = SelectedPlay(*game);
+  rankPlay.mode = kPlayNormal;
+  GamePlay::StartPlay(*game, rankPlay);
+}
+
 bool LoadingStage::LoadCoverForRank() {
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = UsableSong(SelectedPlay(*game).songId);
   if (!song) return false;
   const std::string cover = song->resName + ".png";
   if (lb::IsRegularFile(SongDir(song->resName) + cover)) {
     coverRequested = false;
-    game->playMode = kPlayNormal;
-    game->ChangeStage(kStageId);
+    StartRankPlay();
     HideLoading();
     return true;
   }

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/stage.h"
+#include "data/play_intent.h"
 
 class LoadingUIImpl;
 
 namespace GamePlay {
+
+struct SongRecord;
 
 class ResLoadingState {
  public:
@@ -80,8 +83,6 @@ class LoadingStage : public IStage {
   // The chart's mirror flag for this play.
   void ApplyMirror();
 
-  // Where a play that cannot start goes back to: the mode's song choice.
-  static int EntryStage(int mode);
   // The progress value (0 to 100) of `percent` of the entry at `index`
   // among `count` entries.
   static int ProgressValue(int count, int index, int percent);
@@ -99,6 +100,8 @@ class LoadingStage : public IStage {
   int32_t elapsed = 0;
   bool coverRequested = false;
   ResLoadingList resList;
+  // The play this visit loads, as its start handed it.
+  PlayIntent play;
 
  private:
   // Queues a song file ("<res>.mp3" or a chart) into "res/song/<res>".
@@ -112,6 +115,12 @@ class LoadingStage : public IStage {
   void GiveUp(const std::string& title, int messageText);
   void GiveUpWith(const std::string& title, const std::string& message);
   static std::string DownloadFailureText(int fallback);
+  // The song of `play`; none without a usable resource name.
+  const SongRecord* Song() const;
+  // Hands the play to the play stage and changes to it.
+  void EnterPlay();
+  // The rank stage's song as a normal play.
+  void StartRankPlay();
   // After the 100 ms: the play, the race's request, or the way back
   // without a login; true when the stage changed.
   bool StartPlay();

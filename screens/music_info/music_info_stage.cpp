@@ -14,6 +14,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/rank_open_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -100,7 +101,7 @@ void MusicInfoStage::Update(int elapsedMs) {
     return;
   }
   if (CoverExists(song)) {
-    game->ChangeStage(StageId::kLoading);
+    StartPlay(*game, SelectedPlay(*game));
     HideLoading();
     return;
   }
@@ -112,7 +113,7 @@ void MusicInfoStage::Update(int elapsedMs) {
     ShowLoading(false);
   } else {
     // A name that cannot be a path: play without the cover.
-    game->ChangeStage(StageId::kLoading);
+    StartPlay(*game, SelectedPlay(*game));
   }
 }
 
@@ -215,7 +216,7 @@ void MusicInfoStage::OnFileError(const std::string& name) {
   const SongRecord* song = CurrentSong();
   if (song == nullptr || name != song->resName + ".png") return;
   // The play mode stays: a race or floor play must not go as a normal song.
-  game->ChangeStage(StageId::kLoading);
+  StartPlay(*game, SelectedPlay(*game));
   HideLoading();
 }
 

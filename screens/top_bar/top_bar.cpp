@@ -8,6 +8,7 @@
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"
+#include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "screens/kit/energy_port.h"
@@ -191,7 +192,7 @@ int32_t TopBarUIImpl::BackTarget() {
     case StageId::kMusicInfo:
       if (locked) return -1;
       if (gGame->GetPreviousStageId() == StageId::kMsgBox) return StageId::kMsgBox;
-      return gGame->playMode == kPlayRace ? StageId::kRaceMusicList : StageId::kSelectSong;
+      return GamePlay::RulesOf(gGame->playMode).songListStage;
     case StageId::kFloorStart:
       if (locked) return -1;
       return GamePlay::Floors().IsShortFloorStart() ? StageId::kShortFloorMode : StageId::kMainPage;

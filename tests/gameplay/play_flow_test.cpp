@@ -96,6 +96,8 @@ class PlayFlow : public lbtest::GameStageTest {
   void Play(int mode, int difficulty = 1) {
     game_.playMode = mode;
     GamePlay::SongChart::GetInstance()->difficulty = difficulty;
+    // What the loading hands over: song 1 on four lanes.
+    stage_->Begin(GamePlay::PlayIntent{.songId = 1, .keyMode = 0, .difficulty = difficulty, .mode = mode});
     game_.currentStage = stage_.get();
     stage_->Enter();
     ReconProcess::GetInstance()->AddResponseTimeout(MessageManager::kPlayTimeoutId, stage_.get(), 0, 8000);
@@ -157,6 +159,7 @@ TEST_F(PlayFlow, PlayStartCarriesTheModeAndItsValues) {
     EXPECT_EQ(b->playedSeconds, 2) << c.mode;
     EXPECT_EQ(b->itemCount, 2) << c.mode;
     EXPECT_EQ(b->songId, 1) << c.mode;
+    EXPECT_EQ(b->levelKey, 0 * 5 + 1 + 1) << c.mode;
     stage_->Leave();
   }
 }

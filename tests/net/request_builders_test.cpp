@@ -25,6 +25,8 @@ namespace StageId = GamePlay::StageId;
 
 namespace {
 
+const GamePlay::PlayIntent kSongTwo{.songId = 2};
+
 // A manager that counts as connected without a socket: requests stay in
 // its queue for the test to read.
 class BuilderTest : public ::testing::Test {
@@ -252,7 +254,7 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
                {"Night", std::string("Night") + std::string(27, '\0')}};
   for (const Case& c : names) {
     sources.songName = c.songName;
-    rig.mgr.SendPlayRequest(2, 1500, 0, 0, 0, 0);
+    rig.mgr.SendPlayRequest(kSongTwo, 1500, 0, 0, 0, 0);
     const MessageRecord bRecord = Last();
     const PlayRequest* b = bRecord.Body<PlayRequest>();
     ASSERT_NE(b, nullptr);
@@ -263,6 +265,22 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
   EXPECT_TRUE(rig.recon.HasResponseTimeout(6, 0));
   EXPECT_TRUE(rig.Logged("ShowLoading"));
 
+  // The song and the chart are the play's own, whatever the catalogue
+  // and the loaded chart hold; a versus room names its own level.
+  sources.keyMode = 0;
+  sources.difficulty = 0;
+  const GamePlay::PlayIntent six{.songId = 9, .keyMode = 2, .difficulty = 1};
+  rig.mgr.SendPlayRequest(six, 0, 0, 0, 0, 0);
+  const MessageRecord sixRecord = Last();
+  EXPECT_EQ(sixRecord.Body<PlayRequest>()->songId, 9);
+  EXPECT_EQ(sixRecord.Body<PlayRequest>()->levelKey, 2 * 5 + 1 + 1);
+  sources.roomId = {7, 9};
+  sources.matchLevelKey = 13;
+  rig.mgr.SendPlayRequest(six, 0, 0, 0, 0, 0);
+  const MessageRecord roomRecord = Last();
+  EXPECT_EQ(roomRecord.Body<PlayRequest>()->levelKey, 13);
+  sources.roomId = {};
+
   // Mode values by mode.
   struct Mode {
     int mode;
@@ -270,7 +288,7 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
     int32_t value2;
   } modes[] = {{8, 0, 22}, {1, 11, 22}, {3, 11, 22}, {0, 11, 0}, {9, 11, 0}};
   for (const Mode& m : modes) {
-    rig.mgr.SendPlayRequest(2, 0, m.mode, 0, 22, 11);
+    rig.mgr.SendPlayRequest(kSongTwo, 0, m.mode, 0, 22, 11);
     const MessageRecord bRecord = Last();
     const PlayRequest* b = bRecord.Body<PlayRequest>();
     EXPECT_EQ(b->modeValue, m.value) << m.mode;
@@ -279,12 +297,12 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
 
   // Three items go out; four are kept as asked and refused by the codec.
   sources.items = {301, 302, 303, 304};
-  rig.mgr.SendPlayRequest(2, 0, 0, 3, 0, 0);
+  rig.mgr.SendPlayRequest(kSongTwo, 0, 0, 3, 0, 0);
   MessageRecord three = Last();
   const MessageRecord threeBack = OnTheWire(three);
   ASSERT_NE(threeBack.Body<PlayRequest>(), nullptr);
   EXPECT_EQ(threeBack.Body<PlayRequest>()->itemIds[2], 303);
-  rig.mgr.SendPlayRequest(2, 0, 0, 4, 0, 0);
+  rig.mgr.SendPlayRequest(kSongTwo, 0, 0, 4, 0, 0);
   const MessageRecord fourRecord = Last();
   const PlayRequest* four = fourRecord.Body<PlayRequest>();
   EXPECT_EQ(four->itemCount, 4);
@@ -357,7 +375,7 @@ TEST_F(BuilderTest, NotConnectedNothingIsQueuedButLoginAndActiveLogin) {
       [&] { rig.mgr.SendLogout(); },
       [&] { rig.mgr.SendFetchSongList(); },
       [&] { rig.mgr.SendFetchSongsInfo(); },
-      [&] { rig.mgr.SendPlayRequest(2, 0, 0, 0, 0, 0); },
+      [&] { rig.mgr.SendPlayRequest(kSongTwo, 0, 0, 0, 0, 0); },
       [&] { rig.mgr.SendReport(0); },
       [&] { rig.mgr.SendResult(0); },
       [&] { rig.mgr.SendFetchRank(0, 0, 25, 0, 0, 0); },

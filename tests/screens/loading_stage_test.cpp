@@ -25,6 +25,7 @@
 #include "fakes/play_views.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "http/http_peer.h"
 #include "net/protocol/core_bodies.h"
 #include "platform/http.h"
@@ -122,7 +123,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
     alerts.shown.clear();
     downloads_.log.clear();
     ClearRecords();
-    game->ChangeStage(StageId::kLoading);
+    GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game));
   }
   void Step(int ms) {
     if (game->currentStage) game->currentStage->Update(ms);
@@ -281,6 +282,28 @@ TEST_F(LoadingStageTest, StorageFailuresAndOptionalPictures) {
   Step(16);
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1051, 9388)})) << "the chart, not the disk";
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
+}
+
+// A song file that did not come sends the play back to where the mode
+// chooses again; only a damaged audio sends a race to its song list
+// (ThreeAudioMismatchesLeaveWithTheEnergyBack).
+TEST_F(LoadingStageTest, ASongFileThatDidNotComeLeadsBackByMode) {
+  const struct {
+    int mode, stage;
+  } cases[] = {{GamePlay::kPlayRace, StageId::kMusicRace},       {GamePlay::kPlayTrial, StageId::kShopping},
+               {GamePlay::kPlayGuildSong, StageId::kGuildSongStart}, {GamePlay::kPlaySurvival, StageId::kSelectSong},
+               {GamePlay::kPlayFloor, StageId::kFloorStart},     {GamePlay::kPlayNovice, StageId::kSelectSong}};
+  for (const auto& c : cases) {
+    for (const bool stored : {false, true}) {
+      Load(c.mode);
+      if (stored)
+        stage_->OnFileError(kChart);
+      else
+        stage_->OnError(kChart);
+      EXPECT_EQ(game->GetCurrentStageId(), c.stage) << c.mode << (stored ? " not stored" : " not fetched");
+      EXPECT_EQ(alerts.shown.size(), 1u) << c.mode;
+    }
+  }
 }
 
 TEST_F(LoadingStageTest, NothingToLoadGoesBackAtOnce) {

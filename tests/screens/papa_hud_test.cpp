@@ -811,7 +811,7 @@ TEST_F(PaPaPause, SevenControlsAndTheTextsByPlayMode) {
 TEST_F(PaPaPause, QuitAndRetryLeadByModeAndEnergy) {
   const struct {
     int mode, stage;
-  } quits[] = {{1, 16}, {3, 22}, {5, 34}, {8, 57}, {0, 7}, {2, 7}, {6, 7}};
+  } quits[] = {{1, 16}, {3, 22}, {5, 34}, {8, 57}, {0, 7}, {2, 7}, {6, 7}, {9, 7}, {10, 7}};
   for (const auto& q : quits) {
     Open(q.mode);
     ASSERT_TRUE(Press("Button2"));
@@ -844,6 +844,14 @@ TEST_F(PaPaPause, QuitAndRetryLeadByModeAndEnergy) {
   Open(GamePlay::kPlayRace, StageId::kLoading);
   ASSERT_TRUE(Press("Button3"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  // A guild song and a novice play start again at once, energy or not.
+  for (const int mode : {GamePlay::kPlayGuildSong, GamePlay::kPlayNovice}) {
+    alerts_.shown.clear();
+    Open(mode, StageId::kSelectSong);
+    ASSERT_TRUE(Press("Button3"));
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading) << mode;
+    EXPECT_TRUE(alerts_.shown.empty()) << mode;
+  }
 }
 
 TEST_F(PaPaPause, AMatchRefusesQuitAndRetryAndContinueResumes) {

@@ -1,0 +1,24 @@
+// One play as the screen that starts it chose it: which song, on how many
+// lanes, at which difficulty, in which play mode, and from which screen.
+// The start screen hands it to the loading, the loading to the play stage,
+// and the play stage puts it in the play request: each takes the song of
+// its play from here and from nowhere else.
+#pragma once
+
+#include <cstdint>
+
+namespace GamePlay {
+
+struct PlayIntent {
+  int32_t songId = -1;
+  int32_t keyMode = 0;     // 0, 1, 2: four, five or six lanes
+  int32_t difficulty = 0;  // 0 easy, 1 normal, 2 hard
+  int32_t mode = 0;        // the play mode (`PlayMode`)
+  int32_t fromStage = -1;  // the screen that started the play
+
+  bool HasSong() const { return songId >= 0; }
+  // How the server names the chart of the song: lanes and difficulty.
+  int32_t LevelKey() const { return keyMode * 5 + difficulty + 1; }
+};
+
+}  // namespace GamePlay
