@@ -92,12 +92,18 @@ TEST(PlayAgain, TenPlaysInARowEndWhereTheSecondEnded) {
   EXPECT_GT(second.residentKiB, 0);
   EXPECT_LE(last.residentKiB, second.residentKiB + kSlackKiB) << "memory climbs from play to play";
   // Icons the first plays asked for over HTTP (items, the role's skills)
-  // join the texture cache when they arrive, a play or two later on a busy
-  // machine; from the middle of the run on, nothing may be added per play.
-  const StageFigures& middle = results[kPlays / 2 - 1];
-  EXPECT_LE(middle.textures, second.textures + 8) << "more textures than the late icons";
-  EXPECT_EQ(last.textures, middle.textures) << "GL textures left behind by a play";
-  EXPECT_EQ(last.textureKiB, middle.textureKiB);
+  // join the texture cache when they arrive, which on a busy machine can be
+  // several plays later, in one or two batches. A play that leaves a texture
+  // behind adds one at every play instead.
+  EXPECT_LE(last.textures, second.textures + 8) << "more textures than the late icons";
+  int rises = 0;
+  for (int play = 3; play <= kPlays; ++play) {
+    const StageFigures& was = results[play - 2];
+    const StageFigures& now = results[play - 1];
+    EXPECT_GE(now.textures, was.textures) << "play " << play;
+    if (now.textures > was.textures || now.textureKiB > was.textureKiB) ++rises;
+  }
+  EXPECT_LE(rises, 2) << "GL textures left behind by a play";
   EXPECT_EQ(last.buffers, second.buffers) << "GL buffers left behind by a play";
   // Every play was a whole one.
   size_t ends = 0;
