@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
@@ -224,7 +225,7 @@ void PlayFlow::OnPlayAnswer(const MessageRecord& record) {
   // stage sends it in a race); the rest is for the stage that is current.
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(MessageManager::kPlayTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   if (!IsCurrentStage(s_.game)) return;
   const int mode = s_.game->playMode;
@@ -360,7 +361,7 @@ void PlayFlow::OnEvent(int id) {
 // ---------------------------------------------------------------------------
 // [SECTION] Play start
 
-void PlayFlow::SendPlayStartAs(int requestMode, int value2, int value) {
+void PlayFlow::SendPlayStartAs(PlayMode requestMode, int value2, int value) {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   ShowLoading();
   MessageManager::GetInstance()->SendPlayRequest(song ? song->songId : 0, s_.elapsed / 1000, requestMode,
@@ -552,7 +553,7 @@ bool PlayFlow::CheckEndOfChart() {
 
 void PlayFlow::OnResponseTimeout(int id, int code) {
   if (id == MessageManager::kPlayTimeoutId) {
-    ReconProcess::GetInstance()->ShowReconnectPrompt(&s_);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
     return;
   }
   if (id != MessageManager::kReportTimeoutId) return;
@@ -566,7 +567,7 @@ void PlayFlow::OnResponseTimeout(int id, int code) {
 
 void PlayFlow::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(&s_, kReconnectLimitMs);
 }
 
@@ -577,11 +578,11 @@ void PlayFlow::OnReconnectResult(int result) {
       const int mode = s_.game->playMode;
       s_.game->ChangeStage(mode == kPlaySurvival ? StageId::kSelectSong : EntryStage(mode));
     }
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else if (result == kReconnectLoginRefused) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(&s_);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
   }
 }
 

@@ -2,6 +2,7 @@
 // [SECTION] Sending and the answers
 // [SECTION] Per frame: rolling and the grade
 // [SECTION] Time-outs and reconnecting
+#include "app/connection_flow.h"
 #include "gameplay/summarize_stage.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
     HideLoading();
     ReconProcess* recon = ReconProcess::GetInstance();
     recon->RemoveResponseTimeout(kResultTimeoutId, 0);
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
     const std::string senseless = answer->result == 0 ? WhyResultMakesNoSense(*answer) : std::string();
     if (!senseless.empty()) {
       RefuseAnswer("SummarizeStage::HanderMessage", senseless);
@@ -295,7 +296,7 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
   if (!a) return;
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kResultTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   if (a->result == ErrorId::kMissingReports) {
     SendResult(true);
     return;
@@ -404,12 +405,12 @@ void SummarizeStage::OnReconnectPopup(int state) {
 void SummarizeStage::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
-  ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void SummarizeStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, kResultTimeoutMs);
 }
 
@@ -418,11 +419,11 @@ void SummarizeStage::OnReconnectResult(int result) {
   if (result == 0) {
     SendResult(true);
     recon->AddResponseTimeout(kResultTimeoutId, this, 0, kResultTimeoutMs);
-    recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+    ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
   } else if (result == 2) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 

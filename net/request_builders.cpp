@@ -12,10 +12,8 @@
 #include "core/game_services.h"
 #include "core/login_platform.h"
 #include "core/session.h"
-#include "core/stage.h"
-#include "core/stage_id.h"
 #include "data/song_catalogue.h"
-#include "data/text_ids.h"
+#include "net/connection_reports.h"
 #include "net/game_connection.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/bodies_161_216.h"
@@ -61,12 +59,9 @@ bool RequestBuilders::LineStands() {
   }
   // An open that runs reports its own outcome.
   if (connection_.IsConnecting() || GetLoginPlatform() == 0 || !HasLoggedIn()) return false;
-  const int stage = gSession ? gSession->GetCurrentStageId() : StageId::kNone;
-  if (stage == StageId::kNone || stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo)
-    return false;
-  if (!lineLossNoted_) LB_LOG("RequestBuilders: a request on a closed line; the reconnect prompt takes over");
+  if (!lineLossNoted_) LB_LOG("RequestBuilders: a request on a closed line after a login; the game is told");
   lineLossNoted_ = true;
-  Recon().OnConnectionLost();
+  GetConnectionReports().RequestOnClosedLine();
   return false;
 }
 
@@ -104,10 +99,7 @@ void RequestBuilders::SendLoginRequest() {
   LB_LOG("send login msg!!!");
   GameServices& services = Services();
   if (GetLoginPlatform() == 0) {
-    services.HideLoading();
-    Recon().CloseWaitBox();
-    services.LogoutAll();
-    services.ShowSystemAlert(TextId::kReconnectTitle, TextId::kRequestTimedOut, TextId::kBoxOk);
+    GetConnectionReports().LoginWithoutPlatform();
     return;
   }
   services.ShowLoading();
@@ -167,7 +159,7 @@ void RequestBuilders::SendFetchSongsInfo() {
   connection_.SendMsg(r);
 }
 
-void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2,
+void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, PlayMode mode, int itemCount, int modeValue2,
                                      int modeValue) {
   if (!LineStands()) return;
   LB_LOG("MessageManager:send play msg!!!");
@@ -179,9 +171,11 @@ void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, i
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   b.mode = static_cast<uint8_t>(mode);
   FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPlayRequest");
-  if (mode == 8) {
+  // A friends' floor carries its map step, a floor its floor value and a
+  // floor node challenge (asking as a race) both.
+  if (mode == kPlayFriendsFloor) {
     b.modeValue2 = modeValue2;
-  } else if (mode == 1 || mode == 3) {
+  } else if (mode == kPlayFloor || mode == kPlayRace) {
     b.modeValue2 = modeValue2;
     b.modeValue = static_cast<uint32_t>(modeValue);
   } else {
@@ -192,7 +186,7 @@ void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, int mode, i
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
   CopyBytes(b.songName, sources.ChartSongName());
-  AddTimeout(kPlayTimeoutId, StageTimeoutOwner(StageId::kGame), 0, kPlayTimeoutMs);
+  AddTimeout(kPlayTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kKeyMode), 0, kPlayTimeoutMs);
   connection_.SendMsg(r);
   Services().ShowLoading();
 }
@@ -231,7 +225,7 @@ void RequestBuilders::SendReport(int firstIndex) {
                                                static_cast<uint16_t>(span[2]), static_cast<uint16_t>(span[3])};
   }
   b.reportSeq = ++reportCounter_;
-  AddTimeout(kReportTimeoutId, StageTimeoutOwner(StageId::kGame), b.reportSeq, kReportTimeoutMs);
+  AddTimeout(kReportTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kKeyMode), b.reportSeq, kReportTimeoutMs);
   connection_.SendMsg(r);
 }
 

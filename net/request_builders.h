@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play_mode.h"
 #include "net/message_record.h"
 #include "net/protocol/message_codec.h"
 
@@ -70,7 +71,7 @@ class RequestBuilders {
   void SendFetchSongList();
   // Only while no song data answer is kept.
   void SendFetchSongsInfo();
-  void SendPlayRequest(int songId, int playedSeconds, int mode, int itemCount, int modeValue2, int modeValue);
+  void SendPlayRequest(int songId, int playedSeconds, PlayMode mode, int itemCount, int modeValue2, int modeValue);
   // The judged notes from `firstIndex` on, at most 500.
   void SendReport(int firstIndex);
   void SendResult(int failed);

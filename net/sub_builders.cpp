@@ -13,8 +13,8 @@
 
 #include "core/game_services.h"
 #include "core/session.h"
-#include "core/stage_id.h"
 #include "data/song_catalogue.h"
+#include "net/connection_reports.h"
 #include "net/game_connection.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
@@ -232,7 +232,7 @@ void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount)
   b.startTime = static_cast<uint32_t>(std::time(nullptr));
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
-  AddTimeout(kPaPaPlayTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaPlayTimeoutMs);
+  AddTimeout(kPaPaPlayTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kPaPa), 0, kPaPaPlayTimeoutMs);
   connection_.SendMsg(request_);
   Services().ShowLoading();
 }
@@ -274,7 +274,7 @@ void RequestBuilders::SendPaPaResult(int flag) {
   b.gameOver = static_cast<uint8_t>(flag);
   GetRequestSources().FillStatistics(StatsProfile::PaPaResult, &b.stats);
   connection_.SendMsg(request_);
-  if (flag == 0) AddTimeout(kPaPaResultTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaResultTimeoutMs);
+  if (flag == 0) AddTimeout(kPaPaResultTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kPaPa), 0, kPaPaResultTimeoutMs);
 }
 
 void RequestBuilders::SendPaPaLuckDraw() {

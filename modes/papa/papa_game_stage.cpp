@@ -1,3 +1,4 @@
+#include "app/connection_flow.h"
 #include "modes/papa/papa_game_stage.h"
 
 #include <algorithm>
@@ -466,7 +467,7 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
   if (a == nullptr) return;
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   if (a->result != 0) {
     const VersusMatchView& match = CurrentMatchView();
@@ -551,7 +552,7 @@ void PaPaGameStage::OnResponseTimeout(int id, int code) {
   timeoutId = id;
   if (id == MessageManager::kPaPaPlayTimeoutId || id == MessageManager::kPaPaResultTimeoutId ||
       id == PaPaRandomLuckManager::kLuckTimeoutId)
-    ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void PaPaGameStage::OnReconnectResult(int result) {
@@ -561,20 +562,20 @@ void PaPaGameStage::OnReconnectResult(int result) {
       SendPlayRequest();
     } else if (timeoutId == MessageManager::kPaPaResultTimeoutId || timeoutId == PaPaRandomLuckManager::kLuckTimeoutId) {
       PaPaRandomLuckManager::GetInstance()->Resend();
-      recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+      ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
     }
     return;
   }
   if (result == 2) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
     return;
   }
-  recon->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void PaPaGameStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, 6000.0f);
 }
 

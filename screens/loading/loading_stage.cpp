@@ -353,7 +353,7 @@ bool LoadingStage::StartPlay() {
   requestSent = true;
   // A race asks the server here and starts on its answer; the other
   // server modes ask from the play stage.
-  if (mode == kPlayRace) mgr->SendPlayRequest(song->songId, elapsed / 1000, 2, 0, 0, game->raceId);
+  if (mode == kPlayRace) mgr->SendPlayRequest(song->songId, elapsed / 1000, kRaceEntryRequest, 0, 0, game->raceId);
   mgr->CountSongPlay(song->songId);
   if (mode == kPlayNormal || mode == kPlayFloor || mode == kPlaySurvival || mode == kPlayFriendsFloor ||
       mode == kPlayGuildSong) {

@@ -93,7 +93,7 @@ class PlayFlow : public lbtest::GameStageTest {
 
   // The play in `mode` as the current stage, the start answer not come.
   void Play(int mode, int difficulty = 1) {
-    game_.playMode = mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::SongChart::GetInstance()->difficulty = difficulty;
     game_.currentStage = stage_.get();
     stage_->Enter();
@@ -357,7 +357,7 @@ TEST_F(PlayFlow, OutOfLifeByModeDifficultyAndMatch) {
     items_.counts.clear();
     items_.used.clear();
     if (c.item) items_.counts[8] = 1;
-    game_.playMode = c.mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(c.mode);
     role_.has = c.skill;
     role_.properties.clear();
     if (c.skill) role_.properties[16] = 30;

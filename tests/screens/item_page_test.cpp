@@ -211,7 +211,7 @@ TEST_F(ItemPage, TheListFollowsTheStageAndThePlayMode) {
   };
   for (const auto& c : cases) {
     game->ChangeStage(c.stage);
-    game->playMode = c.mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.mode);
     Open();
     EXPECT_EQ(Listed(), c.items) << c.what;
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/event_manager.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_request_sources.h"
@@ -903,12 +904,12 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
   sent_.clear();
   stage_->OnReconnectResult(0);
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
-  EXPECT_TRUE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown()) << "the waiting box";
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown()) << "the waiting box";
   // A refused login sends nothing.
   sent_.clear();
   stage_->OnReconnectResult(2);
   EXPECT_TRUE(sent_.empty());
-  EXPECT_FALSE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown());
+  EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
 }
 
 // ---------------------------------------------------------------------------
