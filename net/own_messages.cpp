@@ -108,6 +108,8 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
   if (keptSongs_) Services().HideLoading();
   // An account handed over by another application may differ.
   if (gSession) gSession->CheckHandedOverAccount();
+  GetConnectionReports().LoginAnswered(LoginAnswerReport{0, static_cast<int>(answer.serverVersion1),
+                                                         static_cast<int>(answer.serverVersion2)});
   SendFollowUps();
 }
 
