@@ -241,7 +241,7 @@ TEST_F(PaPaPlay, EventsTheRequestTheAnswerThreeFramesAndTheMusic) {
 
 TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
   WriteChart("tap 1000 1920,1280\ntap 2000 1920,1280\ntap 3000 1920,1280\n");
-  game->playMode = 5;
+  game->playMode = GamePlay::kPlayPaPa;
   items_.selectedCount = 1;
   game->ChangeStage(StageId::kPaPaGame);
   Deliver(PlayAnswer());

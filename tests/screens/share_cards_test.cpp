@@ -76,7 +76,7 @@ class ShareCardsTest : public lbtest::SongScreensTest {
     GamePlay::SongChart::GetInstance()->keyMode = 1;
     GamePlay::SongChart::GetInstance()->difficulty = 2;
     SkillMode(false);
-    game->playMode = 0;
+    game->playMode = GamePlay::kPlayNormal;
   }
   void TearDown() override {
     if (!IsSkipped()) {
@@ -330,7 +330,7 @@ TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce)
     EXPECT_EQ(game->GetCurrentStageId(), mode == GamePlay::kPlayGuildSong ? kFloorSum : kSummarize) << mode;
   }
   // A stage change while the board is up closes it without going back.
-  game->playMode = 0;
+  game->playMode = GamePlay::kPlayNormal;
   SongCard(stage, 4321, 3, true);
   Steps(8);
   game->ChangeStage(GamePlay::StageId::kMainPage);
