@@ -35,18 +35,18 @@ void ChangeTo(int stage) {
 
 std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
-// Messages that move the player to a stage. A copy of one arriving while
-// its stage is current would enter the stage again and reset what it
-// holds (a versus wait started over, a match lost); the dispatcher drops
-// it by the print of its bytes.
+// Messages the server sends unasked that move the player to a stage. A
+// copy of one would enter the stage again and reset what it holds (a match
+// started over), or take the player back there after they left it; the
+// dispatcher drops it by the print of its bytes. The answers that move the
+// player (the versus entry, a match's comparison) come once per request
+// through the answer ledger instead.
 struct MoveRow {
   int32_t message;
   int32_t stage;
 };
 constexpr MoveRow kStageMoves[] = {
-    {SubId::kPvpEnterResponse, StageId::kPvpState},
     {SubId::kPvpMatchFoundNotify, StageId::kPvpState},
-    {SubId::kFetchPvpResultResponse, StageId::kPvpCompare},
 };
 
 }  // namespace
@@ -145,6 +145,11 @@ ResponseTimeoutHandler* ConnectionFlow::WaiterOf(PlayWaiter waiter) {
   return StageTimeoutOwner(waiter == PlayWaiter::kPaPa ? StageId::kPaPaGame : StageId::kGame);
 }
 
+void ConnectionFlow::Forget(const ResponseTimeoutHandler* handler) {
+  std::erase(promptListeners_, handler);
+  Recon().Forget(handler);
+}
+
 void ConnectionFlow::OnReconnectResult(int result) {
   if (result == kReconnectLoggedIn || result == kReconnectLoginRefused) CloseWaitBox();
   else ShowReconnectPrompt(this);
@@ -179,6 +184,10 @@ void ConnectionFlow::CheckPrompt() {
   ShowReconnectPrompt(this);
   promptPending_ = false;
   promptShown_ = true;
+  // The answers the screen in front waits for went with the line: their
+  // time is up now, not seconds later, so the screen joins this prompt and
+  // asks again after the Retry (a second prompt of its own would follow).
+  Recon().ExpireAnswersOf(StageTimeoutOwner(stage));
 }
 
 // One prompt at a time: a reconnect that fails, or a second lost

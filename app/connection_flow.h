@@ -41,6 +41,9 @@ class ConnectionFlow : public ConnectionReports, public ResponseTimeoutHandler {
   // Every frame, after the reconnect procedure's step: a prompt a lost
   // line left pending comes once the stage in front allows it.
   void Update(int elapsedMs);
+  // A handler that goes (a test's stage) is told nothing more: its Retry,
+  // time-outs and reconnect results are forgotten.
+  void Forget(const ResponseTimeoutHandler* handler);
 
   // [SECTION] reports
 

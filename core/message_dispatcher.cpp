@@ -1,6 +1,5 @@
 #include "core/message_dispatcher.h"
 
-#include "core/session.h"
 #include "platform/intake.h"
 #include "platform/log.h"
 
@@ -36,8 +35,8 @@ void MessageDispatcher::DispatchOne() {
   LB_FAIL_IF(!entry.record, , "MessageDispatcher::DispatchOne message %d has no record, dropped", entry.msgId);
   lb::NoteIntake();
   if (IsRepeatedMove(entry.move)) {
-    LB_LOG("MessageDispatcher: a second copy of answer %d while its stage %d is current: ignored", entry.move.key,
-           entry.move.stage);
+    LB_LOG("MessageDispatcher: a second copy of message %d, whose move to stage %d was made: ignored",
+           entry.move.key, entry.move.stage);
     return;
   }
   // Handlers run without the lock: logging in and reconnecting open or
@@ -56,7 +55,7 @@ bool MessageDispatcher::IsRepeatedMove(const StageMove& move) {
     last->second = move.print;
     return false;
   }
-  return gSession != nullptr && gSession->GetCurrentStageId() == move.stage;
+  return true;
 }
 
 void MessageDispatcher::ClearQueue() {

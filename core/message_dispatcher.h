@@ -20,10 +20,11 @@
 
 namespace GamePlay {
 
-// An answer that moves the player to a stage (a versus entry accepted, a
-// match found): the stage, the answer's key and a print of its bytes. The
+// A message the server sends unasked that moves the player to a stage (a
+// match found): the stage, the message's key and a print of its bytes. The
 // network side, which knows the ids, fills it in; -1 for every other
-// message.
+// message. (Answers to a request that move the player are let through once
+// per request by the connection's answer ledger.)
 struct StageMove {
   int32_t stage = -1;
   int32_t key = 0;
@@ -53,9 +54,10 @@ class MessageDispatcher {
   bool PushMessage(int32_t msgId, std::shared_ptr<const MessageRecord> record, size_t bytes, StageMove move = {});
 
   // Main thread, once per frame: delivers the oldest message, if any. A
-  // stage-moving answer that repeats the last one of its key while its
-  // stage is current is a copy (a server or a line that repeats itself):
-  // it is logged and dropped, so the stage is not entered again.
+  // stage-moving message that repeats the last one of its key is a copy (a
+  // server or a line that repeats itself): the move it asked for was made
+  // when the first came, so the copy is logged and dropped, also after the
+  // player has left that stage again.
   void DispatchOne();
 
   // Takes the mutex itself and drops every queued message.

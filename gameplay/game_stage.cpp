@@ -4,6 +4,7 @@
 // [SECTION] Construction
 // [SECTION] Entry and leaving
 // [SECTION] The frame
+#include "app/connection_flow.h"
 #include "gameplay/game_stage.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "gameplay/screens/gaming_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "net/protocol/message_ids.h"
+#include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
@@ -72,6 +74,7 @@ GameStage::~GameStage() {
   // test's) is forgotten by those it registered with.
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
+  ConnectionFlow::GetInstance()->Forget(this);
   KeyFingers::Get().Clear();
   boards_.ReleaseBoards();
   MYUI::RemoveControlDestroyedListener(hudDestroyedToken_);
@@ -134,6 +137,7 @@ void GameStage::ResetForSong(int mode, bool tutorial) {
   itemChoiceDone = false;
   flow_.fullComboShown_ = false;
   flow_.chartEndDone_ = false;
+  flow_.startLost_ = false;
   flow_.rivals_.clear();
   reportTimedOut = false;
   ClearAudioInterrupted();
@@ -294,9 +298,12 @@ void GameStage::ApplyJudgeOffset(int ms) {
 // [SECTION] The frame
 
 void GameStage::Update(int deltaMs) {
-  // The clock stands until it moves again below.
+  // The clock stands until it moves again below; a frame that stops it
+  // ends its run.
+  const bool ranOn = clockRunning;
   clockRunning = false;
   if (HoldBeforeClocks(deltaMs)) return;
+  if (!ranOn) clockRunsSince = GetTimeMs();
   RunFrame(deltaMs);
 }
 

@@ -182,9 +182,11 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   float strict[6][2] = {};
   int nextNote = 0;
   std::vector<int> laneTouches;  // touch id pressing each lane, -1 free, 11 held automatically
-  // When the judge clock last moved (the game's clock, ms) and whether it
-  // runs: a touch between frames is judged at the clock of its own moment.
+  // When the judge clock last moved (the game's clock, ms), since when it
+  // has run without a stop and whether it runs: a touch between frames is
+  // judged at the clock of its own moment.
   uint32_t clockMovedAt = 0;
+  uint32_t clockRunsSince = 0;
   bool clockRunning = false;
 
   // --- tutorial play ---

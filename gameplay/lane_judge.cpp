@@ -178,7 +178,7 @@ TouchRecord* LaneJudge::RecordOf(int touchId) {
 }
 
 int32_t LaneJudge::ClockOfTouch() const {
-  return JudgeClockAtTouch(s_.judgeClock, s_.clockMovedAt, s_.clockRunning, "key judge");
+  return JudgeClockAtTouch(s_.judgeClock, s_.clockMovedAt, s_.clockRunsSince, s_.clockRunning, "key judge");
 }
 
 void LaneJudge::AddTouch(int lane, int touchId) {
@@ -282,7 +282,7 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
 
 int LaneJudge::SlideFingerTo(int lane, uint32_t atMs) {
   if (lane < 0 || lane >= s_.laneCount || !AcceptsTouches()) return -1;
-  const int32_t at = s_.clockRunning ? JudgeClockAtStamp(s_.judgeClock, s_.clockMovedAt, atMs, "key judge")
+  const int32_t at = s_.clockRunning ? JudgeClockAtStamp(s_.judgeClock, s_.clockMovedAt, s_.clockRunsSince, atMs, "key judge")
                                      : s_.judgeClock;
   for (TouchRecord& r : touches_) {
     if (r.released) continue;
@@ -646,61 +646,67 @@ void LaneJudge::JudgeTouch(TouchRecord& r, int32_t now) {
       r.ticks = 0;
     }
   }
-  LiveNote* element = hn.IsChainMember() ? r.chainCurrent : held;
-  if (!element) return;
-  ChartNote& en = *element->note;
-  if (!en.IsHold()) return;
-  const int32_t tick = std::max<int32_t>(s_.chart_->GetTickLength(en.time), 1);
-  const int32_t centre = static_cast<int32_t>(s_.judgeCentre);
-  while (static_cast<int64_t>(r.ticks) * tick <= en.value &&
-         static_cast<int32_t>(static_cast<float>(r.ticks) * static_cast<float>(tick) + static_cast<float>(en.time) +
-                              s_.judgeCentre) <= now) {
-    const int grade = GradeAgainst(s_.widened, 0, centre);
-    const int strictGrade = GradeAgainst(s_.strict, 0, centre);
-    ApplyJudgement(nullptr, grade, strictGrade, kKindHold, 0, en.lane, 0, -1);
-    ++r.ticks;
-  }
-  // All ticks in.
-  if (static_cast<int64_t>(r.ticks) * tick <= en.value) return;
-  if (!hn.IsChainMember()) {
-    HidePictures(held);
-    if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
-    SetLaneFlag(holdGlow_, en.lane, false);
-    return;
-  }
-  if (!r.chainQueue.empty()) {
-    LiveNote* newElement = r.chainQueue.front();
-    r.chainQueue.erase(r.chainQueue.begin());
-    SetLaneFlag(holdGlow_, en.lane, false);
-    SetLaneFlag(holdGlow_, newElement->note->lane, true);
-    if (LiveNote* before = LiveOf(newElement->note->prev)) before->state = LiveNote::kTaken;
-    r.chainCurrent = newElement;
-    r.ticks = 0;
-    return;
-  }
-  ChartNote* next = en.next;
-  if (!IsChainTail(en) && next) {
-    if (next->IsHold()) return;
-    if (static_cast<float>(now) <= static_cast<float>(next->time) + high4) return;
-    FinishChain(&hn, false);
-    if (SkillEffectState::GetInstance()->UseAutoHit()) {
-      if (EndsChainSlide(*next)) {
-        ApplyJudgement(next, 3, 5, next->flags, -1, next->lane, 0, -1);
-      } else if (ChartNote* after = next->next; after && after->IsHold()) {
-        const int ticks = GetHoldTicks(after);
-        if (ticks > 0) ApplyJudgement(after, 3, 4, after->flags, -1, after->lane, 0, -1);
-        SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, now);
-      }
-    } else {
-      const ChartNote* chainHead = ChainHeadOf(&hn);
-      ApplyJudgement(&en, kMiss, kMiss, chainHead->flags, -1, en.lane, 0, -1);
+  // The elements of a chain in turn: a long frame may carry the finger
+  // through several, and each is played out now, before the frame's end
+  // takes the passed ones off the field.
+  for (;;) {
+    LiveNote* element = hn.IsChainMember() ? r.chainCurrent : held;
+    if (!element) return;
+    ChartNote& en = *element->note;
+    if (!en.IsHold()) return;
+    const int32_t tick = std::max<int32_t>(s_.chart_->GetTickLength(en.time), 1);
+    const int32_t centre = static_cast<int32_t>(s_.judgeCentre);
+    while (static_cast<int64_t>(r.ticks) * tick <= en.value &&
+           static_cast<int32_t>(static_cast<float>(r.ticks) * static_cast<float>(tick) + static_cast<float>(en.time) +
+                                s_.judgeCentre) <= now) {
+      const int grade = GradeAgainst(s_.widened, 0, centre);
+      const int strictGrade = GradeAgainst(s_.strict, 0, centre);
+      ApplyJudgement(nullptr, grade, strictGrade, kKindHold, 0, en.lane, 0, -1);
+      ++r.ticks;
     }
+    // All ticks in.
+    if (static_cast<int64_t>(r.ticks) * tick <= en.value) return;
+    if (!hn.IsChainMember()) {
+      HidePictures(held);
+      if (gTouchScreen) gTouchScreen->ClearTouchFlag(r.touchId);
+      SetLaneFlag(holdGlow_, en.lane, false);
+      return;
+    }
+    if (!r.chainQueue.empty()) {
+      LiveNote* newElement = r.chainQueue.front();
+      r.chainQueue.erase(r.chainQueue.begin());
+      SetLaneFlag(holdGlow_, en.lane, false);
+      SetLaneFlag(holdGlow_, newElement->note->lane, true);
+      if (LiveNote* before = LiveOf(newElement->note->prev)) before->state = LiveNote::kTaken;
+      r.chainCurrent = newElement;
+      r.ticks = 0;
+      continue;
+    }
+    ChartNote* next = en.next;
+    if (!IsChainTail(en) && next) {
+      if (next->IsHold()) return;
+      if (static_cast<float>(now) <= static_cast<float>(next->time) + high4) return;
+      FinishChain(&hn, false);
+      if (SkillEffectState::GetInstance()->UseAutoHit()) {
+        if (EndsChainSlide(*next)) {
+          ApplyJudgement(next, 3, 5, next->flags, -1, next->lane, 0, -1);
+        } else if (ChartNote* after = next->next; after && after->IsHold()) {
+          const int ticks = GetHoldTicks(after);
+          if (ticks > 0) ApplyJudgement(after, 3, 4, after->flags, -1, after->lane, 0, -1);
+          SetNoteJudged(after, 1, ticks > 0 ? ticks - 1 : 0, now);
+        }
+      } else {
+        const ChartNote* chainHead = ChainHeadOf(&hn);
+        ApplyJudgement(&en, kMiss, kMiss, chainHead->flags, -1, en.lane, 0, -1);
+      }
+    }
+    // The chain is over.
+    SetLaneFlag(holdGlow_, en.lane, false);
+    ClearChainHighlights();
+    FinishChain(&hn, true);
+    r.chainQueue.clear();
+    return;
   }
-  // The chain is over.
-  SetLaneFlag(holdGlow_, en.lane, false);
-  ClearChainHighlights();
-  FinishChain(&hn, true);
-  r.chainQueue.clear();
 }
 
 // ---------------------------------------------------------------------------

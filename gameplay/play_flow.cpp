@@ -194,7 +194,9 @@ void PlayFlow::LogClock() {
   if (clockLogEveryMs_ < 0) return;
   if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
   lastMusicLog_ = s_.judgeClock;
-  LB_LOG("clock judge=%d music=%d designed=%d", s_.judgeClock, SongMusicPositionMs(), music_.Origin());
+  const int32_t music = SongMusicPositionMs();
+  LB_LOG("clock judge=%d music=%d designed=%d device=%d", s_.judgeClock, music, music_.Origin(),
+         static_cast<int32_t>(SoundPlayer::Instance()->LastDeviceReportMs()));
 }
 
 // ---------------------------------------------------------------------------
@@ -224,6 +226,14 @@ void PlayFlow::OnPlayAnswer(const MessageRecord& record) {
   // The time-out is the game stage's whoever sent the request (the loading
   // stage sends it in a race); the rest is for the stage that is current.
   ReconProcess* recon = ReconProcess::GetInstance();
+  // Only a start that waits takes its answer. A copy finds none waiting;
+  // a late one finds the reconnect prompt up in its place, and Retry sends
+  // the start again, which the server answers with this very answer.
+  if (!recon->HasResponseTimeout(MessageManager::kPlayTimeoutId, 0)) {
+    LB_LOG("PlayFlow: a play-start answer %d that no start waits for (a copy, or late): dropped",
+           static_cast<int>(a->result));
+    return;
+  }
   recon->RemoveResponseTimeout(MessageManager::kPlayTimeoutId, 0);
   ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
@@ -364,8 +374,19 @@ void PlayFlow::OnEvent(int id) {
 void PlayFlow::SendPlayStartAs(PlayMode requestMode, int value2, int value) {
   const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
   ShowLoading();
-  MessageManager::GetInstance()->SendPlayRequest(song ? song->songId : 0, s_.elapsed / 1000, requestMode,
-                                                 CurrentItemView().GetSelectedCount(), value2, value);
+  MessageManager* server = MessageManager::GetInstance();
+  // After a lost answer the start goes again as the same play.
+  if (startLost_) server->SamePlayAgain();
+  startLost_ = false;
+  server->SendPlayRequest(song ? song->songId : 0, s_.elapsed / 1000, requestMode,
+                          CurrentItemView().GetSelectedCount(), value2, value);
+  // A start that could not go out (the line was down) waits for the
+  // player's Retry: the stage waits for nothing else.
+  ReconProcess* recon = ReconProcess::GetInstance();
+  if (s_.waitingStart && !server->m_bConnected && !recon->HasResponseTimeout(MessageManager::kPlayTimeoutId, 0)) {
+    LB_LOG("PlayFlow: the play start did not go out; it goes after the reconnect");
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
+  }
 }
 
 void PlayFlow::SendPlayStart() { SendPlayStartAs(kPlayNormal, 0, 0); }
@@ -553,6 +574,7 @@ bool PlayFlow::CheckEndOfChart() {
 
 void PlayFlow::OnResponseTimeout(int id, int code) {
   if (id == MessageManager::kPlayTimeoutId) {
+    startLost_ = true;
     ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
     return;
   }
@@ -572,8 +594,13 @@ void PlayFlow::StartReconnect() {
 }
 
 void PlayFlow::OnReconnectResult(int result) {
-  ReconProcess* recon = ReconProcess::GetInstance();
-  if (result == kReconnectLoggedIn) {
+  if (result == kReconnectLoggedIn && s_.waitingStart && IsCurrentStage(s_.game)) {
+    // The start whose answer was lost goes again as the same play: the
+    // server answers it with the answer it gave, so the energy it took
+    // plays this song.
+    ConnectionFlow::GetInstance()->CloseWaitBox();
+    CurrentItemView().SendPlayMessage();
+  } else if (result == kReconnectLoggedIn) {
     if (s_.game) {
       const int mode = s_.game->playMode;
       s_.game->ChangeStage(mode == kPlaySurvival ? StageId::kSelectSong : EntryStage(mode));

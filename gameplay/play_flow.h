@@ -84,6 +84,7 @@ class PlayFlow {
   std::vector<SurvivalRival> rivals_;
   bool fullComboShown_ = false;  // asked for once this song
   bool chartEndDone_ = false;    // the end of the chart was acted on
+  bool startLost_ = false;       // the play start went out, its answer did not come
   TouchFeeder demonstration_;
   int32_t lastMusicLog_ = 0;
   int32_t clockLogEveryMs_ = -1;

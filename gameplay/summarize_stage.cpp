@@ -68,6 +68,7 @@ SummarizeStage::SummarizeStage(Game* game) : IStage(game) {
 SummarizeStage::~SummarizeStage() {
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
+  ConnectionFlow::GetInstance()->Forget(this);
 }
 
 SummarizeUIImpl* SummarizeStage::GetWindow() const { return static_cast<SummarizeUIImpl*>(window); }
@@ -109,6 +110,7 @@ void SummarizeStage::Enter() {
 
   MessageManager* mgr = MessageManager::GetInstance();
   if (previousStage_ == StageId::kGame) {
+    resultLate_ = false;
     LogPlayResult();
     auto* play_stage = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
     SendResult(play_stage && play_stage->reportTimedOut);
@@ -146,6 +148,7 @@ void SummarizeStage::Enter() {
 }
 
 void SummarizeStage::Leave() {
+  resultLate_ = false;
   ClearDigits();
   if (window) {
     window->SetVisible(false);
@@ -175,8 +178,11 @@ void SummarizeStage::LogPlayResult() const {
 void SummarizeStage::SendResult(bool reports) {
   MessageManager* mgr = MessageManager::GetInstance();
   const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
-  if (reports)
+  if (reports) {
+    // The reports go whole again: the waits of the earlier ones are over.
+    ReconProcess::GetInstance()->RemoveResponseTimeouts(MessageManager::kReportTimeoutId);
     for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(start);
+  }
   resultAwaited = false;
   if (game->playMode == kPlayRace) {
     mgr->SendSummarize(game->raceAccountFlag, game->raceDivision, 0, game->raceId);
@@ -205,6 +211,12 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
     if (resultShown && game->GetCurrentStageId() != StageId::kPvpState) return;
     const auto* answer = record->Body<GameScoreResponse>();
     if (!answer) return;
+    // A late answer finds the reconnect prompt up in its place: Retry sends
+    // the result again, which the server answers with this very answer.
+    if (resultLate_ && current) {
+      LB_LOG("SummarizeStage::HanderMessage a result answer after its time-out: dropped");
+      return;
+    }
     HideLoading();
     ReconProcess* recon = ReconProcess::GetInstance();
     recon->RemoveResponseTimeout(kResultTimeoutId, 0);
@@ -403,8 +415,10 @@ void SummarizeStage::OnReconnectPopup(int state) {
 }
 
 void SummarizeStage::OnResponseTimeout(int id, int code) {
-  (void)id;
   (void)code;
+  // A report's late answer (the play stage hands it on) asks for the
+  // reports again, but leaves the result's own answer welcome.
+  if (id == kResultTimeoutId) resultLate_ = true;
   ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
@@ -417,6 +431,7 @@ void SummarizeStage::StartReconnect() {
 void SummarizeStage::OnReconnectResult(int result) {
   ReconProcess* recon = ReconProcess::GetInstance();
   if (result == 0) {
+    resultLate_ = false;
     SendResult(true);
     recon->AddResponseTimeout(kResultTimeoutId, this, 0, kResultTimeoutMs);
     ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));

@@ -73,6 +73,9 @@ class SummarizeStage : public IStage, public ResponseTimeoutHandler {
   void UpdateSongRecord();
   void OnRaceAnswer(const MessageRecord& record);
   int previousStage_ = StageId::kNone;
+  // The result's answer did not come in time: Retry asks for it again, and
+  // a late one is dropped.
+  bool resultLate_ = false;
 };
 
 }  // namespace GamePlay

@@ -13,7 +13,8 @@ struct Pair {
 };
 
 // Every claim and spend: one answer each, and each changes what the player
-// holds, so an answer handled twice is shown or applied twice. Only
+// holds, so an answer handled twice is shown or applied twice; and the
+// answers that move the player to a stage. Only
 // answers that come to a request are counted here: one the server also
 // sends unasked would be dropped.
 constexpr Pair kCounted[] = {
@@ -40,6 +41,10 @@ constexpr Pair kCounted[] = {
     {SubId::kReceiveQuestPrizeRequest, SubId::kReceiveQuestPrizeResponse},
     {SubId::kReceiveNobleGiftRequest, SubId::kReceiveNobleGiftResponse},
     {SubId::kOpenFloorBoxRequest, SubId::kOpenFloorBoxResponse},
+    // moves to a stage: a copy would take the player there again, after
+    // they had gone on
+    {SubId::kPvpEnterRequest, SubId::kPvpEnterResponse},
+    {SubId::kFetchPvpResultRequest, SubId::kFetchPvpResultResponse},
 };
 
 bool IsCounted(int32_t answerId) {

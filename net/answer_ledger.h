@@ -1,7 +1,8 @@
 // Answers that change what the player holds (a purchase, a new guild, an
-// exchange) come once per request. A network or a server may repeat one,
-// and acting on the copy shows a second "Purchase complete" or makes a
-// second guild. The ledger counts each such request as it is sent and lets
+// exchange), or move the player to a stage, come once per request. A
+// network or a server may repeat one, and acting on the copy shows a second
+// "Purchase complete", makes a second guild, or takes the player back to a
+// screen they had left. The ledger counts each such request as it is sent and lets
 // one answer through per request; a copy beyond that is logged and
 // dropped before any handler sees it.
 #pragma once

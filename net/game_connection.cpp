@@ -400,9 +400,11 @@ bool IsAnswered(int32_t requestId) {
   }
 }
 
-// A message the game says moves the player to a stage carries the print
-// of its bytes, by which the dispatcher drops a copy of it arriving while
-// that stage is current.
+// A message the game says moves the player to a stage (one the server
+// sends unasked) carries the print of its bytes, by which the dispatcher
+// drops a copy of it: a copy would enter the stage again and reset what it
+// holds, or take the player back there after they left it. The answers
+// that move the player come once per request through the answer ledger.
 StageMove MoveOf(int32_t keyId, const uint8_t* bytes, size_t n) {
   const int stage = GetConnectionReports().StageMovedTo(keyId);
   if (stage < 0) return StageMove{};
@@ -461,7 +463,8 @@ void GameConnection::SendMsg(const MessageRecord& record) {
   std::lock_guard<std::mutex> lock(sendMutex_);
   LB_LOG("\nSend Msg to Queue: MsgID = %d\n", record.KeyId());
   sendQueue_.push_back(record);
-  if (serialChooser_) sendQueue_.back().head.word0 = serialChooser_(record);
+  // A request that carries its own serial (a play's) keeps it.
+  if (serialChooser_ && record.head.word0 == 0) sendQueue_.back().head.word0 = serialChooser_(record);
   answers_.RequestSent(record.KeyId());
   if (sendObserver_) sendObserver_(sendQueue_.back());
 }

@@ -56,8 +56,17 @@ void ReconProcess::RemoveResponseTimeout(int id, int code) {
   if (it != timeouts_.end()) timeouts_.erase(it);
 }
 
+void ReconProcess::RemoveResponseTimeouts(int id) {
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.id == id; });
+}
+
 bool ReconProcess::HasResponseTimeout(int id, int code) const {
   return std::any_of(timeouts_.begin(), timeouts_.end(), [&](const Entry& e) { return e.id == id && e.code == code; });
+}
+
+void ReconProcess::Forget(const ResponseTimeoutHandler* handler) {
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.owner == handler; });
+  std::erase(listeners_, handler);
 }
 
 void ReconProcess::Update(int elapsedMs) {
@@ -149,6 +158,20 @@ void ReconProcess::HanderMessage(const MessageRecord* record) {
   if (!answer) return;
   answerArrived_ = true;
   m_LoginResponseSuccess = answer->result == 0;
+}
+
+// Each owner hears of its lost answers after they are off the list, so it
+// may ask again at once.
+void ReconProcess::ExpireAnswersOf(ResponseTimeoutHandler* owner) {
+  if (owner == nullptr) return;
+  std::vector<Entry> lost;
+  for (const Entry& e : timeouts_)
+    if (e.owner == owner) lost.push_back(e);
+  std::erase_if(timeouts_, [&](const Entry& e) { return e.owner == owner; });
+  for (const Entry& e : lost) {
+    LB_LOG("OnResponseTimeout %d, %d (the line was lost)", e.id, e.code);
+    owner->OnResponseTimeout(e.id, e.code);
+  }
 }
 
 }  // namespace GamePlay

@@ -44,11 +44,19 @@ class ReconProcess : public MsgHander, public EventManagerHandler {
   // else appends one. A null owner makes an entry that simply expires.
   void AddResponseTimeout(int id, ResponseTimeoutHandler* owner, int code, float ms);
   void RemoveResponseTimeout(int id, int code);
+  // Every entry of that id, whatever its code.
+  void RemoveResponseTimeouts(int id);
   bool HasResponseTimeout(int id, int code) const;
   size_t ResponseTimeoutCount() const { return timeouts_.size(); }
 
   // Every frame, after the received message was handed out.
   void Update(int elapsedMs);
+  // A handler that goes (a test's stage) is told nothing more: its
+  // time-outs and reconnect results are forgotten.
+  void Forget(const ResponseTimeoutHandler* handler);
+  // The answers `owner` waits for went with the line: their time is up
+  // now, each told to the owner at once (null: nothing).
+  void ExpireAnswersOf(ResponseTimeoutHandler* owner);
 
   // [SECTION] reconnect
 

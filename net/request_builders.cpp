@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "core/game_services.h"
 #include "core/login_platform.h"
@@ -51,6 +52,20 @@ void RequestBuilders::AddTimeout(int id, ResponseTimeoutHandler* owner, int code
 }
 
 void RequestBuilders::ClearRequest(MessageRecord& record) { record = MessageRecord{}; }
+
+// Serials start at a random place, so a new run of the game never repeats
+// those of an earlier one for the same player.
+void RequestBuilders::StampPlayStart(MessageRecord& record) {
+  if (!samePlayAgain_ || playSerial_ == 0) {
+    static std::mt19937 random{std::random_device{}()};
+    playSerial_ = playSerial_ == 0 ? static_cast<uint32_t>(random()) : playSerial_ + 1;
+    if (playSerial_ == 0) playSerial_ = 1;
+  } else {
+    LB_LOG("RequestBuilders: the play start sent again keeps its serial %u", playSerial_);
+  }
+  samePlayAgain_ = false;
+  record.head.word0 = playSerial_;
+}
 
 bool RequestBuilders::LineStands() {
   if (connection_.m_bConnected) {
@@ -186,6 +201,7 @@ void RequestBuilders::SendPlayRequest(int songId, int playedSeconds, PlayMode mo
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
   CopyBytes(b.songName, sources.ChartSongName());
+  StampPlayStart(r);
   AddTimeout(kPlayTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kKeyMode), 0, kPlayTimeoutMs);
   connection_.SendMsg(r);
   Services().ShowLoading();
@@ -225,6 +241,7 @@ void RequestBuilders::SendReport(int firstIndex) {
                                                static_cast<uint16_t>(span[2]), static_cast<uint16_t>(span[3])};
   }
   b.reportSeq = ++reportCounter_;
+  StampPlay(r);
   AddTimeout(kReportTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kKeyMode), b.reportSeq, kReportTimeoutMs);
   connection_.SendMsg(r);
 }
@@ -241,6 +258,7 @@ void RequestBuilders::SendResult(int failed) {
   b.gameOver = static_cast<uint8_t>(failed);
   b.playSpeed = static_cast<uint8_t>(gSession ? gSession->playSpeed : 0);
   GetRequestSources().FillStatistics(StatsProfile::GameScore, &b.stats);
+  StampPlay(r);
   connection_.SendMsg(r);
 }
 

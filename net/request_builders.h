@@ -63,6 +63,15 @@ class RequestBuilders {
   int32_t ReportCounter() const { return reportCounter_; }
   int32_t PaPaReportCounter() const { return papaReportCounter_; }
 
+  // A play's requests (its start, reports and result) carry the play's
+  // serial in the head's word0, kept across a lost line: the server answers
+  // a start or a result sent again with its first answer, so the play
+  // takes its energy once and is scored once. Every play start begins a
+  // new play (a new serial) but the one after SamePlayAgain, which is the
+  // last start sent again because its answer never came.
+  uint32_t PlaySerial() const { return playSerial_; }
+  void SamePlayAgain() { samePlayAgain_ = true; }
+
   // Builders: each queues one request, and does nothing while not
   // connected unless it says otherwise.
   // No connected test: the request waits in the queue for the connection.
@@ -218,8 +227,16 @@ class RequestBuilders {
   void SendRankRequest(int songId, int levelKey, int rankKind, int firstIndex, int count, int value1, int value2,
                        int value3);
 
+  // The play start's record gets the play's serial, a new one unless
+  // SamePlayAgain asked for the last; the play's other requests get it as
+  // it stands.
+  void StampPlayStart(MessageRecord& record);
+  void StampPlay(MessageRecord& record) const { record.head.word0 = playSerial_; }
+
   ReconProcess* recon_ = nullptr;
   bool lineLossNoted_ = false;  // logged once per closed line
+  uint32_t playSerial_ = 0;
+  bool samePlayAgain_ = false;
   int32_t reportCounter_ = 0;
   int32_t papaReportCounter_ = 0;
 };

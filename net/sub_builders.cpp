@@ -65,6 +65,7 @@ void RequestBuilders::SendFloorResult(int failed, int hp, int floorValue, int mo
   b.floorId = static_cast<uint32_t>(GetRequestSources().FloorNodeId());
   GetRequestSources().FillStatistics(StatsProfile::FloorResult, &b.stats);
   b.playMode = static_cast<uint8_t>(modeCode);
+  StampPlay(request_);
   connection_.SendMsg(request_);
 }
 
@@ -110,6 +111,7 @@ void RequestBuilders::SendSummarize(int signUpState, int division, int ignored, 
   b.songId = static_cast<uint16_t>(song->songId);
   b.levelKey = static_cast<uint8_t>(ChartLevelKey());
   GetRequestSources().FillStatistics(StatsProfile::RaceResult, &b.stats);
+  StampPlay(request_);
   connection_.SendMsg(request_);
 }
 
@@ -232,6 +234,7 @@ void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount)
   b.startTime = static_cast<uint32_t>(std::time(nullptr));
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
+  StampPlayStart(request_);
   AddTimeout(kPaPaPlayTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kPaPa), 0, kPaPaPlayTimeoutMs);
   connection_.SendMsg(request_);
   Services().ShowLoading();
@@ -259,6 +262,7 @@ void RequestBuilders::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judg
   }
   b.noteCount = static_cast<uint16_t>(b.notes.size());
   b.reportSeq = static_cast<uint32_t>(++papaReportCounter_);
+  StampPlay(request_);
   connection_.SendMsg(request_);
 }
 
@@ -273,6 +277,7 @@ void RequestBuilders::SendPaPaResult(int flag) {
   b.difficulty = rowLevel;
   b.gameOver = static_cast<uint8_t>(flag);
   GetRequestSources().FillStatistics(StatsProfile::PaPaResult, &b.stats);
+  StampPlay(request_);
   connection_.SendMsg(request_);
   if (flag == 0) AddTimeout(kPaPaResultTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kPaPa), 0, kPaPaResultTimeoutMs);
 }
@@ -294,6 +299,7 @@ void RequestBuilders::SendSurviveResult(int a, int b) {
   body.levelKey = static_cast<uint8_t>(ChartLevelKey());
   body.playSeconds = static_cast<uint32_t>(b);
   GetRequestSources().FillStatistics(StatsProfile::SurviveResult, &body.stats);
+  StampPlay(request_);
   connection_.SendMsg(request_);
 }
 

@@ -181,9 +181,9 @@ std::optional<std::vector<uint8_t>> EncodePng(const Rgba& picture) {
   return out;
 }
 
-std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, double scale) {
+std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, double scale, uint64_t maxPixels) {
   if (!(scale > 0 && scale <= 1)) return std::nullopt;
-  std::optional<Rgba> picture = Decode(data, size);
+  std::optional<Rgba> picture = Decode(data, size, maxPixels);
   if (!picture) return std::nullopt;
   return EncodePng(ScaleTo(*picture, static_cast<int>(std::lround(picture->width * scale)),
                            static_cast<int>(std::lround(picture->height * scale))));

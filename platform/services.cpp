@@ -1,6 +1,8 @@
 #include "platform/services.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <netinet/in.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -174,6 +176,20 @@ int GetReachabilityStatus() {
 
 void SetReachabilityForTesting(int status) { gReachabilityOverride = status; }
 
+namespace {
+
+// This machine by its loopback address (127.0.0.0/8, ::1), or by the one
+// name that always means it; "127.example.com" is somebody else's.
+bool IsThisMachine(const std::string& host) {
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return ::inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+}  // namespace
+
 bool IsServerReachable(const std::string& address) {
   const size_t scheme = address.find("://");
   std::string host = address.substr(scheme == std::string::npos ? 0 : scheme + 3);
@@ -185,7 +201,7 @@ bool IsServerReachable(const std::string& address) {
     host = host.substr(0, host.find(':'));
   }
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0) return true;
+  if (IsThisMachine(host)) return true;
   return GetReachabilityStatus() != 0;
 }
 

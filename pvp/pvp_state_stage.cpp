@@ -137,8 +137,9 @@ void PvpStateStage::OnAppBecomeActive() {
 
 void PvpStateStage::Update(int elapsedMs) {
   if (PvpStateUIImpl* screen = Screen()) screen->UpdateScreen(elapsedMs);
-  // The opponent comes when the server finds one, not as an answer.
-  AwaitServerNotice(MatchState == kWaiting && WaitTimer > 0);
+  // The opponent and the match's result come when the server has them,
+  // not as answers.
+  AwaitServerNotice((MatchState == kWaiting || AwaitsResult()) && WaitTimer > 0);
   switch (MatchState) {
     case kIdle:
     case kWaiting:
@@ -166,9 +167,26 @@ void PvpStateStage::Update(int elapsedMs) {
       }
       return;
     }
+    case kPlaying:
+      // A result lost on its way ends the wait as a missing opponent does.
+      if (AwaitsResult() && WaitTimer > 0) {
+        WaitTimer -= elapsedMs;
+        if (WaitTimer <= 0) OnResultTimeout();
+      }
+      return;
     default:
       return;
   }
+}
+
+void PvpStateStage::OnResultTimeout() {
+  LB_LOG("PvpStateStage: no result of room %u/%u within %d ms; the match ends without one", RoomId[0], RoomId[1],
+         kWaitMs);
+  const int32_t home = HomeStage();
+  MatchState = kIdle;
+  ClearRoomIdWords();
+  game->ChangeStage(home);
+  ShowMessageBox("", Config()->GetTableText(TextId::kServerTooSlow), Config()->GetTableText(kTextOk));
 }
 
 void PvpStateStage::OnWaitTimeout() {
@@ -325,7 +343,13 @@ void PvpStateStage::OnMatchResult(const MessageRecord& record) {
     game->ChangeStage(home);
     return;
   }
-  if (!sameRoom) return;
+  if (!sameRoom) {
+    // Garbled, or another match's: it cannot end this one, whose wait goes
+    // on to its time-out.
+    LB_LOG("PvpStateStage::HanderMessage...a match result of room %u/%u, not of this match (%u/%u): ignored",
+           result->room.roomId.word1, result->room.roomId.word2, RoomId[0], RoomId[1]);
+    return;
+  }
   MatchState = kFinished;
   const int current = game->GetCurrentStageId();
   if (current != kStageId && current != StageId::kGame && current != StageId::kPaPaGame &&

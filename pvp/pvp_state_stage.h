@@ -101,6 +101,10 @@ class PvpStateStage : public IStage, public VersusMatchView {
   void OnMatchFound(const MessageRecord& record);
   void OnMatchResult(const MessageRecord& record);
   void OnWaitTimeout();
+  // The match's result did not come within the wait after the song.
+  void OnResultTimeout();
+  // The song was played and its result is awaited on this stage.
+  bool AwaitsResult() const { return MatchState == kPlaying && BackFromGame != 0; }
   // The match's song becomes the selection; false (the match ended) when
   // the room or its song cannot be found.
   bool SelectMatchSong(const RoomRow& row);

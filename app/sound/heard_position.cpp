@@ -2,25 +2,52 @@
 
 #include <algorithm>
 
+void HeardPosition::Reset() {
+  anchored_ = false;
+  count_ = 0;
+}
+
+void HeardPosition::StartAnew(double reportedMs, double nowMs) {
+  Reset();
+  anchored_ = true;
+  lastReport_ = reportedMs;
+  readAt_ = nowMs;
+}
+
+void HeardPosition::AddBound(double reportMs, double startMs) {
+  while (count_ > 0 && At(count_ - 1).startMs >= startMs) --count_;
+  while (count_ > 0 && At(0).reportMs < reportMs - kMemoryMs) {
+    first_ = (first_ + 1) % kBounds;
+    --count_;
+  }
+  if (count_ == kBounds) {
+    first_ = (first_ + 1) % kBounds;
+    --count_;
+  }
+  At(count_++) = {reportMs, startMs};
+}
+
 double HeardPosition::Read(double reportedMs, double nowMs) {
-  if (!anchored_ || nowMs < readAt_ || reportedMs < lastReport_ ||
-      reportedMs - lastReport_ > (nowMs - readAt_) + 2 * kMaxLeadMs) {
-    // A first report, a track moved back or further on than time went, or
-    // a clock that went back: nothing to run on from.
-    anchored_ = true;
-    lastReport_ = anchorMs_ = reportedMs;
-    anchorAt_ = readAt_ = nowMs;
+  if (!anchored_ || nowMs < readAt_ || reportedMs < lastReport_ - kJumpMs) {
+    // A first report (its mix time unknown: a source just started stands at
+    // its first sample until the mixer reaches it), a track moved back, or
+    // a clock that went back: nothing to bound the start with yet.
+    StartAnew(reportedMs, nowMs);
     return reportedMs;
   }
-  const double running = anchorMs_ + (nowMs - anchorAt_);
   readAt_ = nowMs;
-  if (reportedMs != lastReport_) {
-    // The report was mixed some time before it was seen: what the running
-    // estimate holds past it stands, up to one step of the reports.
-    anchorMs_ = std::clamp(running, reportedMs, reportedMs + std::min(reportedMs - lastReport_, kMaxLeadMs));
-    anchorAt_ = nowMs;
-    lastReport_ = reportedMs;
-    return anchorMs_;
+  if (count_ > 0 && reportedMs > nowMs - At(0).startMs + kJumpMs) {
+    // Further on than any mix could carry it: the track was moved on.
+    StartAnew(reportedMs, nowMs);
+    return reportedMs;
   }
-  return std::min(running, reportedMs + kMaxLeadMs);
+  // A report a little behind the last one (a device whose offset and
+  // latency disagree by a sample or a period) says nothing new: the start
+  // stays as the earlier reports bound it.
+  if (reportedMs > lastReport_) {
+    lastReport_ = reportedMs;
+    AddBound(reportedMs, nowMs - reportedMs);
+  }
+  if (count_ == 0) return lastReport_;
+  return std::max(nowMs - At(0).startMs, lastReport_);
 }

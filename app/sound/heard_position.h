@@ -1,35 +1,56 @@
 // Where the music is heard between the device's reports.
 //
 // A sound device says where its source plays only once a mixing period
-// (OpenAL Soft's default: 1024 frames, some 23 ms at 44.1 kHz); read
-// between two mixes, the position stands still and then jumps. A play clock
-// held to such a reading judges every note against a staircase, and on a
-// loaded machine, where a second holds few frames, the steps no longer
-// average out. So the position runs on between reports at the speed of
-// time: a new report re-anchors it, keeping what the running estimate had
-// gained past the report as long as that stays within one period of it (a
-// report is seen late by up to a period, never early), and between reports
-// it never runs more than kMaxLeadMs past the last one, so a device that
-// stalls is seen to stand still.
+// (OpenAL Soft's default: 1024 frames, some 23 ms at 44.1 kHz), and only
+// when its mixer has run: read between two mixes the position stands
+// still and then jumps, and a mixer starved on a loaded machine leaves it
+// standing for hundreds of ms before it mixes what it owes at once. What is
+// heard, though, runs on at the speed of time. So the estimate is the
+// steady clock less the music's start as the reports bound it: a report
+// first seen at `now` was mixed at or before `now`, so the music started at
+// or before `now - report`, and the smallest such bound over the last
+// kMemoryMs of the track is the start (a read right after a mix gives it
+// within a ms or two). Between reports and through a stall the estimate
+// runs on with the clock; a device whose clock runs slow, or that loses
+// time for good (an underrun), is followed within kMemoryMs of the track.
+// The estimate never lies behind the device's own report.
 #pragma once
 
-#include <optional>
+#include <array>
+#include <cstddef>
 
 class HeardPosition {
  public:
-  // The most the estimate runs past the device's last report.
-  static constexpr double kMaxLeadMs = 50.0;
+  // How much of the track the start is bounded over.
+  static constexpr double kMemoryMs = 2000.0;
+  // A report this far past the estimate is a track moved on, not a mix.
+  static constexpr double kJumpMs = 250.0;
 
   // The device reports `reportedMs` of the track, read at `nowMs` of a
   // steady clock; the estimate of what is heard now.
   double Read(double reportedMs, double nowMs);
   // The track stopped, was moved or replaced: the next report starts anew.
-  void Reset() { anchored_ = false; }
+  void Reset();
 
  private:
+  struct Bound {
+    double reportMs;  // a report, when it was first seen...
+    double startMs;   // ...bounds the music's start to at most this
+  };
+  // The bounds that may yet be the smallest, oldest first and each smaller
+  // than the one before it (a later report's bound replaces every larger
+  // one before it), so the smallest is the first. Reports come once a
+  // mixing period (some 2 to 23 ms): this holds more than kMemoryMs of the
+  // shortest periods; when full, the oldest goes.
+  static constexpr size_t kBounds = 1024;
+
+  void StartAnew(double reportedMs, double nowMs);
+  void AddBound(double reportMs, double startMs);
+  Bound& At(size_t i) { return bounds_[(first_ + i) % kBounds]; }
+
   bool anchored_ = false;
-  double lastReport_ = 0;  // the device's last reading
-  double anchorMs_ = 0;    // the estimate at anchorAt_
-  double anchorAt_ = 0;
-  double readAt_ = 0;  // the last read
+  double lastReport_ = 0;
+  double readAt_ = 0;
+  std::array<Bound, kBounds> bounds_{};
+  size_t first_ = 0, count_ = 0;
 };

@@ -4,7 +4,9 @@
 #include <AL/alext.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -171,15 +173,22 @@ int64_t SoundPlayer::HeardFrame() {
     frame = state == AL_STOPPED ? queue_.back().startFrame + queue_.back().frames : queue_.front().startFrame;
   } else {
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-    frame = queue_.back().startFrame + queue_.back().frames;
-    int64_t left = offset;
-    for (const Queued& q : queue_) {
-      if (left < q.frames) {
-        frame = q.startFrame + left;
-        break;
-      }
-      left -= q.frames;
+    return TrackFrameAt(offset);
+  }
+  if (lengthFrames_ > 0) frame = loop_ ? frame % lengthFrames_ : std::min(frame, lengthFrames_);
+  return frame;
+}
+
+int64_t SoundPlayer::TrackFrameAt(int64_t offset) const {
+  if (queue_.empty()) return decodeFrame_;
+  int64_t frame = queue_.back().startFrame + queue_.back().frames;
+  int64_t left = std::max<int64_t>(offset, 0);
+  for (const Queued& q : queue_) {
+    if (left < q.frames) {
+      frame = q.startFrame + left;
+      break;
     }
+    left -= q.frames;
   }
   if (lengthFrames_ > 0) frame = loop_ ? frame % lengthFrames_ : std::min(frame, lengthFrames_);
   return frame;
@@ -286,6 +295,7 @@ double SoundPlayer::CurrentTime() {
 }
 
 std::optional<double> SoundPlayer::HeardPositionMs() {
+  lastDeviceReportMs_ = -1;
   if (!streaming_ || source_ == 0 || rate_ <= 0 || !EngineOpen()) return std::nullopt;
   if (SoundEngine::GetInstance()->IsSilentDevice()) {
     if (!silentLogged_) LB_LOG("SoundPlayer: the null sound output is heard by no one; the play clocks keep the frames' time");
@@ -303,18 +313,26 @@ std::optional<double> SoundPlayer::HeardPositionMs() {
     heard_.Reset();
     return std::nullopt;
   }
-  double ms = static_cast<double>(HeardFrame()) * 1000.0 / rate_;
-  // Mixed is not yet heard: the device's queue lies between.
+  // Mixed is not yet heard: the device's queue lies between. The offset
+  // and the latency come from one call: read apart, a mix between them
+  // pairs an offset with the latency of another period, and the position
+  // seems a period further on than it is.
   static const auto getSourcedv = alIsExtensionPresent("AL_SOFT_source_latency")
                                       ? reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"))
                                       : nullptr;
-  if (getSourcedv) {
-    ALdouble offsetAndLatency[2] = {0, 0};
-    getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, offsetAndLatency);
-    if (alGetError() == AL_NO_ERROR && offsetAndLatency[1] > 0) ms -= offsetAndLatency[1] * 1000.0;
+  ALdouble offsetAndLatency[2] = {0, 0};
+  double ms;
+  if (getSourcedv && (getSourcedv(source_, AL_SEC_OFFSET_LATENCY_SOFT, offsetAndLatency), alGetError() == AL_NO_ERROR)) {
+    const double queued = offsetAndLatency[0] * rate_;  // frames into the source's queue
+    const double whole = std::floor(queued);
+    ms = (static_cast<double>(TrackFrameAt(static_cast<int64_t>(whole))) + (queued - whole)) * 1000.0 / rate_ -
+         std::max(offsetAndLatency[1], 0.0) * 1000.0;
+  } else {
+    ms = static_cast<double>(HeardFrame()) * 1000.0 / rate_;
   }
   const double now =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  lastDeviceReportMs_ = ms;
   return heard_.Read(ms, now);
 }
 

@@ -53,6 +53,9 @@ class SoundPlayer : public SoundDeviceListener {
   // nothing on the null output, on a game clock that is not the real one
   // (each reason logged once), or while nothing plays.
   std::optional<double> HeardPositionMs();
+  // The device's own report behind the last HeardPositionMs (less its
+  // latency), or -1: what the clock benchmark tells a stalled mixer by.
+  double LastDeviceReportMs() const { return lastDeviceReportMs_; }
   // Per frame: refills the source, loops, notices the end.
   void Update();
 
@@ -113,6 +116,8 @@ class SoundPlayer : public SoundDeviceListener {
   // the source's offset into it; the decoder's position when nothing is
   // queued.
   int64_t HeardFrame();
+  // The track's frame `offset` frames into the source's queue.
+  int64_t TrackFrameAt(int64_t offset) const;
   // Stops the source, forgets the queue and puts the decoder where the
   // player was heard, so the next start goes on from there.
   void Rewind();
@@ -144,6 +149,7 @@ class SoundPlayer : public SoundDeviceListener {
   bool silentLogged_ = false;
   bool unrealClockLogged_ = false;
   HeardPosition heard_;
+  double lastDeviceReportMs_ = -1;
 };
 
 // The interruption flag the key-mode game stage reads and clears.

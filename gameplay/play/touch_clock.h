@@ -9,8 +9,12 @@
 // frames around it. The frame's clock stands in, with a log line, when:
 // - the touch has no stamp (a script's tap) or the clock is not running
 //   (no log line: there is nothing better);
-// - the stamp lies more than kTouchStampLimitMs either side of `movedAt`
-//   (a minute-old event, another clock, a stall longer than any frame);
+// - the stamp lies more than kTouchStampLimitMs after `movedAt`, or that
+//   much before the clock began to run (a minute-old event, another clock).
+//   However long the frames were since then, a stamp within them is judged
+//   where it happened: what the fingers did while the game stalled is
+//   judged in the stall, never at the thaw, where it would take notes due
+//   long after it;
 // - the touch screen refused the stamp: one in the future, one earlier
 //   than the stamp before it, a second touch-down on an id already down
 //   (TouchScreen::HandleTouch).
@@ -22,16 +26,17 @@
 
 namespace GamePlay {
 
-// How far a touch's stamp may lie from the moment its clock last moved. A
-// frame is never this long in play; a stamp this far off is not this play's.
+// How far a touch's stamp may lie outside the time its clock ran; a stamp
+// this far off is not this play's.
 inline constexpr int32_t kTouchStampLimitMs = 1000;
 
 // The judge clock at the moment of the touch the touch screen is handing
 // out now. `frameClock` is the judge clock as the last frame left it,
-// `movedAt` the game's clock when it did; `who` names the mode in the log.
-int32_t JudgeClockAtTouch(int32_t frameClock, uint32_t movedAt, bool running, const char* who);
+// `movedAt` the game's clock when it did and `runsSince` the game's clock
+// when it began to run without a stop; `who` names the mode in the log.
+int32_t JudgeClockAtTouch(int32_t frameClock, uint32_t movedAt, uint32_t runsSince, bool running, const char* who);
 
 // The same for a stamp already in hand (a table of cases, a replay).
-int32_t JudgeClockAtStamp(int32_t frameClock, uint32_t movedAt, uint32_t stamp, const char* who);
+int32_t JudgeClockAtStamp(int32_t frameClock, uint32_t movedAt, uint32_t runsSince, uint32_t stamp, const char* who);
 
 }  // namespace GamePlay

@@ -333,7 +333,6 @@ void ShortFloorModeStage::OnResponseTimeout(int id, int code) {
 }
 
 void ShortFloorModeStage::OnReconnectResult(int result) {
-  ReconProcess* recon = ReconProcess::GetInstance();
   if (result == kReconnectLoggedIn) QueryFloors();
   else if (result == kReconnectLoginRefused) ConnectionFlow::GetInstance()->CloseWaitBox();
   else ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);

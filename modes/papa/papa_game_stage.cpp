@@ -67,6 +67,7 @@ PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) {
 PaPaGameStage::~PaPaGameStage() {
   EventManager::GetInstance()->RemoveHandler(this);
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
+  ConnectionFlow::GetInstance()->Forget(this);
 }
 
 bool PaPaGameStage::LoadChart(std::string& file) {
@@ -164,7 +165,9 @@ void PaPaGameStage::Leave() {
 
 void PaPaGameStage::Update(int elapsedMs) {
   // The clock runs from one frame's move to the next; a frame that stops
-  // short of moving it leaves touches at the clock where it stands.
+  // short of moving it leaves touches at the clock where it stands, and
+  // ends the clock's run.
+  const bool ranOn = clockRunning;
   clockRunning = false;
   if (roleCountdownRunning) {
     if (roleCountdown < 1) {
@@ -206,6 +209,7 @@ void PaPaGameStage::Update(int elapsedMs) {
   // The frame's time, held to the music heard.
   playClock += music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs());
   clockMovedAt = GetTimeMs();
+  if (!ranOn) clockRunsSince = clockMovedAt;
   clockRunning = true;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
@@ -413,8 +417,18 @@ bool PaPaGameStage::RefuseEmptyPlay() {
 void PaPaGameStage::SendPlayRequest() {
   if (RefuseEmptyPlay()) return;
   const PapaSongRow* row = SelectedPaPaSongRow();
-  MessageManager::GetInstance()->SendPaPaPlay(row ? row->id : 0, static_cast<int>(elapsedReal / 1000.0f),
-                                              CurrentItemView().GetSelectedCount());
+  MessageManager* server = MessageManager::GetInstance();
+  // After a lost answer the start goes again as the same play.
+  if (timeoutId == MessageManager::kPaPaPlayTimeoutId) server->SamePlayAgain();
+  timeoutId = kNoTimeout;
+  server->SendPaPaPlay(row ? row->id : 0, static_cast<int>(elapsedReal / 1000.0f), CurrentItemView().GetSelectedCount());
+  // A start that could not go out (the line was down) waits for the
+  // player's Retry.
+  ReconProcess* recon = ReconProcess::GetInstance();
+  if (!server->m_bConnected && !recon->HasResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0)) {
+    LB_LOG("PaPaGameStage: the play start did not go out; it goes after the reconnect");
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
+  }
 }
 
 void PaPaGameStage::OnItemUsed(int32_t itemId) {
@@ -466,6 +480,14 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
   const PaPaPlayResponse* a = record.Body<PaPaPlayResponse>();
   if (a == nullptr) return;
   ReconProcess* recon = ReconProcess::GetInstance();
+  // Only a start that waits takes its answer. A copy finds none waiting;
+  // a late one finds the reconnect prompt up in its place, and Retry sends
+  // the start again, which the server answers with this very answer.
+  if (!recon->HasResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0)) {
+    LB_LOG("PaPaGameStage: a play-start answer %d that no start waits for (a copy, or late): dropped",
+           static_cast<int>(a->result));
+    return;
+  }
   recon->RemoveResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0);
   ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
@@ -556,13 +578,16 @@ void PaPaGameStage::OnResponseTimeout(int id, int code) {
 }
 
 void PaPaGameStage::OnReconnectResult(int result) {
-  ReconProcess* recon = ReconProcess::GetInstance();
   if (result == 0) {
-    if (timeoutId == MessageManager::kPaPaPlayTimeoutId) {
+    if (waiting && !finished && game->GetCurrentStageId() == kStageId) {
+      // The start never answered, or never sent.
       SendPlayRequest();
     } else if (timeoutId == MessageManager::kPaPaResultTimeoutId || timeoutId == PaPaRandomLuckManager::kLuckTimeoutId) {
+      timeoutId = kNoTimeout;
       PaPaRandomLuckManager::GetInstance()->Resend();
       ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+    } else {
+      ConnectionFlow::GetInstance()->CloseWaitBox();
     }
     return;
   }

@@ -64,7 +64,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void OnResponseTimeout(int id, int code) override;
   void OnReconnectResult(int result) override;
   void StartReconnect() override;
-  bool HoldsReconnectPrompt() override { return !itemPageShown; }
+  // Only the song itself holds the prompt back: the item page before it
+  // and the draw and the result after it are screens like any other.
+  bool HoldsReconnectPrompt() override { return !itemPageShown && !finished; }
 
   // `force` pauses again a stage already paused; `showPopup` 0 is the
   // stage's own pause before the revive offer.
@@ -102,6 +104,7 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   // whether it runs: a touch between frames is judged at the play clock
   // of its own moment (gameplay/play/touch_clock.h).
   uint32_t clockMovedAt = 0;
+  uint32_t clockRunsSince = 0;  // since when it has run without a stop
   bool clockRunning = false;
   bool paused = false;
   int32_t reviveCount = 0;

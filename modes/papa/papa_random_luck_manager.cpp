@@ -93,8 +93,14 @@ void PaPaRandomLuckManager::SendReport(int flag) {
 
 void PaPaRandomLuckManager::SendLuckRequest() {
   MessageManager* manager = MessageManager::GetInstance();
-  if (!manager->m_bConnected || SelectedPaPaSongRow() == nullptr) {
-    LB_LOG("PaPaRandomLuckManager::SendLuckRequest not connected or no song; nothing sent");
+  if (SelectedPaPaSongRow() == nullptr) {
+    LB_LOG("PaPaRandomLuckManager::SendLuckRequest no song; nothing sent");
+    return;
+  }
+  if (!manager->m_bConnected) {
+    // The draw waits for the player's Retry, as one whose answer never came.
+    LB_LOG("PaPaRandomLuckManager::SendLuckRequest the line is down; the draw goes after the reconnect");
+    if (ResponseTimeoutHandler* stage = StageTimeoutOwner(StageId::kPaPaGame)) stage->OnResponseTimeout(kLuckTimeoutId, 0);
     return;
   }
   manager->SendPaPaLuckDraw();
@@ -104,7 +110,14 @@ void PaPaRandomLuckManager::SendLuckRequest() {
 
 void PaPaRandomLuckManager::SendResult() {
   awaitingResult_ = true;
-  MessageManager::GetInstance()->SendPaPaResult(0);
+  MessageManager* manager = MessageManager::GetInstance();
+  manager->SendPaPaResult(0);
+  if (manager->m_bConnected) return;
+  // The line is down: the result waits for the player's Retry, as one
+  // whose answer never came would.
+  LB_LOG("PaPaRandomLuckManager::SendResult the line is down; the result goes after the reconnect");
+  if (ResponseTimeoutHandler* stage = StageTimeoutOwner(StageId::kPaPaGame))
+    stage->OnResponseTimeout(MessageManager::kPaPaResultTimeoutId, 0);
 }
 
 void PaPaRandomLuckManager::Close() {
@@ -154,6 +167,13 @@ void PaPaRandomLuckManager::OnResultAnswer(const MessageRecord& record) {
     return;
   }
   ReconProcess* recon = ReconProcess::GetInstance();
+  // A late answer finds the reconnect prompt up in its place: Retry sends
+  // the result again, which the server answers with this very answer.
+  if (!recon->HasResponseTimeout(MessageManager::kPaPaResultTimeoutId, 0)) {
+    LB_LOG("PaPaRandomLuckManager::HanderMessage result answer %d after its time-out; dropped",
+           static_cast<int>(static_cast<int16_t>(a->result)));
+    return;
+  }
   recon->RemoveResponseTimeout(MessageManager::kPaPaResultTimeoutId, 0);
   ConnectionFlow::GetInstance()->CloseWaitBox();
   const int32_t result = static_cast<int16_t>(a->result);

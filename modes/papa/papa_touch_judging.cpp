@@ -62,7 +62,7 @@ int32_t WindowOpensAt(const NoteBase* note) {
 bool PaPaGameStage::TouchesAccepted() const { return game && game->GetCurrentStageId() == kStageId; }
 
 int32_t PaPaGameStage::TouchMoment() const {
-  return JudgeClockAtTouch(playClock, clockMovedAt, clockRunning, "papa judge");
+  return JudgeClockAtTouch(playClock, clockMovedAt, clockRunsSince, clockRunning, "papa judge");
 }
 
 int32_t PaPaGameStage::KnownUntil(const PaPaTouchRecord& r) const {

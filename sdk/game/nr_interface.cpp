@@ -293,7 +293,7 @@ bool NRInterface::sendPhotoContent(int scene, const char* mediaTagName, const un
   message->messageAction = Text(messageAction);
   message->mediaTagName = Text(mediaTagName);
   if (std::optional<std::vector<uint8_t>> thumb =
-          lb::picture::ScaledPng(imgData, static_cast<size_t>(imgDataLen), kPictureThumbScale)) {
+          lb::picture::ScaledPng(imgData, static_cast<size_t>(imgDataLen), kPictureThumbScale, kMaxPictureThumbSource)) {
     message->setThumbImage(*thumb);
   }
   sendNrRequest(message, scene);

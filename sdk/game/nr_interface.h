@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/picture_codec.h"
 #include "sdk/game/lq_interface.h"
 #include "sdk/social2/nr_api.h"
 
@@ -30,6 +31,9 @@ class NRInterface : public LQInterfaceImpl, public NRApiDelegate {
   // A picture message must stay under this.
   static constexpr int kMaxPictureBytes = 10 * 1048576;
   static constexpr double kPictureThumbScale = 0.2;
+  // The picture a picture message's thumbnail is made from: a photo at
+  // most (a larger one goes without a thumbnail).
+  static constexpr uint64_t kMaxPictureThumbSource = lb::picture::kMaxPhotoPixels;
   // 29 days: the refresh token's lifetime.
   static constexpr int64_t kRefreshTokenLifetime = 2505600;
 

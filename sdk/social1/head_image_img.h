@@ -32,8 +32,9 @@ class Img {
   static constexpr double kRedrawSide = 640;
   static constexpr uint64_t kReduceAbovePixels = 4194304;
   static constexpr double kReducedLongSide = 2048;
-  // A picture held whole in memory: at most 64 MiB of pixels.
-  static constexpr uint64_t kMaxDecodedPixels = (64ull << 20) / 4;
+  // No larger than the platform takes as a head picture: a larger one is
+  // refused there anyway, and would only take memory here.
+  static constexpr uint64_t kMaxDecodedPixels = lb::picture::kMaxPhotoPixels;
 
   // PNG or JPEG bytes as pixels; none for bytes that do not decode, or a
   // picture of no size or over kMaxDecodedPixels.

@@ -275,7 +275,7 @@ void LumoApiTaskDownloadURLObjectPreviewData::requestDidLoadRawResponse(KarvaneR
   std::shared_ptr<LumoApiTask> keep = shared_from_this();
   if (IsLinkWith(urlMsg.get(), false)) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
-    if (lb::picture::Decode(bytes, data.size())) {
+    if (lb::picture::Decode(bytes, data.size(), lb::picture::kMaxPhotoPixels)) {
       static_cast<LumoApiURLObject&>(*urlMsg->object).previewImageData.assign(bytes, bytes + data.size());
     } else {
       LB_LOG("LumoApiTask: the preview's %zu bytes are no picture; the share goes without it", data.size());
@@ -306,7 +306,7 @@ void LumoApiTaskUploadURLObjectPreviewData::main() {
   }
   auto* object = static_cast<LumoApiURLObject*>(urlMsg->object.get());
   std::optional<lb::picture::Rgba> picture =
-      lb::picture::Decode(object->previewImageData.data(), object->previewImageData.size());
+      lb::picture::Decode(object->previewImageData.data(), object->previewImageData.size(), lb::picture::kMaxPhotoPixels);
   std::optional<lb::picture::Rgba> cropped =
       picture ? LumoApiCropImageToFill(*picture, kSide, kSide) : std::optional<lb::picture::Rgba>();
   std::vector<uint8_t> jpeg;

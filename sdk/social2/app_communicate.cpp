@@ -129,7 +129,9 @@ bool AppCommunicateData::MakeMediaMessage(const NRMediaMessage* m) {
       m->thumbData.size() > kMaxThumbBytes || Over(m->mediaTagName, kMaxTagName) ||
       Over(m->messageExt, kMaxExtOrAction) || Over(m->messageAction, kMaxExtOrAction))
     return false;
-  if (!m->thumbData.empty() && !lb::picture::Decode(m->thumbData.data(), m->thumbData.size())) return false;
+  if (!m->thumbData.empty() &&
+      !lb::picture::Decode(m->thumbData.data(), m->thumbData.size(), lb::picture::kMaxThumbnailPixels))
+    return false;
   PutIfSet("title", m->title);
   PutIfSet("description", m->description);
   PutData("thumbData", m->thumbData);

@@ -10,7 +10,8 @@ constexpr int kThumbQuality = 60;
 
 void NRMediaMessage::setThumbImage(const std::vector<uint8_t>& picture) {
   if (picture.empty()) return;
-  std::optional<lb::picture::Rgba> pixels = lb::picture::Decode(picture.data(), picture.size());
+  std::optional<lb::picture::Rgba> pixels =
+      lb::picture::Decode(picture.data(), picture.size(), lb::picture::kMaxThumbnailPixels);
   if (!pixels) return;
   std::vector<uint8_t> jpeg;
   if (lb::EncodeJpeg(pixels->pixels.data(), pixels->width, pixels->height, kThumbQuality, &jpeg)) thumbData = jpeg;

@@ -1,8 +1,9 @@
-// The music's position between the device's reports: read at frames of
-// every length against a device that moves it once a mixing period, the
-// estimate comes within a couple of ms of what is truly heard where the
-// raw reading lags by up to a whole period; a stalled device is seen to
-// stand still, and a track moved back starts the estimate anew.
+// The music's position between the device's reports: a simulated mixer
+// that moves the position once a period, on time or starved, read at
+// frames of every length. The estimate keeps within a couple of ms of what
+// is truly heard where the raw reading lags by up to a period, runs on
+// through a mixer that stood still and then caught up, follows a device
+// that lost time for good, and starts anew on a track moved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,45 +17,96 @@ namespace {
 // OpenAL Soft's default mixing period at 44.1 kHz.
 constexpr double kPeriodMs = 1024.0 * 1000.0 / 44100.0;
 
-double Reported(double trueMs) { return std::floor(trueMs / kPeriodMs) * kPeriodMs; }
+// A mixer that mixes a period whenever one is due, unless it is stalled.
+// Once it runs again it mixes what it owes at once, as the wave writer
+// does, so nothing heard was late; or, `dropped`, the device played
+// silence meanwhile (an underrun) and the music goes on that much later.
+struct Mixer {
+  double start = 0;
+  double stalledFrom = -1, stalledTo = -1;
+  bool dropped = false;
+  double mixed = 0;  // the position the device reports
 
-TEST(HeardPosition, RunsBetweenReportsWithinAFewMsOnFramesOfAnyLength) {
+  double Heard(double now) const {
+    double t = now - start;
+    if (dropped && now >= stalledFrom) t -= std::min(now, stalledTo) - stalledFrom;
+    return std::max(0.0, t);
+  }
+  double Report(double now) {
+    if (now >= stalledFrom && now < stalledTo) return mixed;
+    mixed = std::floor(Heard(now) / kPeriodMs) * kPeriodMs;
+    return mixed;
+  }
+};
+
+TEST(HeardPosition, KeepsWithinAFewMsOfWhatIsHeard) {
   const struct {
     const char* what;
     std::vector<double> frames;  // repeated
+    double stallFrom, stallMs;   // the mixer stands still this long, from this moment of the track
+    double worst;
   } cases[] = {
-      {"steady 60 Hz", {16.7}},
-      {"uneven", {16.0, 17.0, 33.0, 9.0, 16.5}},
-      {"loaded: every fourth frame 300 ms", {16.7, 16.7, 16.7, 300.0}},
+      {"steady 60 Hz", {16.7}, -1, 0, 2.0},
+      {"uneven", {16.0, 17.0, 33.0, 9.0, 16.5}, -1, 0, 2.0},
+      {"loaded: every fourth frame 300 ms", {16.7, 16.7, 16.7, 300.0}, -1, 0, 3.0},
+      {"a mixer starved 400 ms, then caught up", {16.7}, 9000, 400, 2.0},
+      {"a mixer starved 900 ms on a loaded machine", {16.7, 16.7, 16.7, 300.0}, 9000, 900, 3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HeardPosition heard;
+    Mixer mixer;
     double now = 5000.0, worstRaw = 0, worst = 0;
-    const double start = now + 3.0;  // the music starts between two frames
-    for (size_t i = 0; now < start + 20000.0; ++i) {
+    mixer.start = now + 3.0;  // the music starts between two frames
+    mixer.stalledFrom = mixer.start + c.stallFrom;
+    mixer.stalledTo = mixer.stalledFrom + c.stallMs;
+    for (size_t i = 0; now < mixer.start + 20000.0; ++i) {
       now += c.frames[i % c.frames.size()];
-      const double truth = now - start;
-      const double estimate = heard.Read(Reported(truth), now);
+      const double truth = mixer.Heard(now);
+      const double report = mixer.Report(now);
+      const double estimate = heard.Read(report, now);
+      EXPECT_GE(estimate, report) << "never behind the device's own report";
       if (truth < 2000.0) continue;  // the first reports settle it
-      worstRaw = std::max(worstRaw, truth - Reported(truth));
+      worstRaw = std::max(worstRaw, truth - report);
       worst = std::max(worst, std::fabs(estimate - truth));
     }
     EXPECT_GT(worstRaw, 15.0) << "the raw reading lags by most of a period";
-    EXPECT_LT(worst, 3.0);
+    EXPECT_LT(worst, c.worst);
   }
 }
 
-TEST(HeardPosition, AStalledDeviceStandsStillAndATrackMovedBackStartsAnew) {
+TEST(HeardPosition, FollowsADeviceThatLostTimeAndStartsAnewOnATrackMoved) {
   HeardPosition heard;
+  Mixer mixer;
   double now = 0;
-  for (; now < 1000.0; now += 16.0) heard.Read(Reported(now), now);
-  const double last = Reported(now);
+  for (; now < 6000.0; now += 16.0) heard.Read(mixer.Report(now), now);
+  // An underrun: 200 ms of silence, and the music goes on that much later.
+  mixer.stalledFrom = now;
+  mixer.stalledTo = now + 200.0;
+  mixer.dropped = true;
   double estimate = 0;
-  for (int i = 0; i < 20; ++i, now += 16.0) estimate = heard.Read(last, now);
-  EXPECT_LE(estimate, last + HeardPosition::kMaxLeadMs) << "no further than its lead past the last report";
-  EXPECT_DOUBLE_EQ(heard.Read(100.0, now), 100.0) << "a track moved back is read as it is";
-  EXPECT_DOUBLE_EQ(heard.Read(100.0, now + 10.0), 110.0);
+  for (; now < 6000.0 + HeardPosition::kMemoryMs + 500.0; now += 16.0)
+    estimate = heard.Read(mixer.Report(now), now);
+  EXPECT_NEAR(estimate, mixer.Heard(now - 16.0), 2.0) << "followed once the old reports are forgotten";
+
+  // A report a little behind the last one is no new start: the estimate
+  // runs on where the earlier reports put it.
+  const double before = heard.Read(mixer.Report(now), now);
+  EXPECT_NEAR(heard.Read(mixer.Report(now) - kPeriodMs, now + 10.0), before + 10.0, 1e-6);
+  now += 16.0;
+
+  // A device whose position never moves is not run on.
+  HeardPosition still;
+  EXPECT_DOUBLE_EQ(still.Read(0.0, 100.0), 0.0);
+  EXPECT_DOUBLE_EQ(still.Read(0.0, 900.0), 0.0);
+
+  // A track moved back, or on further than a mix could carry it, is read
+  // as it is and run on from there.
+  const double last = estimate;
+  EXPECT_DOUBLE_EQ(heard.Read(100.0, now), 100.0);
+  EXPECT_NEAR(heard.Read(100.0 + kPeriodMs, now + 10.0), 100.0 + kPeriodMs, 1e-6);
+  EXPECT_NEAR(heard.Read(100.0 + kPeriodMs, now + 15.0), 105.0 + kPeriodMs, 1e-6);
+  EXPECT_DOUBLE_EQ(heard.Read(last + 5000.0, now + 20.0), last + 5000.0);
 }
 
 }  // namespace

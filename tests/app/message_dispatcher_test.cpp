@@ -198,10 +198,10 @@ TEST_F(MessageDispatcherTest, QueueRefusesPastItsBoundsAndDeliversTheQueuedRecor
   EXPECT_EQ(log, (std::vector<std::string>{"a:7"}));
 }
 
-// An answer that moves the player to a stage: its copy while the stage is
-// current is dropped; a different one, or one while another stage is
-// current, goes through.
-TEST_F(MessageDispatcherTest, ACopyOfAStageMovingAnswerWhileItsStageIsCurrentIsDropped) {
+// A message that moves the player to a stage: its copy is dropped, while
+// the stage is current and after the player has left it again; a
+// different one goes through.
+TEST_F(MessageDispatcherTest, ACopyOfAStageMovingMessageIsDroppedAlsoAfterTheStageWasLeft) {
   lbtest::CallLog calls;
   lbtest::RecordingSteps steps{calls};
   lbtest::RecordingServices services{calls};
@@ -210,26 +210,28 @@ TEST_F(MessageDispatcherTest, ACopyOfAStageMovingAnswerWhileItsStageIsCurrentIsD
   game.SetServices(&services);
   for (int id : {44, 46}) game.AddStage(new lbtest::RecordingStage(&game, id, calls));
   game.ChangeStage(44);
-  Handler& entry = Make("entry", {300});
-  Register(entry);
+  Handler& found = Make("found", {300});
+  Register(found);
   auto push = [&](int tag, uint64_t print) {
     std::lock_guard<std::mutex> lock(d->GetMutex());
     auto record = std::make_shared<MessageRecord>();
     record->head.msgId = 300;
     record->subId = tag;
-    d->PushMessage(300, std::move(record), 0, GamePlay::StageMove{46, 435, print});
+    d->PushMessage(300, std::move(record), 0, GamePlay::StageMove{46, 436, print});
   };
   push(1, 7);  // moves the player on 44: handled
   d->DispatchOne();
   game.ChangeStage(46);
   for (int copy = 2; copy <= 5; ++copy) push(copy, 7);
-  push(6, 8);  // another entry: handled
+  push(6, 8);  // another match: handled
   push(7, 8);  // its copy: dropped
   for (int i = 0; i < 6; ++i) d->DispatchOne();
   game.ChangeStage(44);
-  push(8, 8);  // the same print, but the stage was left: handled
+  push(8, 8);  // a late copy after the player left: dropped all the same
+  push(9, 9);  // a new one: handled
   d->DispatchOne();
-  EXPECT_EQ(log, (std::vector<std::string>{"entry:1", "entry:6", "entry:8"}));
+  d->DispatchOne();
+  EXPECT_EQ(log, (std::vector<std::string>{"found:1", "found:6", "found:9"}));
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST(LineLostRoad, AVersusEntryAnsweredFiveTimesEntersTheWaitOnce) {
   EXPECT_TRUE(Has(said, "localserver: MsgID_PvpEnter_Response sent 5 times")) << said;
   EXPECT_EQ(Count(out, "Game::ChangeStage 44 -> 46"), 1u) << out;
   EXPECT_EQ(Count(out, "Game::ChangeStage 46 -> 46"), 0u) << out;
-  EXPECT_EQ(Count(out, "a second copy of answer 435 while its stage 46 is current: ignored"), 4u) << out;
+  EXPECT_EQ(Count(out, "a second copy of answer 435 (no request waits for it): ignored"), 4u) << out;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "answer_fill.h"
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"
@@ -44,6 +45,7 @@
 #include "net/framing.h"
 #include "net/message_manager.h"
 #include "net/protocol/message_codec.h"
+#include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/egl_surfaceless.h"
 #include "platform/glview.h"
@@ -57,7 +59,10 @@ namespace {
 using namespace GamePlay;
 
 // The stages a player reaches by the menus and the plays, where answers
-// arrive: menus, the result screens, the versus and guild stages.
+// arrive: menus, the result screens, the versus and guild stages, and the
+// loading and play stages of both modes, whose entry shows the item page
+// (the play starts' answers and the item page's purchases come there).
+// The seeds' stage bytes index this list: new stages go at its end.
 constexpr int kStages[] = {
     StageId::kMainPage,     StageId::kSelectMode,    StageId::kSelectSong,  StageId::kRank,
     StageId::kShopping,     StageId::kQuest,         StageId::kMsgBox,      StageId::kFloorStart,
@@ -66,6 +71,20 @@ constexpr int kStages[] = {
     StageId::kMyGuild,      StageId::kGuildRank,     StageId::kStarMall,    StageId::kPaPaSelectSong,
     StageId::kActiveLogin,  StageId::kSummarize,     StageId::kGameOver,    StageId::kFloorSum,
     StageId::kPvpCompare,   StageId::kPvpScore,      StageId::kWinnerNotify, StageId::kSurviveBegin,
+    StageId::kLoading,      StageId::kGame,          StageId::kPaPaLoading, StageId::kPaPaGame,
+};
+
+// The answers a play waits for with a time-out of its own: each finds its
+// wait, as if its request had gone out (a start's, a PaPa result's).
+struct AwaitedAnswer {
+  int32_t answer;
+  int timeoutId;
+  int stage;
+};
+constexpr AwaitedAnswer kAwaited[] = {
+    {MsgId::kPlayResponse, MessageManager::kPlayTimeoutId, StageId::kGame},
+    {SubId::kPaPaPlayResponse, MessageManager::kPaPaPlayTimeoutId, StageId::kPaPaGame},
+    {SubId::kPaPaResultResponse, MessageManager::kPaPaResultTimeoutId, StageId::kPaPaGame},
 };
 
 constexpr size_t kMaxMessages = 48;
@@ -258,6 +277,9 @@ struct World {
       proto::PrepareBody(asked, MsgId::kSubMessage, request->second);
       manager->SendMsg(asked);
     }
+    for (const AwaitedAnswer& a : kAwaited)
+      if (a.answer == record.KeyId())
+        ReconProcess::GetInstance()->AddResponseTimeout(a.timeoutId, StageTimeoutOwner(a.stage), 0, 8000);
     size_t length = 0;
     if (proto::BuildFrame(record, proto::kNewestVersion, false, nullptr, frame.data(), frame.size(), scratch.data(),
                           &length) != 0)

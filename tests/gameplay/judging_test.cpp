@@ -520,15 +520,23 @@ TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
 
 // A play frozen mid-song (a stalled machine: one frame of 1.6 s or 3 s)
 // with the autoplay at the fingers: every note is judged once, so the
-// judgements add up to the chart's judge points (taps, one each); what the
-// fingers could no longer reach is missed, and a play with a miss gets no
-// full combo.
+// judgements add up to the chart's judge points; what the fingers could no
+// longer reach is missed, and a play with a miss gets no full combo. A
+// hold missed is one miss, however many ticks it had. The freeze falls as
+// a chain is played (its slide comes in the stall's first second, its last
+// hold ends long before the thaw) and a hold is due at the thaw, on the
+// lane of taps the stall left a second and more behind: the touches of the
+// stall are judged where they happened, never taking that hold, and the
+// chain is played out before it leaves the field.
 TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
-  std::string chart = kFourLanes;
-  for (int i = 0; i < 33; ++i) chart += std::to_string(3000 + 250 * i) + " " + std::to_string(i % 4) + " tap\n";
+  std::string chart = std::string(kFourLanes) + "chain\n  5250 3 hold 250\n  5500 3 slide -2\n  5750 1 hold 375\nend\n";
+  for (int i = 0; i < 8; ++i) chart += std::to_string(3000 + 250 * i) + " " + std::to_string(i % 3) + " tap\n";
+  for (const char* tap : {"6250 0", "6500 2", "6750 0", "7000 2", "7250 0", "7500 2"}) chart += std::string(tap) + " tap\n";
+  chart += "7000 1 hold 250\n8125 0 hold 500\n";
+  for (int i = 0; i < 12; ++i) chart += std::to_string(8750 + 250 * i) + " " + std::to_string(1 + i % 3) + " tap\n";
   LoadChartText(chart);
   const int points = GamePlay::CountJudgePoints(*GamePlay::SongChart::GetInstance());
-  ASSERT_EQ(points, 33);
+  ASSERT_EQ(points, 3 + 4 + 8 + 6 + 3 + 5 + 12);
   static std::vector<int> sounds;
   SoundManager::SetPlayObserver([](int id) { sounds.push_back(id); });
   uint32_t now = 400000;
@@ -542,7 +550,7 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
     feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
     bool froze = false;
     // To well past the last note by the game's clock.
-    while (stage_->judgeClock < 11000 + C + 1500) {
+    while (stage_->judgeClock < 11500 + C + 1500) {
       const int32_t frame = !froze && stage_->judgeClock >= 5000 + C ? frozen : 16;
       froze = froze || frame == frozen;
       now += static_cast<uint32_t>(frame);
@@ -554,12 +562,15 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
       judged += j.finalGrade >= 0 && j.finalGrade <= 5;
       misses += j.finalGrade == 5;
     }
-    EXPECT_EQ(judged, points) << "every note judged, none twice";
+    // The hold at 7000 lies beyond the autoplay's reach in the longer stall.
+    const int holdMissed = frozen == 3000 ? 1 : 0;
+    EXPECT_EQ(judged, points - 2 * holdMissed) << "every note judged, none twice, no hold lost to a touch of the stall";
     int32_t hits = 0, lesser = 0, missed = 0;
     GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, missed);
     EXPECT_EQ(missed, misses);
     if (frozen == 3000) {
-      EXPECT_GT(misses, 0) << "the notes more than a second behind the thaw were out of reach";
+      EXPECT_EQ(misses, 7) << "the six taps and the hold due more than a second into the stall were out of reach, no "
+                              "other note";
     }
     const bool fullCombo = std::find(sounds.begin(), sounds.end(), 21) != sounds.end();
     EXPECT_EQ(fullCombo, misses == 0);

@@ -91,12 +91,14 @@ class PlayFlow : public lbtest::GameStageTest {
     Table(GamePlay::kTableError, rows);
   }
 
-  // The play in `mode` as the current stage, the start answer not come.
+  // The play in `mode` as the current stage, its start gone out and its
+  // answer not come.
   void Play(int mode, int difficulty = 1) {
     game_.playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::SongChart::GetInstance()->difficulty = difficulty;
     game_.currentStage = stage_.get();
     stage_->Enter();
+    ReconProcess::GetInstance()->AddResponseTimeout(MessageManager::kPlayTimeoutId, stage_.get(), 0, 8000);
   }
   void Deliver(const MessageRecord& r) { stage_->HanderMessage(&r); }
   template <class Body>
@@ -242,6 +244,90 @@ TEST_F(PlayFlow, RefusedStartAnswersAndGoesBack) {
   EXPECT_FALSE(ReconProcess::GetInstance()->HasResponseTimeout(MessageManager::kPlayTimeoutId, 0));
   EXPECT_TRUE(stage_->waitingStart);
   EXPECT_TRUE(alerts_.shown.empty());
+}
+
+// A start answer lost, sent twice, garbled or late: the play starts once,
+// on the answer to the start the server counted, or the player is told and
+// taken back. A late answer finds the reconnect prompt in its place; after
+// Retry the start goes again with the play's serial, which the server
+// answers with the answer it gave.
+TEST_F(PlayFlow, AStartAnswerLostDoubledGarbledOrLateStartsThePlayOnce) {
+  ReconProcess* recon = ReconProcess::GetInstance();
+  PlayResponse granted;
+  granted.playerValue = 77;
+  granted.itemCount = 1;
+  granted.itemIds[0] = 3;
+  PlayResponse garbled;
+  garbled.result = 0xBEEF;
+  const struct {
+    const char* name;
+    bool timesOut;               // its time passes before anything comes
+    std::vector<PlayResponse> answers;  // then these arrive
+    bool retried;                // Retry, and the server's first answer again
+    bool plays;
+    int stage;
+  } cases[] = {
+      {"lost", true, {}, true, true, StageId::kGame},
+      {"late", true, {granted}, true, true, StageId::kGame},
+      {"doubled", false, {granted, granted}, false, true, StageId::kGame},
+      {"garbled", false, {garbled}, false, false, StageId::kSelectSong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent_.clear();
+    items_.playMessages = 0;
+    items_.counts[3] = 5;
+    items_.used.clear();
+    alerts_.shown.clear();
+    NativeAlert::ResetForTesting();
+    Play(GamePlay::kPlayNormal);
+    stage_->SendPlayStart();
+    // Its wait is the play stage's, as the game's registry names it.
+    recon->AddResponseTimeout(MessageManager::kPlayTimeoutId, stage_.get(), 0, 8000);
+    ASSERT_EQ(CountSent(107), 1);
+    const uint32_t serial = sent_.back().head.word0;
+    EXPECT_NE(serial, 0u) << "the play's serial";
+    if (c.timesOut) {
+      for (int i = 0; i < 9; ++i) recon->Update(1000);
+      EXPECT_FALSE(recon->HasResponseTimeout(MessageManager::kPlayTimeoutId, 0));
+    }
+    for (const PlayResponse& a : c.answers) Deliver(Message(108, a));
+    if (c.retried) {
+      EXPECT_TRUE(stage_->waitingStart) << "nothing started under the prompt";
+      stage_->OnReconnectResult(GamePlay::kReconnectLoggedIn);
+      ASSERT_EQ(items_.playMessages, 1) << "the start goes again";
+      stage_->SendPlayStart();  // as the item manager sends it
+      ASSERT_EQ(CountSent(107), 2);
+      EXPECT_EQ(sent_.back().head.word0, serial) << "the same play";
+      Deliver(Message(108, granted));
+    }
+    EXPECT_FALSE(stage_->waitingStart);
+    EXPECT_EQ(Current(), c.stage);
+    EXPECT_EQ(items_.used, c.plays ? std::vector<int32_t>{3} : std::vector<int32_t>{}) << "the answer's items once";
+    EXPECT_EQ(alerts_.shown.size(), c.plays ? 0u : 1u) << "a refusal is told";
+    stage_->Leave();
+  }
+  // The next play is a play of its own.
+  sent_.clear();
+  Play(GamePlay::kPlayNormal);
+  stage_->SendPlayStart();
+  stage_->SendPlayStart();
+  ASSERT_EQ(CountSent(107), 2);
+  EXPECT_NE(sent_[0].head.word0, sent_[1].head.word0);
+}
+
+// A start that cannot go out (the line is down) waits for the player's
+// Retry rather than for an answer, and goes then as a play of its own.
+TEST_F(PlayFlow, AStartOnAClosedLineGoesAfterTheRetry) {
+  Play(GamePlay::kPlayNormal);
+  ReconProcess::GetInstance()->RemoveResponseTimeout(MessageManager::kPlayTimeoutId, 0);
+  mgr_->m_bConnected = false;
+  stage_->SendPlayStart();
+  EXPECT_EQ(CountSent(107), 0);
+  mgr_->m_bConnected = true;
+  stage_->OnReconnectResult(GamePlay::kReconnectLoggedIn);
+  EXPECT_EQ(items_.playMessages, 1);
+  EXPECT_EQ(Current(), StageId::kGame);
 }
 
 // --- reports ---

@@ -626,10 +626,13 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
     });
     const double busySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - busyFrom).count();
     const double busyCpu = ProcessCpuSeconds() - busyCpuFrom;
+    // A page that changes every frame is laid out anew: on a busy machine
+    // one layout of the large page can outlast the while above.
+    const bool drawnAnew = c.drawn != std::string("changed ") || PumpUntil([&] {
+      watch();
+      return loader->page().LayoutsStarted() > layoutsBefore;
+    }, 60000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (c.drawn == std::string("changed ")) {
-      EXPECT_GT(loader->page().LayoutsStarted(), layoutsBefore) << "drawn anew";
-    }
     // The end of the process with the page still busy: the work waiting
     // is left, so the drain costs at most what is under way.
     const double cpuBefore = ProcessCpuSeconds();
@@ -647,6 +650,7 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
 
     EXPECT_TRUE(shownAtAll);
     EXPECT_TRUE(drawn) << shown;
+    EXPECT_TRUE(drawnAnew) << "no layout after " << layoutsBefore;
     EXPECT_LT(exitCpu, 1.0);
     // Timers that would take a core get their share of a second.
     if (c.name == std::string("timers")) {

@@ -25,6 +25,10 @@ TEST(AnswerLedger, ACopyBeyondTheRequestsSentIsDropped) {
       {"an answer nobody asked for", {}, SubId::kStarMallExchangeResponse, {false}},
       {"another request does not open the purchase's answer", {SubId::kCreateGuildRequest},
        SubId::kBuyGoodsResponse, {false}},
+      // A match's comparison asked for once, its answer late a second time:
+      // the copy would take the player back to it.
+      {"a comparison asked once, answered twice", {SubId::kFetchPvpResultRequest}, SubId::kFetchPvpResultResponse,
+       {true, false}},
       // Notices and answers that change nothing are not counted.
       {"an uncounted answer", {}, SubId::kFetchBalanceResponse, {true, true, true}},
   };

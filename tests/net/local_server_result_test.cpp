@@ -3,7 +3,9 @@
 // play.txt says), the experience parts of a song played to its end, the
 // level-up 384 when play.txt asks for it, the race's
 // 321, and result codes asked for on the command line; the player's own
-// bests kept by chart, and each connection's PaPa play counted apart.
+// bests kept by chart, each connection's PaPa play counted apart, and a
+// play's start and result sent again on a new line answered as the first
+// time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/temp_dir.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/net/raw_client.h"
@@ -273,6 +276,115 @@ TEST(LocalServerResult, ABetterPlayReplacesTheBestAndAWorseOneDoesNotAlsoAfterAR
   EXPECT_EQ(kept.score, static_cast<uint32_t>(best));
   EXPECT_EQ(kept.grade, 7);
   EXPECT_EQ(kept.flag & 3, 3) << "the marks of a play without a miss and of an SSS";
+}
+
+// A play whose answers the line lost: the game logs in again on a new
+// connection and sends the play's start and result again with the play's
+// serial. The server answers each with the very answer it gave (energy
+// taken once, the play scored once, the best from before it), and the
+// reports sent on the new line are scored on the chart the start named
+// there before. A new serial is a new play.
+TEST(LocalServerResult, APlaySentAgainOnANewLineGetsItsFirstAnswersAndCountsOnce) {
+  const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
+  const std::string digest = MD5::OfFile(chart);
+  lbtest::TempDir dir;
+  lbtest::LocalServerProcess server(
+      {"--data", std::string(LANEBEAT_BINARY_DIR) + "/server", "--state", dir.path() + "/state"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  auto next = [](nettest::RawClient& client, int32_t keyId, MessageRecord& got) {
+    for (int i = 0; i < 40; ++i)
+      if (!client.Receive(got) || got.KeyId() == keyId) return got.KeyId() == keyId;
+    return false;
+  };
+  auto login = [&](nettest::RawClient& client) {
+    client.Send(nettest::Frame(nettest::Request(101)));
+    MessageRecord got;
+    EXPECT_TRUE(next(client, 102, got));
+  };
+  auto start = [&](uint32_t serial) {
+    MessageRecord r = nettest::Request(107);
+    r.head.word0 = serial;
+    r.Body<PlayRequest>()->songId = 1;
+    r.Body<PlayRequest>()->levelKey = 2;
+    std::memcpy(r.Body<PlayRequest>()->songName, digest.data(), sizeof r.Body<PlayRequest>()->songName);
+    return r;
+  };
+  auto report = [&](uint32_t serial) {
+    MessageRecord r = nettest::Request(109);
+    r.head.word0 = serial;
+    ReportRequest* b = r.Body<ReportRequest>();
+    for (uint16_t i = 0; i < 272; ++i) b->notes.push_back(JudgedNoteInfo{i, 5});
+    b->noteCount = static_cast<uint16_t>(b->notes.size());
+    return r;
+  };
+  auto result = [&](uint32_t serial) {
+    MessageRecord r = Result(false);
+    r.head.word0 = serial;
+    r.Body<GameScoreRequest>()->modeKey = 2;
+    return r;
+  };
+  MessageRecord firstStart, firstResult, got;
+  {
+    nettest::RawClient a(server.GamePort());
+    ASSERT_TRUE(a.Connected());
+    login(a);
+    a.Send(nettest::Frame(start(700)));
+    ASSERT_TRUE(next(a, 108, firstStart)) << server.Output();
+    a.Send(nettest::Frame(report(700)));
+    ASSERT_TRUE(next(a, 110, got));
+    a.Send(nettest::Frame(result(700)));
+    ASSERT_TRUE(next(a, 215, firstResult)) << server.Output();
+  }
+  // Ranked on its chart: a play the server has no chart for gets grade 1.
+  const uint8_t ranked = firstResult.Body<GameScoreResponse>()->grade;
+  EXPECT_GT(ranked, 1);
+  EXPECT_EQ(firstResult.Body<GameScoreResponse>()->bestScore, 0);
+  nettest::RawClient b(server.GamePort());
+  ASSERT_TRUE(b.Connected());
+  login(b);
+  b.Send(nettest::Frame(start(700)));
+  ASSERT_TRUE(next(b, 108, got));
+  EXPECT_EQ(DumpMsg(got), DumpMsg(firstStart)) << "the start's first answer";
+  b.Send(nettest::Frame(report(700)));
+  ASSERT_TRUE(next(b, 110, got));
+  b.Send(nettest::Frame(result(700)));
+  ASSERT_TRUE(next(b, 215, got));
+  EXPECT_EQ(DumpMsg(got), DumpMsg(firstResult)) << "the result's first answer, its best from before the play";
+  ASSERT_TRUE(server.WaitFor("sent again: its first answer again", 2)) << server.Output();
+  EXPECT_EQ(lbtest::Count(server.Output(), "spends one energy"), 1u) << server.Output();
+  EXPECT_EQ(lbtest::Count(server.Output(), "localserver: result of song 1 chart 2: "), 1u) << server.Output();
+
+  // A new play, whose line is lost between its reports and its result: its
+  // result on the new line is ranked on the chart its start named.
+  {
+    nettest::RawClient c(server.GamePort());
+    ASSERT_TRUE(c.Connected());
+    login(c);
+    c.Send(nettest::Frame(start(701)));
+    ASSERT_TRUE(next(c, 108, got));
+    c.Send(nettest::Frame(report(701)));
+    ASSERT_TRUE(next(c, 110, got));
+  }
+  nettest::RawClient d(server.GamePort());
+  ASSERT_TRUE(d.Connected());
+  login(d);
+  d.Send(nettest::Frame(result(701)));
+  ASSERT_TRUE(next(d, 215, got)) << server.Output();
+  EXPECT_EQ(got.Body<GameScoreResponse>()->score, firstResult.Body<GameScoreResponse>()->score);
+  EXPECT_EQ(got.Body<GameScoreResponse>()->grade, ranked) << "the judge points of the start's chart";
+  EXPECT_EQ(lbtest::Count(server.Output(), "spends one energy"), 2u);
+
+  // A server started again knows no running play: the reports sent again
+  // are ranked on the chart the result names.
+  ASSERT_TRUE(server.Restart()) << server.Output();
+  nettest::RawClient e(server.GamePort());
+  ASSERT_TRUE(e.Connected());
+  login(e);
+  e.Send(nettest::Frame(report(702)));
+  ASSERT_TRUE(next(e, 110, got));
+  e.Send(nettest::Frame(result(702)));
+  ASSERT_TRUE(next(e, 215, got)) << server.Output();
+  EXPECT_EQ(got.Body<GameScoreResponse>()->grade, ranked);
 }
 
 // Two PaPa plays on one server at once: each connection's reports make its

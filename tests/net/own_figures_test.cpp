@@ -50,11 +50,12 @@ std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) {
 constexpr uint8_t kPerfect = 5, kMiss = 10;
 
 // A key-mode play: its start naming the chart, its reports, its result;
-// the result's answer (215).
+// the result's answer (215). A serial other than 0 goes with each of them.
 std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelKey, const std::string& chart,
-                                    const std::vector<uint8_t>& codes, LongId room = {}) {
+                                    const std::vector<uint8_t>& codes, LongId room = {}, uint32_t serial = 0) {
   const std::string digest = MD5::OfFile(kSongs + chart);
   PlayRequest& start = c.Ask<PlayRequest>(107);
+  c.Request().head.word0 = serial;
   start.songId = song;
   start.levelKey = levelKey;
   start.roomId = room;
@@ -64,6 +65,7 @@ std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelK
     return nullptr;
   }
   ReportRequest& report = c.Ask<ReportRequest>(109);
+  c.Request().head.word0 = serial;
   for (size_t i = 0; i < codes.size(); ++i) report.notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
   report.noteCount = static_cast<uint16_t>(report.notes.size());
   if (Answer(c, 110) == nullptr) {
@@ -71,6 +73,7 @@ std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelK
     return nullptr;
   }
   GameScoreRequest& result = c.Ask<GameScoreRequest>(214);
+  c.Request().head.word0 = serial;
   result.songId = song;
   result.modeKey = levelKey;
   return Answer(c, 215);
@@ -97,7 +100,9 @@ std::string NoTickets(lbtest::TempDir& dir) {
 // Room 2: 10 diamonds to enter, a win brings 200 gold and the prize of 150
 // raised by the current role's 10 percent. A player enters, wins (every
 // note perfect), and finds the match on its list with its comparison and
-// in the reward summary once; the result sent again decides nothing; the
+// in the reward summary once; the result sent again decides nothing (with
+// the play's serial, as after a lost line, it gets its first answer, the
+// match's result included, and credits nothing again); the
 // summary asked again is empty; another player lists nothing; all of it
 // stays across a restart.
 TEST(OwnFigures, AVersusMatchIsPaidCreditedListedAndSummedUpOnce) {
@@ -123,8 +128,9 @@ TEST(OwnFigures, AVersusMatchIsPaidCreditedListedAndSummedUpOnce) {
     const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
     matchId = room.roomId;
     const size_t played = c.ReceivedCount();
+    constexpr uint32_t kSerial = 4242;
     ASSERT_NE(Play(c, room.songId, room.levelKey, "night_lanes/night_lanes_4k_nm.imd",
-                   std::vector<uint8_t>(300, kPerfect), room.roomId),
+                   std::vector<uint8_t>(300, kPerfect), room.roomId, kSerial),
               nullptr);
     auto result = c.Await(437, played);
     ASSERT_NE(result, nullptr) << server.Output();
@@ -143,6 +149,21 @@ TEST(OwnFigures, AVersusMatchIsPaidCreditedListedAndSummedUpOnce) {
     ASSERT_NE(c.Answer(215), nullptr);
     EXPECT_EQ(c.Find(437, again), nullptr);
     EXPECT_EQ(lbtest::AccountOf(state.path(), player).at("versus"), account.at("versus"));
+
+    // The result sent again with the play's serial: the first answer, the
+    // match's result as it was, and the account as it stood.
+    const auto before = lbtest::AccountOf(state.path(), player);
+    const size_t resent = c.ReceivedCount();
+    GameScoreRequest& copy = c.Ask<GameScoreRequest>(214);
+    c.Request().head.word0 = kSerial;
+    copy.songId = room.songId;
+    copy.modeKey = room.levelKey;
+    ASSERT_NE(c.Answer(215), nullptr);
+    auto first = c.Await(437, resent);
+    ASSERT_NE(first, nullptr) << server.Output();
+    EXPECT_EQ(first->Body<PvpMatchResultNotify>()->players[0].playResult.value10, 165u);
+    EXPECT_EQ(lbtest::AccountOf(state.path(), player), before) << "nothing credited twice";
+    EXPECT_EQ(lbtest::Count(server.Output(), "versus room 2 outcome"), 1u) << server.Output();
   }
   // The list, the comparison and the summary, also after a restart.
   for (bool restarted : {false, true}) {

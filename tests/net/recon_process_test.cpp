@@ -284,6 +284,38 @@ TEST(ConnectionLost, PromptButtonsAndTheResultStagesHooks) {
   EXPECT_EQ(rig.Count("ShowGameBox 520 519 521 522"), 2u);
 }
 
+// The answers the screen in front waits for went with the line: when the
+// prompt comes, their time is up at once (the screen joins the prompt and
+// asks again after Retry, instead of a prompt of its own seconds later).
+// Another owner's wait, and a song that holds the prompt back, keep theirs.
+TEST(ConnectionLost, TheScreenInFrontsAnswersRunOutWithThePrompt) {
+  lbtest::ScopedLogMute mute;
+  const std::string prompt = "ShowGameBox 520 519 521 522";
+  lbtest::NetRig rig(ClosedPort());
+  rig.AddStages({StageId::kGame, StageId::kSummarize});
+  std::vector<std::string> fired;
+  Owner elsewhere;
+  elsewhere.log = &fired;
+  elsewhere.name = "elsewhere";
+  rig.game.ChangeStage(StageId::kGame);
+  rig.recon.AddResponseTimeout(6, rig.Waiting(StageId::kGame), 0, 8000);
+  rig.flow.LineLost();
+  rig.Frame(16);
+  EXPECT_FALSE(rig.Logged("OnResponseTimeout 2 6 0")) << "held back by the song";
+  rig.game.ChangeStage(StageId::kSummarize);
+  rig.recon.AddResponseTimeout(0, rig.Waiting(StageId::kSummarize), 0, 6000);
+  rig.recon.AddResponseTimeout(1, &elsewhere, 3, 15000);
+  rig.Frame(16);
+  EXPECT_EQ(rig.Count(prompt), 1u);
+  EXPECT_TRUE(rig.Logged("OnResponseTimeout 6 0 0"));
+  EXPECT_FALSE(rig.recon.HasResponseTimeout(0, 0));
+  EXPECT_TRUE(rig.recon.HasResponseTimeout(1, 3)) << "not the screen in front's";
+  EXPECT_TRUE(rig.recon.HasResponseTimeout(6, 0)) << "the play stage is not in front";
+  EXPECT_TRUE(fired.empty());
+  rig.recon.RemoveResponseTimeout(1, 3);
+  rig.recon.RemoveResponseTimeout(6, 0);
+}
+
 // One prompt at a time, answered only by its two buttons: a second lost
 // connection and a stage's failed reconnect while it waits add nobody a
 // second box, and its retry reaches everyone who asked.

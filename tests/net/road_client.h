@@ -59,6 +59,9 @@ class RoadClient {
     request_.head = login_.head;
     return *static_cast<Body*>(proto::PrepareBody(request_, msgId, subId));
   }
+  // The request being filled, for its head: a play's requests carry the
+  // play's serial in word0.
+  MessageRecord& Request() { return request_; }
   // Sends the request filled without waiting for anything.
   void Send() { mgr_.SendMsg(request_); }
   // Sends the request filled and waits for the answer of that key id.

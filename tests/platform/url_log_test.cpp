@@ -42,6 +42,10 @@ TEST(ServerReachable, ALocalServerIsReachableWithoutAnyInterface) {
       {"https://LOCALHOST/x", true, true},
       {"http://[::1]:8080/", true, true},
       {"127.4.5.6", true, true},
+      // A name is not an address: this machine only by its loopback address.
+      {"http://127.example.com/", false, true},
+      {"127.0.0.1.example:80", false, true},
+      {"http://[::2]/", false, true},
       {"lumo.example:443", false, true},
       {"https://192.0.2.1/lumo?x=127.0.0.1", false, true},
       {"http://user@127.0.0.1/", true, true},

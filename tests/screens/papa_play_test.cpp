@@ -145,12 +145,19 @@ class PaPaPlay : public lbtest::ScreenTest {
     a.itemIds[1] = 12;
     return SubMessage(SubId::kPaPaPlayResponse, a);
   }
+  // The start's answer as it comes to a start that went out (its wait
+  // registered).
+  void DeliverStart(uint16_t result = 0) {
+    GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(GamePlay::MessageManager::kPaPaPlayTimeoutId, stage_, 0,
+                                                              8000);
+    Deliver(PlayAnswer(result));
+  }
   // Enter, the server's go, the three frames and the music: notes run.
   void Start(const std::string& notes, const std::string& head = kChartHead) {
     WriteChart(notes, head);
     game->ChangeStage(StageId::kPaPaGame);
     ASSERT_FALSE(stage_->songData.mNotes.empty());
-    Deliver(PlayAnswer());
+    DeliverStart();
     for (int i = 0; i < 4; ++i) Step(0);
     ASSERT_EQ(stage_->startFrames, -1);
     sent_.clear();
@@ -225,7 +232,7 @@ TEST_F(PaPaPlay, EventsTheRequestTheAnswerThreeFramesAndTheMusic) {
   EXPECT_FALSE(Layer()->IsPausePopupShown());
 
   lbtest::HeardSounds().clear();
-  Deliver(PlayAnswer());
+  DeliverStart();
   EXPECT_FALSE(stage_->IsWaiting());
   for (int i = 0; i < 3; ++i) {
     Step(16);
@@ -244,7 +251,7 @@ TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
   game->playMode = GamePlay::kPlayPaPa;
   items_.selectedCount = 1;
   game->ChangeStage(StageId::kPaPaGame);
-  Deliver(PlayAnswer());
+  DeliverStart();
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   const int32_t prices[] = {10, 20, 30, 40, 50, 50, 50};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(play->GetRewardValue(i), prices[i]) << i;
@@ -259,7 +266,7 @@ TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
   stage_->Leave();
   match_.blocked = true;
   game->ChangeStage(StageId::kPaPaGame);
-  Deliver(PlayAnswer());
+  DeliverStart();
   marked = 0;
   for (const auto& n : stage_->songData.mNotes) marked += n->randomMark;
   EXPECT_EQ(marked, 0);
@@ -273,7 +280,7 @@ TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
     match_.roomsCleared = 0;
     game->ChangeStage(StageId::kPaPaGame);
     alerts.shown.clear();
-    Deliver(PlayAnswer(5));
+    DeliverStart(5);
     EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(game->GetCurrentStageId(), room ? StageId::kPvpMain : StageId::kPaPaGame);
     EXPECT_EQ(match_.roomsCleared, room ? 1 : 0);
@@ -895,7 +902,7 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
   EXPECT_EQ(SentSubs(), std::vector<int32_t>{SubId::kPaPaPlayRequest});
 
   // The result timed out: report and result again.
-  Deliver(PlayAnswer());
+  DeliverStart();
   for (int i = 0; i < 4; ++i) Step(0);
   for (int i = 0; i < 200 && !stage_->finished; ++i) Step(500);
   ASSERT_TRUE(stage_->finished);
@@ -910,6 +917,49 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
   stage_->OnReconnectResult(2);
   EXPECT_TRUE(sent_.empty());
   EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
+}
+
+// Only the song holds the reconnect prompt back; a start answer that comes
+// twice starts the play once; a result that cannot go out (the line is
+// down) waits for the player's Retry, and goes then with the report.
+TEST_F(PaPaPlay, OnlyTheSongHoldsThePromptAndAResultOnADownLineWaitsForRetry) {
+  WriteChart("tap 1000 1920,1280\ntap 2000 1920,1280\ntap 3000 1920,1280\n");
+  game->ChangeStage(StageId::kPaPaGame);
+  EXPECT_FALSE(stage_->HoldsReconnectPrompt()) << "the item page";
+  EventManager::GetInstance()->PostEvent(GameEvent::kItemBuyPressed);
+  Step(16);
+  DeliverStart();
+  auto marked = [&] {
+    int n = 0;
+    for (const auto& note : stage_->songData.mNotes) n += note->randomMark;
+    return n;
+  };
+  EXPECT_EQ(marked(), 2);
+  Deliver(PlayAnswer());  // a copy
+  EXPECT_EQ(marked(), 2) << "the copy marks nothing more";
+  EXPECT_TRUE(stage_->HoldsReconnectPrompt()) << "the song";
+  for (int i = 0; i < 200 && !stage_->finished; ++i) Step(500);
+  ASSERT_TRUE(stage_->finished);
+  EXPECT_FALSE(stage_->HoldsReconnectPrompt()) << "after the song";
+  SetConnected(false);
+  sent_.clear();
+  ASSERT_TRUE(Press("btnOpenEx"));
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(stage_->timeoutId, GamePlay::MessageManager::kPaPaResultTimeoutId);
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown()) << "the prompt";
+  SetConnected(true);
+  stage_->OnReconnectResult(0);
+  EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
+  // A result answer after its time-out is dropped under the prompt; the
+  // one to the result sent again leads on.
+  GamePlay::ReconProcess* recon = GamePlay::ReconProcess::GetInstance();
+  recon->RemoveResponseTimeout(GamePlay::MessageManager::kPaPaResultTimeoutId, 0);
+  PaPaResultResponse done;
+  Deliver(SubMessage(SubId::kPaPaResultResponse, done));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaGame) << "late: dropped";
+  recon->AddResponseTimeout(GamePlay::MessageManager::kPaPaResultTimeoutId, stage_, 0, 6000);
+  Deliver(SubMessage(SubId::kPaPaResultResponse, done));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
 }
 
 // ---------------------------------------------------------------------------

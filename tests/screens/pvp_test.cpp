@@ -748,6 +748,40 @@ TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
   EXPECT_EQ(state->StartRankLevel, 4);
 }
 
+// After the song the match's result (437) is awaited on stage 46: one of
+// another room (garbled, or another match's) is logged and waited past, a
+// copy changes nothing more, and one that never comes ends the wait after
+// 25 s with the message that the server is too slow and the room list; a
+// late one then finds no match to end.
+TEST_F(PvpTest, TheResultWaitOutlastsWrongCopiesAndEndsOnItsTimeOut) {
+  BackFromSong(1, 500);
+  Deliver(Result(999, 900, 500));
+  EXPECT_EQ(state->MatchState, PvpStateStage::kPlaying) << "another room's result";
+  Step(1000, 24);
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  alerts.shown.clear();
+  Step(1000, 2);
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  EXPECT_NE(LastAlert().find(Config()->GetTableText(1143)), std::string::npos);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+  EXPECT_FALSE(state->IsMatchRunning());
+  Deliver(Result(500, 900, 500));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain) << "late";
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+
+  // Twice: one level change, and the result stays shown.
+  BackFromSong(1, 510);
+  GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(4);
+  Deliver(Result(510, 900, 500));
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kPvpLevelChange);
+  game->ChangeStage(PvpStateStage::kStageId);
+  Deliver(Result(510, 900, 500));
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
+  Step(1000, 30);
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId) << "no time-out after the result";
+}
+
 TEST_F(PvpTest, ResultErrorsEndTheMatchButNotAnotherRoomsDuringTheSong) {
   BackFromSong(1, 300);
   state->MatchState = PvpStateStage::kPlaying;

@@ -318,6 +318,38 @@ TEST_F(ResultFlow, EvaluationAnswersByCode) {
   EXPECT_LT(bright(583 + 4 * 48, 306), 5) << "no sixth column";
 }
 
+// The result's answer lost or late: its time-out brings the reconnect
+// prompt, a late answer is dropped under it (nothing rolls, the prompt
+// stays), and after Retry the reports and the result go again; the answer
+// the server sends then (the first one's figures) is shown once.
+TEST_F(ResultFlow, ALateResultAnswerIsDroppedAndRetryAsksAgain) {
+  Judged(3);
+  FromPlay();
+  EXPECT_EQ(Sent(), std::vector<int32_t>{214});
+  GamePlay::ReconProcess* recon = GamePlay::ReconProcess::GetInstance();
+  // A report of the song that the lost line took with it.
+  recon->AddResponseTimeout(GamePlay::MessageManager::kReportTimeoutId, nullptr, 9, 60000);
+  for (int i = 0; i < 7; ++i) recon->Update(1000);
+  EXPECT_FALSE(recon->HasResponseTimeout(0, 0));
+  Deliver(Answer(0, 1234, 1000, 6));
+  EXPECT_FALSE(stage_->resultShown) << "late: dropped";
+  ClearRecords();
+  stage_->OnReconnectResult(GamePlay::kReconnectLoggedIn);
+  EXPECT_EQ(Sent(), (std::vector<int32_t>{109, 214}));
+  EXPECT_TRUE(recon->HasResponseTimeout(0, 0));
+  EXPECT_FALSE(recon->HasResponseTimeout(GamePlay::MessageManager::kReportTimeoutId, 9)) << "sent again: over";
+  // A report's lost answer handed on by the play stage asks for the
+  // reports again, but the result's answer is still welcome.
+  stage_->OnResponseTimeout(GamePlay::MessageManager::kReportTimeoutId, 10);
+  Deliver(Answer(0, 1234, 1000, 6));
+  EXPECT_TRUE(stage_->resultShown);
+  EXPECT_TRUE(stage_->newBest);
+  EXPECT_EQ(stage_->score, 1234);
+  Deliver(Answer(0, 99, 0, 1));  // a copy
+  EXPECT_EQ(stage_->score, 1234);
+  recon->RemoveResponseTimeouts(GamePlay::MessageManager::kReportTimeoutId);
+}
+
 // A song's name and artist come with the song table the server updates:
 // the longest its fields carry (with an emoji, right-to-left letters and a
 // combining accent) end in an ellipsis inside their boxes, over nothing

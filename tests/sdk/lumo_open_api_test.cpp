@@ -530,7 +530,8 @@ TEST_F(LumoOpenApiTest, PictureLimitsAndUploadEncoding) {
   EXPECT_FALSE(KarvaneOAuth::HeadpicUploadData(small, std::nullopt));
   EXPECT_EQ(login_->didFinishedSetUserLocalPic(nullptr, Rgba{}, "f"), -1);
 
-  // Pictures from bytes: not a picture, or over 64 MiB decoded, is none.
+  // Pictures from bytes: not a picture, or one larger than the platform
+  // takes as a head picture (3264 x 2448), is none.
   EXPECT_FALSE(Img::PictureOf({1, 2, 3}));
   EXPECT_FALSE(Img::PictureOf({}));
   const std::vector<uint8_t> png = *lb::picture::EncodePng(Picture(8, 4));
@@ -538,8 +539,8 @@ TEST_F(LumoOpenApiTest, PictureLimitsAndUploadEncoding) {
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 8);
   Rgba huge;
-  huge.width = 4097;
-  huge.height = 4096;
+  huge.width = 3265;
+  huge.height = 2448;
   huge.pixels.assign(static_cast<size_t>(huge.width) * huge.height * 4, 0);
   EXPECT_FALSE(Img::PictureOf(*lb::picture::EncodePng(huge)));
 }

@@ -116,9 +116,12 @@ void AnswerBuyGoods(Context& ctx, const MessageRecord& req) {
   } else if (!SpendBalance(found->second.diamonds ? kDiamondKind : kGoldKind, price)) {
     r.result = kNoGold;
   } else if (found->second.energy) {
-    if (found->second.points > 0x7fffffffu || !AddPlayerEnergy(static_cast<int32_t>(found->second.points)))
+    if (found->second.points > 0x7fffffffu || !AddPlayerEnergy(static_cast<int32_t>(found->second.points))) {
       r.result = kPastLimit;
-    std::printf("localserver: bought %u energy for %u gold (now %d)\n", found->second.points, price, PlayerEnergy());
+      std::printf("localserver: %u energy refused: past what the player may hold; nothing paid\n", found->second.points);
+    } else {
+      std::printf("localserver: bought %u energy for %u gold (now %d)\n", found->second.points, price, PlayerEnergy());
+    }
   } else if (!AddOwnedItem(found->second.itemId, 1)) {
     r.result = kPastLimit;
   } else {

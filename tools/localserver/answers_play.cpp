@@ -307,6 +307,10 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const GameScoreRequest* score = req.Body<GameScoreRequest>();
   MessageRecord a = AnswerTo(req, 215);
   GameScoreResponse& r = a.SetBody<GameScoreResponse>();
+  // A play whose start this server never saw (it was started again since)
+  // is ranked on the chart its result names.
+  if (score && ctx.client.playSongId == 0)
+    ctx.client.playJudgePoints = ChartJudgePoints(score->songId, score->modeKey);
   const PlayFigures scored = ReportedFigures(ctx.client);
   r.score = scored.score;
   r.grade = scored.grade;

@@ -56,6 +56,12 @@ void Record(const MessageRecord& message) {
 
 void RecordAnswersTo(const std::string& path) { gRecordPath = path; }
 
+namespace {
+// The copies --twice and --times add are not among an answer's first
+// frames.
+bool gSendingCopies = false;
+}  // namespace
+
 void Send(Client& c, const MessageRecord& message) {
   const std::string name = proto::MessageName(message.head.msgId, message.subId);
   Record(message);
@@ -68,6 +74,7 @@ void Send(Client& c, const MessageRecord& message) {
     return;
   }
   c.out.insert(c.out.end(), frame.begin(), frame.begin() + static_cast<long>(length));
+  if (!gSendingCopies) NoteAnswerFrame(c, frame.data(), length);
   std::printf("localserver: sent %s\n", name.c_str());
 }
 
@@ -76,6 +83,8 @@ std::vector<Client>* gLive = nullptr;
 }  // namespace
 
 void SetLiveClients(std::vector<Client>* clients) { gLive = clients; }
+
+std::vector<Client>* LiveClients() { return gLive; }
 
 bool SendToPlayer(const std::string& openId, const MessageRecord& message) {
   bool sent = false;
@@ -165,6 +174,33 @@ bool SetResultCode(MessageRecord& answer, int32_t code) {
   return false;
 }
 
+// The answer's result code, whatever its width; 0 when it has none.
+int32_t ResultCodeOf(const MessageRecord& answer) {
+  const proto::StructDesc* d = answer.body.Desc();
+  if (!d || !answer.body.Data()) return 0;
+  const char* field = ResultFieldOf(answer);
+  for (size_t i = 0; i < d->fieldCount; ++i) {
+    const proto::FieldDesc& f = d->fields[i];
+    if (std::strcmp(f.name, field) != 0) continue;
+    const uint8_t* p = static_cast<const uint8_t*>(answer.body.Data()) + f.offset;
+    switch (f.kind) {
+      case proto::Kind::U8: case proto::Kind::I8: return *p;
+      case proto::Kind::U16: case proto::Kind::I16: {
+        uint16_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+      }
+      case proto::Kind::U32: case proto::Kind::I32: {
+        int32_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+      }
+      default: return 0;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void Reply(Context& ctx, MessageRecord& answer) {
@@ -179,12 +215,20 @@ void Reply(Context& ctx, MessageRecord& answer) {
                   proto::MessageName(answer.head.msgId, answer.subId).c_str());
   }
   Send(ctx.client, answer);
+  NoteAnswerResult(ctx.client, ResultCodeOf(answer));
   if (ctx.copies == 2)
     std::printf("localserver: %s sent twice\n", proto::MessageName(answer.head.msgId, answer.subId).c_str());
   else if (ctx.copies > 2)
     std::printf("localserver: %s sent %d times\n", proto::MessageName(answer.head.msgId, answer.subId).c_str(),
                 ctx.copies);
+  gSendingCopies = true;
   for (int32_t i = 1; i < ctx.copies; ++i) Send(ctx.client, answer);
+  gSendingCopies = false;
+  if (ctx.lateCopyMs > 0) {
+    std::printf("localserver: a copy of %s follows in %d ms\n",
+                proto::MessageName(answer.head.msgId, answer.subId).c_str(), ctx.lateCopyMs);
+    SendLater(ctx.client, ctx.lateCopyMs, answer);
+  }
 }
 
 MessageRecord AnswerTo(const MessageRecord& req, uint32_t msgId) {
@@ -231,22 +275,37 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
         } else if (AnswerFn answer = answers.Find(req)) {
           Context context{c, rng};
           if (auto copies = sw.copies.find(id); copies != sw.copies.end()) context.copies = copies->second;
+          if (auto late = sw.lateCopies.find(id); late != sw.lateCopies.end()) context.lateCopyMs = late->second;
           auto code = sw.answerCodes.find(id);
           if (code != sw.answerCodes.end() && !code->second.empty()) {
             context.resultCode = code->second.front();
             code->second.pop_front();
           }
           // A repeated serial is answered as the request's own answer with
-          // "taken already", and like any forced error it keeps nothing.
-          if (!BeginAccountAnswer(req, ChangesAccount(id))) context.resultCode = kTakenAlready;
-          answer(context, req);
-          EndAccountAnswer(context.resultCode <= 0);
-          const bool wallet = AccountPartWritten("wallet"), items = AccountPartWritten("items");
-          // A play start's answer carries the energy it took.
-          if (id != 101 && id != 107 && id != 387 && wallet) SendWalletFigures(context, req);
-          // A play start takes its items and says which: the game asks for
-          // the rest itself.
-          if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);
+          // "taken already", and like any forced error it keeps nothing; a
+          // play's start or result gets its first answer again.
+          const bool fresh = BeginAccountAnswer(req, ChangesAccount(id));
+          if (!fresh && ResendFirstAnswer(c, req)) {
+            EndAccountAnswer(false);
+          } else {
+            if (!fresh) context.resultCode = kTakenAlready;
+            const size_t sentBefore = c.out.size();
+            if (fresh) BeginFirstAnswer(c, req);
+            answer(context, req);
+            EndFirstAnswer();
+            EndAccountAnswer(context.resultCode <= 0);
+            if (id == 101) TakeOverRunningPlay(c);
+            const bool wallet = AccountPartWritten("wallet"), items = AccountPartWritten("items");
+            // A play start's answer carries the energy it took.
+            if (id != 101 && id != 107 && id != 387 && wallet) SendWalletFigures(context, req);
+            // A play start takes its items and says which: the game asks for
+            // the rest itself.
+            if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);
+            if (sw.dropAnswer.erase(id) != 0) {
+              std::printf("localserver: the answer to %d is made and kept, but never sent\n", id);
+              c.out.resize(sentBefore);
+            }
+          }
         } else {
           std::printf("localserver: no answer for %s\n", proto::MessageName(req.head.msgId, req.subId).c_str());
         }

@@ -31,8 +31,12 @@
 //   --ignore ID        never answer ID
 //   --answer ID=CODE   the next answer to ID carries result CODE
 //   --close-after ID   close the connection when ID next arrives, unanswered
+//   --drop-answer ID   the next answer to ID is made and the account keeps
+//                      it, but it is never sent (an answer lost on the way)
 //   --twice ID         every answer to ID is sent twice (a repeated answer)
 //   --times ID=N       every answer to ID is sent N times (2 to 20)
+//   --late-copy ID=MS  every answer to ID is sent once more MS ms later (a
+//                      copy the network held back)
 //   --record-answers FILE
 //                      every message sent to the game is appended to FILE
 //                      as the answer fuzz target reads it
@@ -178,9 +182,17 @@ int main(int argc, char** argv) {
       const char* eq = std::strchr(v, '=');
       ok = eq && number(v, id) && number(eq + 1, code) && code >= 2 && code <= 20;
       if (ok) switches.copies[id] = code;
+    } else if (a == "--late-copy" && hasValue) {
+      const char* v = argv[++i];
+      const char* eq = std::strchr(v, '=');
+      ok = eq && number(v, id) && number(eq + 1, code) && code >= 1 && code <= 600000;
+      if (ok) switches.lateCopies[id] = code;
     } else if (a == "--close-after" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.closeAfter.insert(id);
+    } else if (a == "--drop-answer" && hasValue) {
+      ok = number(argv[++i], id);
+      if (ok) switches.dropAnswer.insert(id);
     } else if (a == "--info" && hasValue) {
       sdk.infoPath = argv[++i];
     } else if (a == "--sdk-answer" && hasValue) {
@@ -280,7 +292,7 @@ int main(int argc, char** argv) {
     if (!ok) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--ports G,N,H,P] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID] [--twice ID] [--times ID=N] [--record-answers FILE] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
+                   "[--close-after ID] [--drop-answer ID] [--twice ID] [--times ID=N] [--late-copy ID=MS] [--record-answers FILE] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--match-wait MS] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] [--sdk-notice-page] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--short-song] [--wheel-ready]"
@@ -321,6 +333,7 @@ int main(int argc, char** argv) {
     }
     accounts.stateDir = dataDir;
   }
+  KeepFirstAnswers();
   if (!OpenAccounts(accounts)) return 1;
   SetIssuedSecretsFolder(accounts.stateDir);
 
@@ -393,6 +406,7 @@ int main(int argc, char** argv) {
       }
       c.fd = keep ? c.fd : (::close(c.fd), -1);
       if (!keep) std::printf("localserver: %s connection closed\n", c.game ? "game" : "notify");
+      if (!keep && c.game) KeepRunningPlay(c);
     }
     std::erase_if(clients, [](const Client& c) { return c.fd < 0; });
   }

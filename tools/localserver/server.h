@@ -44,7 +44,9 @@ struct Switches {
   std::set<int32_t> ignore;                             // logged, never answered
   std::map<int32_t, std::deque<int32_t>> answerCodes;   // the next answers carry these result codes
   std::set<int32_t> closeAfter;                         // once: close instead of answering
+  std::set<int32_t> dropAnswer;                         // once: answered and kept, but never sent (a lost answer)
   std::map<int32_t, int32_t> copies;                    // --twice, --times: every answer sent this often, as a network may repeat it
+  std::map<int32_t, int32_t> lateCopies;                // --late-copy: every answer sent once more, this many ms later
   bool dump = false;                                    // every received message field by field
 };
 
@@ -88,6 +90,7 @@ struct Context {
   std::mt19937& rng;
   int32_t resultCode = -1;
   int32_t copies = 1;  // --twice, --times: every message of the answer goes this often
+  int32_t lateCopyMs = 0;  // --late-copy: the answer goes once more this much later
 };
 
 using AnswerFn = void (*)(Context& context, const MessageRecord& request);
@@ -118,6 +121,7 @@ void Send(Client& client, const MessageRecord& message);
 // The main loop's connections, for messages to another player than the
 // one whose request is answered.
 void SetLiveClients(std::vector<Client>* clients);
+std::vector<Client>* LiveClients();
 // Queues a message on every game connection that player logged in on;
 // false when the player is not connected.
 bool SendToPlayer(const std::string& openId, const MessageRecord& message);
@@ -136,6 +140,40 @@ MessageRecord AnswerTo(const MessageRecord& request, uint32_t msgId);
 // Cuts the whole frames received so far and answers each; false when the
 // peer sent something that is not a frame.
 bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng, Switches& switches);
+
+// [SECTION] a play request sent again (first_answers.cpp)
+//
+// A play's start and result carry the play's serial (the head's word0):
+// one that repeats a serial already answered gets the frames the first copy
+// got, and changes nothing.
+
+// Keeps the first answers in the account file; called before OpenAccounts.
+void KeepFirstAnswers();
+// Whether a repeated serial of this request gets its first answer again.
+bool AnswersAgain(int32_t keyId);
+// When `request` repeats a serial whose first answer is kept: that answer
+// is queued on `client` again, and true.
+bool ResendFirstAnswer(Client& client, const MessageRecord& request);
+// Around a fresh answer (inside its account transaction): the frames Send
+// queues on `client` meanwhile are kept as the request's first answer, and
+// go with the answer's account changes (a refused answer keeps neither).
+void BeginFirstAnswer(const Client& client, const MessageRecord& request);
+void NoteAnswerFrame(const Client& client, const uint8_t* frame, size_t length);
+// The answer's result code (Reply tells it): a refusal is not kept.
+void NoteAnswerResult(const Client& client, int32_t result);
+void EndFirstAnswer();
+
+// [SECTION] a running play outlives its line (running_plays.cpp)
+//
+// A play's reports and result may come on a later connection than its start
+// (the game logs in again after a lost line): the running play goes with
+// the player, not with the connection.
+
+// The connection closes: its running play waits for its player's next login.
+void KeepRunningPlay(const Client& closing);
+// The connection's player logged in: it takes over the play that player's
+// earlier connection left running.
+void TakeOverRunningPlay(Client& client);
 
 // [SECTION] the players' accounts (account_store.cpp)
 //
