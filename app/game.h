@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/play_mode.h"
 #include "core/session.h"
 
 namespace GamePlay {
@@ -56,7 +57,7 @@ class Game : public Session {
 
   // Sends event 25 (new id), leaves the current stage, releases its
   // textures, enters the new one and posts event 24.
-  void ChangeStage(int id) override;
+  void ChangeStage(int id);
   IStage* FindStage(int id) const;
   IStage* GetStage(int id) const override { return FindStage(id); }
   IStage* CurrentStage() const override { return currentStage; }
@@ -87,7 +88,7 @@ class Game : public Session {
   // The same without the speed bonus.
   int GetPlainNoteTravelTime();
   void SetElapsedSeconds(int seconds) override;
-  void PlaySound(int soundId) override;
+  void PlaySound(int soundId);
   void RestartTitleMusic() override;
   void CheckHandedOverAccount() override;
   void ClearHandedOverAccount() override;
@@ -135,7 +136,7 @@ class Game : public Session {
   bool papaTutorial = false;
   // Written by the key-mode stage while the tutorial plays its chart.
   bool tutorialNotes = false;
-  int32_t playMode = 0;
+  PlayMode playMode = kPlayNormal;
   bool logoDone = false;
   bool noticesFetched = false;
   // While set, the two play stages ignore touches (the touch screen asks).

@@ -6,6 +6,7 @@
 
 #include "core/stage_id.h"
 
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "app/shell_bridge.h"
 #include "app/sound/sound_engine.h"
@@ -269,7 +270,10 @@ void BootFrameSteps::TickNoble(int deltaMs) { NobleDataManager::GetInstance()->T
 void BootFrameSteps::UpdatePopups(int deltaMs) { PopupQueue::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateGameTimer(int deltaMs) { GameTimer::GetInstance()->Update(deltaMs); }
 void BootFrameSteps::UpdateSound() { SoundManager::GetInstance()->Update(); }
-void BootFrameSteps::UpdateReconnect(int deltaMs) { ReconProcess::GetInstance()->Update(deltaMs); }
+void BootFrameSteps::UpdateReconnect(int deltaMs) {
+  ReconProcess::GetInstance()->Update(deltaMs);
+  ConnectionFlow::GetInstance()->Update(deltaMs);
+}
 void BootFrameSteps::HideLogo() { ::HideLogo(); }
 
 // ---------------------------------------------------------------- services
@@ -288,6 +292,7 @@ GameSettings BootServices::Settings() {
 void BootServices::CreateConnection() {
   static BootRequestSources sources;
   SetRequestSources(&sources);
+  SetConnectionReports(ConnectionFlow::GetInstance());
   SongCatalog::SetHost(MessageManager::GetInstance());
   // The catalogue hands the table reader its loader when it is made: made
   // later than the tables' first load, the song list would stay empty.
@@ -475,7 +480,7 @@ int BootServices::GetSpeedBonus() { return SkillEffectState::GetInstance()->spee
 
 void BootServices::SendLoginRequest() { MessageManager::GetInstance()->SendLoginRequest(); }
 void BootServices::SendLogout() { MessageManager::GetInstance()->SendLogout(); }
-void BootServices::ReportConnectionLost() { ReconProcess::GetInstance()->OnConnectionLost(); }
+void BootServices::ReportConnectionLost() { ConnectionFlow::GetInstance()->LineLost(); }
 
 void BootServices::LogoutAll() {
   if (gGame == nullptr) return;

@@ -13,7 +13,9 @@
 # platform and net only,
 # except sdk/game, which also drives the other SDKs, and sdk/social1, which
 # carries the second analytics SDK as its own statistics. tests and bench may
-# include anything, and nothing of the product includes them.
+# include anything, and nothing of the product includes them. The connection
+# decides no screen flow: net/ names no stage id and calls no stage change
+# (it reports what happened through net/connection_reports.h).
 #
 # Nothing goes unchecked: a top-level folder that holds sources, or a
 # subfolder of modes/ or sdk/, and is not in the order fails the check until
@@ -178,6 +180,22 @@ foreach(unit IN LISTS known)
       endif()
       list(APPEND failures "${rel}: ${unit}/ may not include \"${path}\" (${target}/ is not below it)")
     endforeach()
+  endforeach()
+endforeach()
+
+# The connection names no stage and changes none. Comments may speak of
+# stages; code may not.
+file(GLOB_RECURSE net_files "${SOURCE_DIR}/net/*.h" "${SOURCE_DIR}/net/*.cpp")
+foreach(file IN LISTS net_files)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+  file(STRINGS "${file}" suspects REGEX "StageId|ChangeStage|stage_id")
+  foreach(line IN LISTS suspects)
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "StageId::|ChangeStage[ \t]*\\(|core/stage_id\\.h")
+      list(APPEND failures "${rel}: the connection names a stage id or changes the stage \
+(it reports what happened through net/connection_reports.h and the game decides)")
+      break()
+    endif()
   endforeach()
 endforeach()
 

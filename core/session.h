@@ -1,8 +1,10 @@
 // The running game as the rooms below it see it: the login session (the
 // identity, its tokens and the flags the login, race and alert code share)
-// and the few things those rooms ask of the game (stage changes, sounds,
-// the handed-over account). The game object in app/ is the one Session;
-// data/ and net/ reach it through gSession and never include app/.
+// and the few things those rooms ask of the game (the stage in front, the
+// title music, the handed-over account). The game object in app/ is the
+// one Session; data/ and net/ reach it through gSession and never include
+// app/. They change no stage and play no sound: the connection reports
+// what happened (net/connection_reports.h) and the game decides.
 #pragma once
 
 #include <atomic>
@@ -27,7 +29,6 @@ class Session {
   static GameServices& CurrentServices();
 
   // Stages. -1 when no stage is current.
-  virtual void ChangeStage(int id) = 0;
   virtual int GetCurrentStageId() const = 0;
   virtual IStage* GetStage(int id) const = 0;
   virtual IStage* CurrentStage() const = 0;
@@ -36,9 +37,7 @@ class Session {
   virtual void SetElapsedSeconds(int seconds) = 0;
   void SetReloginPending(bool pending) { reloginPending.store(pending); }
 
-  // Sounds of the sound table, and the title music started again after the
-  // music setting changed.
-  virtual void PlaySound(int soundId) = 0;
+  // The title music started again after the music setting changed.
   virtual void RestartTitleMusic() = 0;
   // An account another application handed over at launch: checked against
   // the logged-in one after a login, forgotten after a refused login.

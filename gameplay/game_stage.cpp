@@ -4,6 +4,7 @@
 // [SECTION] Construction
 // [SECTION] Entry and leaving
 // [SECTION] The frame
+#include "app/connection_flow.h"
 #include "gameplay/game_stage.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ GameStage::~GameStage() {
   // test's) is forgotten by those it registered with.
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
-  ReconProcess::GetInstance()->Forget(this);
+  ConnectionFlow::GetInstance()->Forget(this);
   KeyFingers::Get().Clear();
   boards_.ReleaseBoards();
   MYUI::RemoveControlDestroyedListener(hudDestroyedToken_);

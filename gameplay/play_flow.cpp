@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
@@ -220,7 +221,7 @@ void PlayFlow::OnPlayAnswer(const MessageRecord& record) {
     return;
   }
   recon->RemoveResponseTimeout(MessageManager::kPlayTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   if (!IsCurrentStage(s_.game)) return;
   const int mode = s_.game->playMode;
@@ -356,7 +357,7 @@ void PlayFlow::OnEvent(int id) {
 // ---------------------------------------------------------------------------
 // [SECTION] Play start
 
-void PlayFlow::SendPlayStartAs(int requestMode, int value2, int value) {
+void PlayFlow::SendPlayStartAs(PlayMode requestMode, int value2, int value) {
   ShowLoading();
   MessageManager* server = MessageManager::GetInstance();
   // After a lost answer the start goes again as the same play.
@@ -369,7 +370,7 @@ void PlayFlow::SendPlayStartAs(int requestMode, int value2, int value) {
   ReconProcess* recon = ReconProcess::GetInstance();
   if (s_.waitingStart && !server->m_bConnected && !recon->HasResponseTimeout(MessageManager::kPlayTimeoutId, 0)) {
     LB_LOG("PlayFlow: the play start did not go out; it goes after the reconnect");
-    recon->ShowReconnectPrompt(&s_);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
   }
 }
 
@@ -559,7 +560,7 @@ bool PlayFlow::CheckEndOfChart() {
 void PlayFlow::OnResponseTimeout(int id, int code) {
   if (id == MessageManager::kPlayTimeoutId) {
     startLost_ = true;
-    ReconProcess::GetInstance()->ShowReconnectPrompt(&s_);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
     return;
   }
   if (id != MessageManager::kReportTimeoutId) return;
@@ -573,25 +574,24 @@ void PlayFlow::OnResponseTimeout(int id, int code) {
 
 void PlayFlow::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(&s_, kReconnectLimitMs);
 }
 
 void PlayFlow::OnReconnectResult(int result) {
-  ReconProcess* recon = ReconProcess::GetInstance();
   if (result == kReconnectLoggedIn && s_.waitingStart && IsCurrentStage(s_.game)) {
     // The start whose answer was lost goes again as the same play: the
     // server answers it with the answer it gave, so the energy it took
     // plays this song.
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
     CurrentItemView().SendPlayMessage();
   } else if (result == kReconnectLoggedIn) {
     if (s_.game) s_.game->ChangeStage(RulesOf(s_.game->playMode).reconnectedStage);
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else if (result == kReconnectLoginRefused) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(&s_);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(&s_);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/sound/music_clock.h"
+#include "core/play_mode.h"
 #include "gameplay/autoplay.h"
 #include "gameplay/play_records.h"
 
@@ -44,7 +45,7 @@ class PlayFlow {
   void OnEvent(int id);
 
   // [SECTION] play start
-  void SendPlayStartAs(int requestMode, int value2, int value);
+  void SendPlayStartAs(PlayMode requestMode, int value2, int value);
   void SendPlayStart();
   void SendPlayStartFloor();
   void SendPlayStartSurvive();

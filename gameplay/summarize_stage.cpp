@@ -2,6 +2,7 @@
 // [SECTION] Sending and the answers
 // [SECTION] Per frame: rolling and the grade
 // [SECTION] Time-outs and reconnecting
+#include "app/connection_flow.h"
 #include "gameplay/summarize_stage.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ SummarizeStage::SummarizeStage(Game* game) : IStage(game) {
 SummarizeStage::~SummarizeStage() {
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
   EventManager::GetInstance()->RemoveHandler(this);
-  ReconProcess::GetInstance()->Forget(this);
+  ConnectionFlow::GetInstance()->Forget(this);
 }
 
 SummarizeUIImpl* SummarizeStage::GetWindow() const { return static_cast<SummarizeUIImpl*>(window); }
@@ -219,7 +220,7 @@ void SummarizeStage::HanderMessage(const MessageRecord* record) {
     HideLoading();
     ReconProcess* recon = ReconProcess::GetInstance();
     recon->RemoveResponseTimeout(kResultTimeoutId, 0);
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
     const std::string senseless = answer->result == 0 ? WhyResultMakesNoSense(*answer) : std::string();
     if (!senseless.empty()) {
       RefuseAnswer("SummarizeStage::HanderMessage", senseless);
@@ -307,7 +308,7 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
   if (!a) return;
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kResultTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   if (a->result == ErrorId::kMissingReports) {
     SendResult(true);
     return;
@@ -418,12 +419,12 @@ void SummarizeStage::OnResponseTimeout(int id, int code) {
   // A report's late answer (the play stage hands it on) asks for the
   // reports again, but leaves the result's own answer welcome.
   if (id == kResultTimeoutId) resultLate_ = true;
-  ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void SummarizeStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, kResultTimeoutMs);
 }
 
@@ -433,11 +434,11 @@ void SummarizeStage::OnReconnectResult(int result) {
     resultLate_ = false;
     SendResult(true);
     recon->AddResponseTimeout(kResultTimeoutId, this, 0, kResultTimeoutMs);
-    recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+    ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
   } else if (result == 2) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 

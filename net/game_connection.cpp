@@ -21,7 +21,7 @@
 #include "core/game_services.h"
 #include "core/message_dispatcher.h"
 #include "core/session.h"
-#include "core/stage_id.h"
+#include "net/connection_reports.h"
 #include "net/framing.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/message_ids.h"
@@ -40,12 +40,7 @@ GameConnection::GameConnection() {
   reportLost_ = [](bool lost) {
     if (gSession) gSession->SetReloginPending(lost);
   };
-  unknownPlatform_ = [] {
-    if (!gSession) return;
-    gSession->Services().HideLoading();
-    gSession->Logout();
-    gSession->ChangeStage(StageId::kLogin);
-  };
+  unknownPlatform_ = [] { GetConnectionReports().PlatformUnknown(); };
 }
 
 GameConnection::~GameConnection() {
@@ -405,28 +400,17 @@ bool IsAnswered(int32_t requestId) {
   }
 }
 
-// Messages the server sends unasked that move the player to a stage. A
-// copy of one would enter the stage again and reset what it holds (a match
-// started over), or take the player back there after they left it; the
-// dispatcher drops it by the print of its bytes. The answers that move the
-// player (the versus entry, a match's comparison) come once per request
-// through the answer ledger instead.
-struct MoveRow {
-  int32_t answer;
-  int32_t stage;
-};
-constexpr MoveRow kStageMoves[] = {
-    {SubId::kPvpMatchFoundNotify, StageId::kPvpState},
-};
-
+// A message the game says moves the player to a stage (one the server
+// sends unasked) carries the print of its bytes, by which the dispatcher
+// drops a copy of it: a copy would enter the stage again and reset what it
+// holds, or take the player back there after they left it. The answers
+// that move the player come once per request through the answer ledger.
 StageMove MoveOf(int32_t keyId, const uint8_t* bytes, size_t n) {
-  for (const MoveRow& row : kStageMoves) {
-    if (row.answer != keyId) continue;
-    uint64_t print = 1469598103934665603ull;  // FNV-1a
-    for (size_t i = 0; i < n; ++i) print = (print ^ bytes[i]) * 1099511628211ull;
-    return StageMove{row.stage, keyId, print};
-  }
-  return StageMove{};
+  const int stage = GetConnectionReports().StageMovedTo(keyId);
+  if (stage < 0) return StageMove{};
+  uint64_t print = 1469598103934665603ull;  // FNV-1a
+  for (size_t i = 0; i < n; ++i) print = (print ^ bytes[i]) * 1099511628211ull;
+  return StageMove{stage, keyId, print};
 }
 
 void ForgetStaleAnswers(int64_t now) {

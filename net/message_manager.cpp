@@ -7,7 +7,7 @@
 #include "core/game_services.h"
 #include "core/message_dispatcher.h"
 #include "core/session.h"
-#include "core/stage_id.h"
+#include "net/connection_reports.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_codec.h"
 #include "net/protocol/message_ids.h"
@@ -50,8 +50,7 @@ void MessageManager::Init() {
 
 void MessageManager::OnResponseTimeout(int id, int code) {
   (void)code;
-  if (id == kLoginTimeoutId && gSession && gSession->GetCurrentStageId() != StageId::kLogin)
-    gSession->ChangeStage(StageId::kLogin);
+  if (id == kLoginTimeoutId) GetConnectionReports().LoginUnanswered();
 }
 
 }  // namespace GamePlay

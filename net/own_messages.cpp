@@ -11,12 +11,10 @@
 #include "core/game_services.h"
 #include "core/native_alert.h"
 #include "core/session.h"
-#include "core/stage_id.h"
-#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
-#include "data/text_ids.h"
+#include "net/connection_reports.h"
 #include "net/message_manager.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
@@ -30,13 +28,10 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int kAlertLoginRefused = 26;
 constexpr int kAlertNotice = 36;
 constexpr int kNoticeAlertKind = 2;
 
 GameServices& Services() { return Session::CurrentServices(); }
-
-std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
 
 bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -96,16 +91,8 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
   if (answer.result != 0) {
     m_bLoggedIn = false;
     if (gSession) gSession->ClearHandedOverAccount();
-    if (gSession && gSession->GetCurrentStageId() == StageId::kLogin)
-      Services().SetLoginVersionText(static_cast<int>(answer.serverVersion1), static_cast<int>(answer.serverVersion2));
-    if (answer.result == ErrorId::kLoginRefused) {
-      if (gSession) gSession->loginRefusedNotice = true;
-    } else if (answer.result == ErrorId::kLoginNeedsUpdate) {
-      ShowConfirmAlert(0, "", Text(TextId::kLoginOfferUpdate), Text(TextId::kGo), Text(TextId::kNotNow));
-    } else {
-      ShowAlertWithId(kAlertLoginRefused, "", GameConfig::GetInstance()->GetErrorText(answer.result),
-                      Text(TextId::kMessageOk));
-    }
+    GetConnectionReports().LoginAnswered(LoginAnswerReport{answer.result, static_cast<int>(answer.serverVersion1),
+                                                           static_cast<int>(answer.serverVersion2)});
     return;
   }
   if (gSession) {
@@ -121,6 +108,8 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
   if (keptSongs_) Services().HideLoading();
   // An account handed over by another application may differ.
   if (gSession) gSession->CheckHandedOverAccount();
+  GetConnectionReports().LoginAnswered(LoginAnswerReport{0, static_cast<int>(answer.serverVersion1),
+                                                         static_cast<int>(answer.serverVersion2)});
   SendFollowUps();
 }
 

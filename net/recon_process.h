@@ -1,23 +1,19 @@
 // The main-thread side of connection trouble: the answers that are awaited
-// with their time limits, the reconnect (open again, log in again, wait for
-// the login answer) and what the player sees when the connection is lost.
+// with their time limits, and the reconnect (open again, log in again, wait
+// for the login answer). What the player sees of it is the game's
+// (app/connection_flow.h), told through the connection's reports.
 //
 // [SECTION] answer time-outs
 // [SECTION] reconnect
-// [SECTION] prompt and boxes
 //
-// Boxes, alerts and logging out go through the game object's services;
-// the result stages hear about boxes through their ResponseTimeoutHandler
-// part. Main thread only; the connection flags it reads are set by the
-// network thread, and a late view only delays an outcome by a frame.
+// Main thread only; the connection flags it reads are set by the network
+// thread, and a late view only delays an outcome by a frame.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "core/event_manager.h"
-#include "core/game_services.h"
 #include "core/msg_hander.h"
 #include "core/response_timeout_handler.h"
 
@@ -25,12 +21,7 @@ namespace GamePlay {
 
 class MessageManager;
 
-// The `ResponseTimeoutHandler` part of a stage, the owner of the time-outs
-// of its requests; null when there is no such stage (the entry then simply
-// expires).
-ResponseTimeoutHandler* StageTimeoutOwner(int stageId);
-
-class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public EventManagerHandler {
+class ReconProcess : public MsgHander, public EventManagerHandler {
  public:
   static constexpr int kReconnectLimitMs = 6000;
   // A longer frame (the program was in the background) counts for nothing.
@@ -61,8 +52,11 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   // Every frame, after the received message was handed out.
   void Update(int elapsedMs);
   // A handler that goes (a test's stage) is told nothing more: its
-  // time-outs, reconnect results and Retry are forgotten.
+  // time-outs and reconnect results are forgotten.
   void Forget(const ResponseTimeoutHandler* handler);
+  // The answers `owner` waits for went with the line: their time is up
+  // now, each told to the owner at once (null: nothing).
+  void ExpireAnswersOf(ResponseTimeoutHandler* owner);
 
   // [SECTION] reconnect
 
@@ -71,27 +65,8 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   // often it asks.
   void ReqReconnect(ResponseTimeoutHandler* listener, float ms);
   bool IsReconnecting() const { return reconnecting_; }
-  // The game object calls this on the frame after a lost connection was
-  // reported, outside the logo stages.
-  void OnConnectionLost();
 
   void HanderMessage(const MessageRecord* record) override;
-  void OnReconnectResult(int result) override;
-  // Shows the reconnecting box and reconnects with this object listening.
-  void StartReconnect() override;
-
-  // [SECTION] prompt and boxes
-
-  // A box without buttons, title 520 and the given message, for screens
-  // that wait for an answer.
-  void ShowTimeoutBox(const std::string& text);
-  void CloseWaitBox();
-  bool IsWaitBoxShown() const { return waitBoxShown_; }
-  // The prompt that offers a retry, whose answer reaches `listener`'s
-  // StartReconnect; the box shown while a reconnect runs.
-  void ShowReconnectPrompt(ResponseTimeoutHandler* listener);
-  void ShowReconnecting();
-  bool IsPromptPending() const { return promptPending_; }
 
  private:
   struct Entry {
@@ -106,14 +81,6 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   void UpdateTimeouts(int elapsedMs);
   void UpdateReconnect(int elapsedMs);
   void EndReconnect(int result);
-  void CheckPrompt();
-  void ExpireAnswersOf(ResponseTimeoutHandler* owner);
-  void ShowWaitBox(GameBoxRequest box);
-  void OnPromptButton(int button);
-  void OnBoxClosed();
-  void NotifyRetry();
-  // Opened: a box came up (the stages stop their animations).
-  void PauseGamingStages(bool opened);
 
   MessageManager* manager_ = nullptr;
   std::vector<Entry> timeouts_;
@@ -125,13 +92,6 @@ class ReconProcess : public MsgHander, public ResponseTimeoutHandler, public Eve
   bool m_LoginResponseSuccess = false;
   std::vector<ResponseTimeoutHandler*> listeners_;
   int32_t msLeft_ = 0;
-
-  std::vector<ResponseTimeoutHandler*> promptListeners_;
-  bool waitBoxShown_ = false;
-  bool promptPending_ = false;
-  bool promptShown_ = false;
-  // The reconnect prompt is the box on screen.
-  bool promptUp_ = false;
 };
 
 }  // namespace GamePlay

@@ -13,10 +13,8 @@
 #include "core/game_services.h"
 #include "core/login_platform.h"
 #include "core/session.h"
-#include "core/stage.h"
-#include "core/stage_id.h"
 #include "data/song_catalogue.h"
-#include "data/text_ids.h"
+#include "net/connection_reports.h"
 #include "net/game_connection.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/bodies_161_216.h"
@@ -76,12 +74,9 @@ bool RequestBuilders::LineStands() {
   }
   // An open that runs reports its own outcome.
   if (connection_.IsConnecting() || GetLoginPlatform() == 0 || !HasLoggedIn()) return false;
-  const int stage = gSession ? gSession->GetCurrentStageId() : StageId::kNone;
-  if (stage == StageId::kNone || stage == StageId::kLogin || stage == StageId::kStartUpLogo || stage == StageId::kLogo)
-    return false;
-  if (!lineLossNoted_) LB_LOG("RequestBuilders: a request on a closed line; the reconnect prompt takes over");
+  if (!lineLossNoted_) LB_LOG("RequestBuilders: a request on a closed line after a login; the game is told");
   lineLossNoted_ = true;
-  Recon().OnConnectionLost();
+  GetConnectionReports().RequestOnClosedLine();
   return false;
 }
 
@@ -119,10 +114,7 @@ void RequestBuilders::SendLoginRequest() {
   LB_LOG("send login msg!!!");
   GameServices& services = Services();
   if (GetLoginPlatform() == 0) {
-    services.HideLoading();
-    Recon().CloseWaitBox();
-    services.LogoutAll();
-    services.ShowSystemAlert(TextId::kReconnectTitle, TextId::kRequestTimedOut, TextId::kBoxOk);
+    GetConnectionReports().LoginWithoutPlatform();
     return;
   }
   services.ShowLoading();
@@ -182,7 +174,7 @@ void RequestBuilders::SendFetchSongsInfo() {
   connection_.SendMsg(r);
 }
 
-void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds, int mode, int itemCount,
+void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds, PlayMode mode, int itemCount,
                                      int modeValue2, int modeValue) {
   if (!LineStands()) return;
   LB_LOG("MessageManager:send play msg!!!");
@@ -195,9 +187,11 @@ void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds,
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   b.mode = static_cast<uint8_t>(mode);
   FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPlayRequest");
-  if (mode == 8) {
+  // A friends' floor carries its map step, a floor its floor value and a
+  // floor node challenge (asking as a race) both.
+  if (mode == kPlayFriendsFloor) {
     b.modeValue2 = modeValue2;
-  } else if (mode == 1 || mode == 3) {
+  } else if (mode == kPlayFloor || mode == kPlayRace) {
     b.modeValue2 = modeValue2;
     b.modeValue = static_cast<uint32_t>(modeValue);
   } else {
@@ -209,7 +203,7 @@ void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds,
   b.roomId = sources.MatchRoomId();
   CopyBytes(b.songName, sources.ChartSongName());
   StampPlayStart(r);
-  AddTimeout(kPlayTimeoutId, StageTimeoutOwner(StageId::kGame), 0, kPlayTimeoutMs);
+  AddTimeout(kPlayTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kKeyMode), 0, kPlayTimeoutMs);
   connection_.SendMsg(r);
   Services().ShowLoading();
 }
@@ -249,7 +243,7 @@ void RequestBuilders::SendReport(int firstIndex) {
   }
   b.reportSeq = ++reportCounter_;
   StampPlay(r);
-  AddTimeout(kReportTimeoutId, StageTimeoutOwner(StageId::kGame), b.reportSeq, kReportTimeoutMs);
+  AddTimeout(kReportTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kKeyMode), b.reportSeq, kReportTimeoutMs);
   connection_.SendMsg(r);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play_mode.h"
 #include "data/play_intent.h"
 #include "net/message_record.h"
 #include "net/protocol/message_codec.h"
@@ -82,7 +83,7 @@ class RequestBuilders {
   void SendFetchSongsInfo();
   // The play's song and chart as its start chose them; in a versus room
   // the room's level key.
-  void SendPlayRequest(const PlayIntent& play, int playedSeconds, int mode, int itemCount, int modeValue2,
+  void SendPlayRequest(const PlayIntent& play, int playedSeconds, PlayMode mode, int itemCount, int modeValue2,
                        int modeValue);
   // The judged notes from `firstIndex` on, at most 500.
   void SendReport(int firstIndex);

@@ -9,12 +9,10 @@
 #include <iterator>
 
 #include "core/game_services.h"
-#include "core/native_alert.h"
 #include "core/session.h"
-#include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
-#include "data/text_ids.h"
+#include "net/connection_reports.h"
 #include "net/message_manager.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
@@ -22,8 +20,6 @@
 namespace GamePlay {
 
 namespace {
-
-constexpr int kUnlockSound = 14;
 
 GameServices& Services() { return Session::CurrentServices(); }
 
@@ -33,12 +29,6 @@ int ModeKeyOf(int difficulty) { return GetRequestSources().ChartKeyMode() * 5 + 
 void SortByPlayCount(SongRecordList& list) {
   std::stable_sort(list.songs.begin(), list.songs.end(),
                    [](const SongRecordInfo& a, const SongRecordInfo& b) { return a.playCount > b.playCount; });
-}
-
-void ShowChartAlert() {
-  if (gSession && gSession->GetCurrentStageId() == StageId::kFloorSum) return;
-  GameConfig* config = GameConfig::GetInstance();
-  ShowMessageBox("", config->GetTableText(TextId::kChartUnlocked), config->GetTableText(TextId::kMessageOk));
 }
 
 }  // namespace
@@ -201,7 +191,7 @@ void MessageManager::OnSongRecordUpdate(const ChartStateChangeNotify& update) {
     ChartRecordInfo* c = song ? AppendChart(*song, update.modeKey) : nullptr;
     if (!c) return;
     c->flag = update.flag;
-    ShowChartAlert();
+    GetConnectionReports().ChartUnlocked(true);
     return;
   }
   ChartRecordInfo* c = FindChart(*song, update.modeKey);
@@ -209,8 +199,7 @@ void MessageManager::OnSongRecordUpdate(const ChartStateChangeNotify& update) {
   if (!c) c = AppendChart(*song, update.modeKey);
   if (!c) return;
   c->flag = update.flag;
-  if (gSession) gSession->PlaySound(kUnlockSound);
-  ShowChartAlert();
+  GetConnectionReports().ChartUnlocked(false);
 }
 
 void MessageManager::AppendOwnedLevels(const std::vector<SongLevelInfo>& levels, size_t count) {
@@ -278,9 +267,8 @@ bool MessageManager::GetSongRecords(MarkedSongList& out) {
   return true;
 }
 
-// Only the first song data answer after ClearSongList is kept. The records
-// are in place before the main page is entered, so its screens can read
-// them on entry.
+// Only the first song data answer after ClearSongList is kept, and in
+// place before the game hears of it.
 void MessageManager::SetSongList(const MessageRecord& answer) {
   const FetchSongResponse* songs = answer.Body<FetchSongResponse>();
   if (!songs || keptSongs_) return;
@@ -289,7 +277,7 @@ void MessageManager::SetSongList(const MessageRecord& answer) {
   AppendOwnedLevels(keptSongs_->levels, keptSongs_->levelCount);
   UpdateTotals();
   SortByPlayCount(keptSongs_->songRecords);
-  if (gSession) gSession->ChangeStage(StageId::kMainPage);
+  GetConnectionReports().SongDataKept();
   Services().OnSongListChanged();
 }
 

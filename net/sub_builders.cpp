@@ -13,8 +13,8 @@
 
 #include "core/game_services.h"
 #include "core/session.h"
-#include "core/stage_id.h"
 #include "data/song_catalogue.h"
+#include "net/connection_reports.h"
 #include "net/game_connection.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
@@ -235,7 +235,7 @@ void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount)
   b.flag = 1;
   b.roomId = sources.MatchRoomId();
   StampPlayStart(request_);
-  AddTimeout(kPaPaPlayTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaPlayTimeoutMs);
+  AddTimeout(kPaPaPlayTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kPaPa), 0, kPaPaPlayTimeoutMs);
   connection_.SendMsg(request_);
   Services().ShowLoading();
 }
@@ -279,7 +279,7 @@ void RequestBuilders::SendPaPaResult(int flag) {
   GetRequestSources().FillStatistics(StatsProfile::PaPaResult, &b.stats);
   StampPlay(request_);
   connection_.SendMsg(request_);
-  if (flag == 0) AddTimeout(kPaPaResultTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0, kPaPaResultTimeoutMs);
+  if (flag == 0) AddTimeout(kPaPaResultTimeoutId, GetConnectionReports().WaiterOf(PlayWaiter::kPaPa), 0, kPaPaResultTimeoutMs);
 }
 
 void RequestBuilders::SendPaPaLuckDraw() {

@@ -1,3 +1,4 @@
+#include "app/connection_flow.h"
 #include "shop/active_login.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void ActiveLogin::OnClaimAnswer(int result) {
   ReconProcess* recon = ReconProcess::GetInstance();
   HideLoading();
   recon->RemoveResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, 0);
-  if (recon->IsWaitBoxShown()) recon->CloseWaitBox();
+  if (ConnectionFlow::GetInstance()->IsWaitBoxShown()) ConnectionFlow::GetInstance()->CloseWaitBox();
   if (result != 0 && claimed_) {
     // A second copy of a claim whose first was granted: the reward is ours,
     // the refusal only says so.
@@ -155,7 +156,7 @@ void ActiveLogin::OnEvent(int eventId) {
 void ActiveLogin::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
-  ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   NoteLoadingTimedOut();
   HideLoading();
   if (popup_ != nullptr) ScreenKit::ReleaseAccountButtons(popup_, "BtnAccept");
@@ -163,7 +164,7 @@ void ActiveLogin::OnResponseTimeout(int id, int code) {
 
 void ActiveLogin::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, ActiveLoginUIImpl::kClaimTimeoutMs);
 }
 
@@ -171,7 +172,7 @@ void ActiveLogin::OnReconnectResult(int result) {
   ReconProcess* recon = ReconProcess::GetInstance();
   if (result == kReconnectLoggedIn) {
     recon->AddResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, this, 0, ActiveLoginUIImpl::kClaimTimeoutMs);
-    recon->ShowTimeoutBox(GameConfig::GetInstance()->GetTableText(TextId::kReconnectWait));
+    ConnectionFlow::GetInstance()->ShowTimeoutBox(GameConfig::GetInstance()->GetTableText(TextId::kReconnectWait));
     // The claim that timed out, sent again: it keeps its serial, so the
     // server grants it once whether the first copy arrived or not.
     MessageManager* server = MessageManager::GetInstance();
@@ -179,9 +180,9 @@ void ActiveLogin::OnReconnectResult(int result) {
     server->SendActiveLoginRequest(ActiveLoginUIImpl::kClaimValue);
     server->SetSerialChooser(nullptr);
   } else if (result == kReconnectLoginRefused) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/play_mode.h"
+
 namespace MYUI {
 class Control;
 class Label;
@@ -20,21 +22,6 @@ namespace GamePlay {
 
 struct GuildSongRow;
 struct PapaSongRow;
-
-// Play modes of the game object.
-enum PlayMode : int {
-  kPlayNormal = 0,
-  kPlayFloor = 1,
-  kPlayTutorial = 2,
-  kPlayRace = 3,
-  kPlayTrial = 4,
-  kPlayPaPa = 5,
-  kPlayPaPaTutorial = 6,
-  kPlaySurvival = 7,
-  kPlayFriendsFloor = 8,
-  kPlayGuildSong = 9,
-  kPlayNovice = 10,
-};
 
 // Game kinds of the song selection.
 enum GameKind : int {

@@ -90,7 +90,7 @@ void GameOverUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (s == nullptr || (s != btnOnceMore && s != Button3)) return;
   GamePlay::Game* game = GamePlay::Game::GetInstance();
   if (game == nullptr) return;
-  const int mode = game->playMode;
+  const GamePlay::PlayMode mode = game->playMode;
   if (s == btnOnceMore) {
     if (GamePlay::RulesOf(mode).resultRetryChecksEnergy) {
       if (GamePlay::CurrentShopView().GetEnergy() < 1) {

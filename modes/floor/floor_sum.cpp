@@ -1,3 +1,4 @@
+#include "app/connection_flow.h"
 #include "modes/floor/floor_sum.h"
 
 #include <algorithm>
@@ -239,7 +240,7 @@ void FloorSum::OnFloorResult(const FloorResultResponse& answer) {
   }
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   const bool ok = answer.result == 0;
   if (answer.result == ErrorId::kMatchRefusedResult) {
     ShowConfirmAlert(kRefusedAlert, "", GameConfig::GetInstance()->GetErrorText(answer.result),
@@ -399,11 +400,11 @@ void FloorSum::OnEvent(int eventId) {
 
 // [SECTION] Time-outs and reconnecting
 
-void FloorSum::OnResponseTimeout(int, int) { ReconProcess::GetInstance()->ShowReconnectPrompt(this); }
+void FloorSum::OnResponseTimeout(int, int) { ConnectionFlow::GetInstance()->ShowReconnectPrompt(this); }
 
 void FloorSum::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, kTimeoutMs);
 }
 
@@ -412,11 +413,11 @@ void FloorSum::OnReconnectResult(int result) {
   if (result == 0) {
     SendResult(true);
     recon->AddResponseTimeout(kTimeoutId, this, 0, kTimeoutMs);
-    recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+    ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
   } else if (result == 2) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 

@@ -1,4 +1,5 @@
 // [SECTION] index: entry and leaving | answers | events | time-out
+#include "app/connection_flow.h"
 #include "modes/floor/reward_box_stage.h"
 
 #include <cstdio>
@@ -97,7 +98,7 @@ void RewardBoxStage::OnPrice(const MessageRecord& record) {
 void RewardBoxStage::OnOpened(const MessageRecord& record) {
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kOpenTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   std::printf("Receive==MsgID_OpenFloorBox_Response\n");
   const auto* answer = record.Body<OpenFloorBoxResponse>();
   RewardBoxUIImpl* w = GetWindow();
@@ -204,7 +205,7 @@ void RewardBoxStage::OnEventRecord(int eventId, const void* record) {
 void RewardBoxStage::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
-  ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void RewardBoxStage::OnReconnectResult(int result) {
@@ -212,17 +213,17 @@ void RewardBoxStage::OnReconnectResult(int result) {
   if (result == kReconnectLoggedIn) {
     MessageManager::GetInstance()->SendOpenFloorBox(boxType);
     recon->AddResponseTimeout(kOpenTimeoutId, this, 0, kOpenTimeoutMs);
-    recon->ShowTimeoutBox(Config()->GetTableText(TextId::kReconnectWait));
+    ConnectionFlow::GetInstance()->ShowTimeoutBox(Config()->GetTableText(TextId::kReconnectWait));
   } else if (result == kReconnectLoginRefused) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 
 void RewardBoxStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, kOpenTimeoutMs);
 }
 

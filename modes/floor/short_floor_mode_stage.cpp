@@ -1,5 +1,6 @@
 // [SECTION] index: the list entry | entry and leaving | answers | title
 // pictures | ranks | actions | events and time-out
+#include "app/connection_flow.h"
 #include "modes/floor/short_floor_mode_stage.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ void ShortFloorModeStage::HanderMessage(const MessageRecord* record) {
 void ShortFloorModeStage::OnFloorList(const MessageRecord& record) {
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kListTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   const auto* answer = record.Body<FetchShortFloorResponse>();
   if (answer == nullptr) {
@@ -328,19 +329,18 @@ void ShortFloorModeStage::OnEvent(int eventId) {
 void ShortFloorModeStage::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
-  ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void ShortFloorModeStage::OnReconnectResult(int result) {
-  ReconProcess* recon = ReconProcess::GetInstance();
   if (result == kReconnectLoggedIn) QueryFloors();
-  else if (result == kReconnectLoginRefused) recon->CloseWaitBox();
-  else recon->ShowReconnectPrompt(this);
+  else if (result == kReconnectLoginRefused) ConnectionFlow::GetInstance()->CloseWaitBox();
+  else ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void ShortFloorModeStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, kListTimeoutMs);
 }
 

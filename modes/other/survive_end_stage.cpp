@@ -1,5 +1,6 @@
 // [SECTION] index: construction | entry and leaving | sending | answers |
 // rolling and the rank change | reconnection
+#include "app/connection_flow.h"
 #include "modes/other/survive_end_stage.h"
 
 #include "app/game.h"
@@ -130,7 +131,7 @@ void SurviveEndStage::HanderMessage(const MessageRecord* record) {
 void SurviveEndStage::OnResult(const SurviveResultResponse& result) {
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   // An error answer carries no figures: it is shown as the error it is.
   if (result.result != 0) {
@@ -171,11 +172,11 @@ void SurviveEndStage::Update(int elapsedMs) {
 
 // [SECTION] reconnection
 
-void SurviveEndStage::OnResponseTimeout(int, int) { ReconProcess::GetInstance()->ShowReconnectPrompt(this); }
+void SurviveEndStage::OnResponseTimeout(int, int) { ConnectionFlow::GetInstance()->ShowReconnectPrompt(this); }
 
 void SurviveEndStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, kTimeoutMs);
 }
 
@@ -184,11 +185,11 @@ void SurviveEndStage::OnReconnectResult(int result) {
   if (result == kReconnectLoggedIn) {
     SendResult(true);
     recon->AddResponseTimeout(kTimeoutId, this, 0, kTimeoutMs);
-    recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+    ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
   } else if (result == kReconnectLoginRefused) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
   } else {
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 

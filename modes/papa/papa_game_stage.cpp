@@ -1,3 +1,4 @@
+#include "app/connection_flow.h"
 #include "modes/papa/papa_game_stage.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ PaPaGameStage::PaPaGameStage(Game* game) : IStage(game) {
 PaPaGameStage::~PaPaGameStage() {
   EventManager::GetInstance()->RemoveHandler(this);
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
-  ReconProcess::GetInstance()->Forget(this);
+  ConnectionFlow::GetInstance()->Forget(this);
 }
 
 bool PaPaGameStage::LoadChart(std::string& file) {
@@ -426,7 +427,7 @@ void PaPaGameStage::SendPlayRequest() {
   ReconProcess* recon = ReconProcess::GetInstance();
   if (!server->m_bConnected && !recon->HasResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0)) {
     LB_LOG("PaPaGameStage: the play start did not go out; it goes after the reconnect");
-    recon->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
   }
 }
 
@@ -488,7 +489,7 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
     return;
   }
   recon->RemoveResponseTimeout(MessageManager::kPaPaPlayTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   if (a->result != 0) {
     const VersusMatchView& match = CurrentMatchView();
@@ -573,11 +574,10 @@ void PaPaGameStage::OnResponseTimeout(int id, int code) {
   timeoutId = id;
   if (id == MessageManager::kPaPaPlayTimeoutId || id == MessageManager::kPaPaResultTimeoutId ||
       id == PaPaRandomLuckManager::kLuckTimeoutId)
-    ReconProcess::GetInstance()->ShowReconnectPrompt(this);
+    ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void PaPaGameStage::OnReconnectResult(int result) {
-  ReconProcess* recon = ReconProcess::GetInstance();
   if (result == 0) {
     if (waiting && !finished && game->GetCurrentStageId() == kStageId) {
       // The start never answered, or never sent.
@@ -585,22 +585,22 @@ void PaPaGameStage::OnReconnectResult(int result) {
     } else if (timeoutId == MessageManager::kPaPaResultTimeoutId || timeoutId == PaPaRandomLuckManager::kLuckTimeoutId) {
       timeoutId = kNoTimeout;
       PaPaRandomLuckManager::GetInstance()->Resend();
-      recon->ShowTimeoutBox(TableText(TextId::kReconnectWait));
+      ConnectionFlow::GetInstance()->ShowTimeoutBox(TableText(TextId::kReconnectWait));
     } else {
-      recon->CloseWaitBox();
+      ConnectionFlow::GetInstance()->CloseWaitBox();
     }
     return;
   }
   if (result == 2) {
-    recon->CloseWaitBox();
+    ConnectionFlow::GetInstance()->CloseWaitBox();
     return;
   }
-  recon->ShowReconnectPrompt(this);
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void PaPaGameStage::StartReconnect() {
   ReconProcess* recon = ReconProcess::GetInstance();
-  recon->ShowReconnecting();
+  ConnectionFlow::GetInstance()->ShowReconnecting();
   recon->ReqReconnect(this, 6000.0f);
 }
 

@@ -1,3 +1,4 @@
+#include "app/connection_flow.h"
 #include "modes/papa/papa_random_luck_manager.h"
 
 #include <vector>
@@ -174,7 +175,7 @@ void PaPaRandomLuckManager::OnResultAnswer(const MessageRecord& record) {
     return;
   }
   recon->RemoveResponseTimeout(MessageManager::kPaPaResultTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   const int32_t result = static_cast<int16_t>(a->result);
   if (result == ErrorId::kMissingReports && missingReportResends_ < kMissingReportRetries) {
     // The server lost pieces of the report: all of it again, then the result.
@@ -206,7 +207,7 @@ void PaPaRandomLuckManager::OnLuckAnswer(const MessageRecord& record) {
   }
   ReconProcess* recon = ReconProcess::GetInstance();
   recon->RemoveResponseTimeout(kLuckTimeoutId, 0);
-  recon->CloseWaitBox();
+  ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   const int32_t result = a->result;
   if (result == 0) {

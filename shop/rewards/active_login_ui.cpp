@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/connection_flow.h"
 #include "core/native_alert.h"
 #include "core/stage_id.h"
 #include "data/game_config.h"

@@ -128,7 +128,7 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
   EXPECT_EQ(sub(352)[0].Body<FetchBalanceResponse>()->balance, 1200u);
   EXPECT_EQ(sub(352)[1].Body<FetchBalanceResponse>()->balanceKind, 1);
 
-  rig.mgr.SendPlayRequest(GamePlay::PlayIntent{.songId = 1}, 0, 0, 0, 0, 0);
+  rig.mgr.SendPlayRequest(GamePlay::PlayIntent{.songId = 1}, 0, GamePlay::kPlayNormal, 0, 0, 0);
   ASSERT_TRUE(rig.RunUntil([&] { return inbox.got.size() == 1; }));
   const PlayResponse* start = inbox.got[0].Body<PlayResponse>();
   ASSERT_NE(start, nullptr);

@@ -1,7 +1,8 @@
 // The layer check (cmake/CheckLayers.cmake, the LayerOrder test) on a
 // scratch copy of the product's sources: the copy passes as the repository
-// does, and each planted include against the order, or a folder the order
-// does not know, makes it fail and names the file.
+// does, and each planted include against the order, a folder the order
+// does not know, or a stage decided in the connection makes it fail and
+// names the file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -75,6 +76,11 @@ TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
       {"core/planted.cpp", "#include \"net/message_manager.h\"\n", "core/planted.cpp"},
       // The connection showing alerts or changing stages behind the game's back.
       {"net/planted.cpp", "#include \"app/game.h\"\n", "net/planted.cpp"},
+      // ... or deciding where the player goes: a stage id, a stage change
+      // (a comment may still speak of them).
+      {"net/planted_stage.cpp", "// ChangeStage(StageId::kLogin) is the game's\nint Next() { return StageId::kLogin; }\n",
+       "net/planted_stage.cpp"},
+      {"net/planted_move.cpp", "void Lost() { gSession->ChangeStage(3); }\n", "net/planted_move.cpp"},
       // Tables and downloads showing themselves in a control.
       {"data/planted.cpp", "#include \"ui/control.h\"\n", "data/planted.cpp"},
       // An id table that starts to depend on the product.

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "answer_fill.h"
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "bootstrap/game_wiring.h"
 #include "bootstrap/system_alert_view.h"

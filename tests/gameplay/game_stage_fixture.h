@@ -79,7 +79,7 @@ class GameStageTest : public PlayRulesTest {
   // The same in another play mode, with a role of these skills (none: no
   // role); the server's start answer counts as come.
   void StartWith(int mode, std::initializer_list<std::pair<int32_t, int32_t>> skills) {
-    game_.playMode = mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(mode);
     role_.has = skills.size() > 0;
     role_.properties.clear();
     for (auto [type, value] : skills) role_.properties[type] = value;

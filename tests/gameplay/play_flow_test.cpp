@@ -94,7 +94,7 @@ class PlayFlow : public lbtest::GameStageTest {
   // The play in `mode` as the current stage, its start gone out and its
   // answer not come.
   void Play(int mode, int difficulty = 1) {
-    game_.playMode = mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::SongChart::GetInstance()->difficulty = difficulty;
     // What the loading hands over: song 1 on four lanes.
     stage_->Begin(GamePlay::PlayIntent{.songId = 1, .keyMode = 0, .difficulty = difficulty, .mode = mode});
@@ -446,7 +446,7 @@ TEST_F(PlayFlow, OutOfLifeByModeDifficultyAndMatch) {
     items_.counts.clear();
     items_.used.clear();
     if (c.item) items_.counts[8] = 1;
-    game_.playMode = c.mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(c.mode);
     role_.has = c.skill;
     role_.properties.clear();
     if (c.skill) role_.properties[16] = 30;

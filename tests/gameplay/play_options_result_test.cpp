@@ -82,7 +82,7 @@ TEST_F(PlayTest, FreshOptionsAndActiveSuperTimeByMode) {
       {kPlayTrial, false, false, 0},  {kPlaySurvival, false, false, 0},
   };
   for (const Case& c : cases) {
-    game_.playMode = c.mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(c.mode);
     match_.running = c.running;
     match_.blocked = c.blocked;
     EXPECT_EQ(style_->GetActiveSuperTime(), c.want) << c.mode << c.running << c.blocked;
@@ -102,7 +102,7 @@ TEST_F(PlayTest, NoteStyleAndChartMirrorByMode) {
       {kPlayRace, false, 0, false},
   };
   for (const Case& c : cases) {
-    game_.playMode = c.mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(c.mode);
     match_.running = c.running;
     EXPECT_EQ(style_->GetNoteStyle(), c.style) << c.mode << c.running;
     EXPECT_EQ(style_->HasNoteEffect2(), c.style == 2) << c.mode << c.running;
@@ -199,7 +199,7 @@ TEST_F(PlayTest, ResetTakesHpFromTheSkillStateAndSurvivalDamage) {
   struct Case { int mode; int damage; int regen; };
   const Case cases[] = {{kPlaySurvival, 60, 0}, {kPlayNormal, 5, 19}, {kPlayFloor, 5, 19}};
   for (const Case& c : cases) {
-    game_.playMode = c.mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(c.mode);
     r->score = 900;
     r->combo = r->maxCombo = 12;
     r->hp = 1;

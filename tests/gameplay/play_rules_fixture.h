@@ -94,7 +94,7 @@ class PlayRulesTest : public ::testing::Test {
   // A song start in `mode` with a role of these skills (none: no role) on
   // a chart of `judgePoints`.
   void Begin(int mode, std::initializer_list<std::pair<int32_t, int32_t>> skills = {}, int32_t judgePoints = 100) {
-    game_.playMode = mode;
+    game_.playMode = static_cast<GamePlay::PlayMode>(mode);
     role_.has = skills.size() > 0;
     role_.properties.clear();
     for (auto [type, value] : skills) role_.properties[type] = value;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "core/event_manager.h"
 #include "core/message_dispatcher.h"
@@ -500,11 +501,14 @@ TEST(ConnectionManagerLifecycle, InitRegistersEverywhereAndEmptiesTheOwnedLevels
 }
 
 // Only a late login answer (id 5) sends the player back to the login stage,
-// and not while the login stage is already current.
+// and not while the login stage is already current (the game's side of
+// the connection's report decides).
 TEST(ConnectionManagerLifecycle, ALateLoginAnswerReturnsToTheLoginStage) {
   lbtest::ScopedLogMute mute;
   lbtest::CallLog log;
   GamePlay::Game game;
+  GamePlay::ConnectionFlow flow;
+  GamePlay::SetConnectionReports(&flow);
   game.AddStage(new lbtest::RecordingStage(&game, 0, log));
   game.AddStage(new lbtest::RecordingStage(&game, 25, log));
   MessageManager mgr;
@@ -517,7 +521,7 @@ TEST(ConnectionManagerLifecycle, ALateLoginAnswerReturnsToTheLoginStage) {
     mgr.OnResponseTimeout(c.id, 0);
     EXPECT_EQ(game.GetCurrentStageId(), c.now) << "id " << c.id << " from " << c.from;
     EXPECT_EQ(log.empty(), c.from == c.now) << "id " << c.id << " from " << c.from;
-  }
+  }  GamePlay::SetConnectionReports(nullptr);
 }
 
 // A flood of small frames faster than one message per frame: the queue

@@ -186,12 +186,12 @@ TEST(ConnectionLost, ThePromptWaitsOutsidePlayAndIsDroppedOnceConnected) {
     rig.game.SetReloginPending(true);
     for (int i = 0; i < 5; ++i) rig.Frame(16);
     EXPECT_TRUE(rig.Logged("ReportConnectionLost"));
-    EXPECT_TRUE(rig.recon.IsPromptPending());
+    EXPECT_TRUE(rig.flow.IsPromptPending());
     EXPECT_FALSE(rig.Logged(prompt));
     rig.game.ChangeStage(StageId::kMainPage);
     rig.Frame(16);
     EXPECT_EQ(rig.Count(prompt), 1u);
-    EXPECT_TRUE(rig.recon.IsWaitBoxShown());
+    EXPECT_TRUE(rig.flow.IsWaitBoxShown());
   }
   // Before the song, on the play stage's item page, the player is at a
   // menu: the prompt comes at once.
@@ -211,9 +211,9 @@ TEST(ConnectionLost, ThePromptWaitsOutsidePlayAndIsDroppedOnceConnected) {
   rig.AddStages({StageId::kGame, StageId::kMainPage});
   rig.game.SetReloginPending(true);
   rig.Frame(16);
-  ASSERT_TRUE(rig.recon.IsPromptPending());
+  ASSERT_TRUE(rig.flow.IsPromptPending());
   rig.recon.ReqReconnect(nullptr, 6000);
-  ASSERT_TRUE(rig.RunUntil([&] { return !rig.recon.IsPromptPending(); }));
+  ASSERT_TRUE(rig.RunUntil([&] { return !rig.flow.IsPromptPending(); }));
   rig.game.ChangeStage(StageId::kMainPage);
   rig.Frame(16);
   EXPECT_FALSE(rig.Logged(prompt));
@@ -226,24 +226,24 @@ TEST(ConnectionLost, LoginAndLogoStagesAlertAndLogOut) {
     lbtest::NetRig rig(ClosedPort());
     rig.AddStages({stage});
     rig.log.clear();
-    rig.recon.OnConnectionLost();
+    rig.flow.LineLost();
     rig.Frame(16);
     EXPECT_EQ(rig.log.size() >= 3 ? std::vector<std::string>(rig.log.begin(), rig.log.begin() + 3)
                                   : rig.log,
               (std::vector<std::string>{"ShowSystemAlert 1058 1054 1062", "LogoutAll", "HideLoading"}));
-    EXPECT_FALSE(rig.recon.IsPromptPending());
+    EXPECT_FALSE(rig.flow.IsPromptPending());
     EXPECT_FALSE(rig.services.boxShown);
   }
   // A prompt held back by a song is dropped once the player is logged out
   // to the login stage, which makes its own connection.
   lbtest::NetRig rig(ClosedPort());
   rig.AddStages({StageId::kGame, StageId::kLogin});
-  rig.recon.OnConnectionLost();
+  rig.flow.LineLost();
   rig.Frame(16);
-  ASSERT_TRUE(rig.recon.IsPromptPending());
+  ASSERT_TRUE(rig.flow.IsPromptPending());
   rig.game.ChangeStage(StageId::kLogin);
   rig.Frame(16);
-  EXPECT_FALSE(rig.recon.IsPromptPending());
+  EXPECT_FALSE(rig.flow.IsPromptPending());
   EXPECT_FALSE(rig.services.boxShown);
 }
 
@@ -259,14 +259,14 @@ TEST(ConnectionLost, PromptButtonsAndTheResultStagesHooks) {
     SCOPED_TRACE(c.stage);
     lbtest::NetRig rig(ClosedPort());
     rig.AddStages({c.stage});
-    rig.recon.OnConnectionLost();
+    rig.flow.LineLost();
     rig.Frame(16);
     ASSERT_TRUE(rig.services.boxShown);
     const std::string id = std::to_string(c.stage);
     EXPECT_EQ(rig.Logged("OnReconnectPopup " + id + " 0"), c.stage != StageId::kMainPage);
     rig.services.AnswerBox(2);
     EXPECT_TRUE(rig.Logged("LogoutAll"));
-    EXPECT_FALSE(rig.recon.IsWaitBoxShown());
+    EXPECT_FALSE(rig.flow.IsWaitBoxShown());
     EXPECT_EQ(rig.Logged("OnReconnectPopup " + id + " 1"), c.toldOnClose);
   }
 
@@ -274,12 +274,12 @@ TEST(ConnectionLost, PromptButtonsAndTheResultStagesHooks) {
   // the prompt up again.
   lbtest::NetRig rig(ClosedPort());
   rig.AddStages({StageId::kMainPage});
-  rig.recon.OnConnectionLost();
+  rig.flow.LineLost();
   rig.Frame(16);
   rig.services.AnswerBox(1);
   EXPECT_TRUE(rig.Logged("ShowGameBox 520 517 -1 -1"));
   EXPECT_TRUE(rig.recon.IsReconnecting());
-  EXPECT_TRUE(rig.recon.IsWaitBoxShown());
+  EXPECT_TRUE(rig.flow.IsWaitBoxShown());
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.recon.IsReconnecting(); }));
   EXPECT_EQ(rig.Count("ShowGameBox 520 519 521 522"), 2u);
 }
@@ -299,7 +299,7 @@ TEST(ConnectionLost, TheScreenInFrontsAnswersRunOutWithThePrompt) {
   elsewhere.name = "elsewhere";
   rig.game.ChangeStage(StageId::kGame);
   rig.recon.AddResponseTimeout(6, rig.Waiting(StageId::kGame), 0, 8000);
-  rig.recon.OnConnectionLost();
+  rig.flow.LineLost();
   rig.Frame(16);
   EXPECT_FALSE(rig.Logged("OnResponseTimeout 2 6 0")) << "held back by the song";
   rig.game.ChangeStage(StageId::kSummarize);
@@ -324,17 +324,17 @@ TEST(ConnectionLost, OnePromptWhileOneWaits) {
   const std::string prompt = "ShowGameBox 520 519 521 522";
   lbtest::NetRig rig(ClosedPort());
   rig.AddStages({StageId::kSummarize});
-  rig.recon.OnConnectionLost();
+  rig.flow.LineLost();
   rig.Frame(16);
   ASSERT_EQ(rig.Count(prompt), 1u);
   EXPECT_FALSE(rig.services.box.closable) << "no close cross, no closing mask";
 
-  rig.recon.OnConnectionLost();
+  rig.flow.LineLost();
   rig.Frame(16);
-  rig.recon.ShowReconnectPrompt(rig.Waiting(StageId::kSummarize));
+  rig.flow.ShowReconnectPrompt(rig.Waiting(StageId::kSummarize));
   rig.Frame(16);
   EXPECT_EQ(rig.Count(prompt), 1u);
-  EXPECT_FALSE(rig.recon.IsPromptPending());
+  EXPECT_FALSE(rig.flow.IsPromptPending());
 
   rig.services.AnswerBox(1);
   EXPECT_TRUE(rig.Logged("StartReconnect 6")) << "the stage hears the retry too";
@@ -345,7 +345,7 @@ TEST(ConnectionLost, OnePromptWhileOneWaits) {
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.recon.IsReconnecting(); }));
   EXPECT_EQ(rig.Count(prompt), 2u) << "the failed retry";
   rig.services.HideGameBox();
-  rig.recon.ShowReconnectPrompt(nullptr);
+  rig.flow.ShowReconnectPrompt(nullptr);
   EXPECT_EQ(rig.Count(prompt), 3u);
 }
 

@@ -254,7 +254,7 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
                {"Night", std::string("Night") + std::string(27, '\0')}};
   for (const Case& c : names) {
     sources.songName = c.songName;
-    rig.mgr.SendPlayRequest(kSongTwo, 1500, 0, 0, 0, 0);
+    rig.mgr.SendPlayRequest(kSongTwo, 1500, GamePlay::kPlayNormal, 0, 0, 0);
     const MessageRecord bRecord = Last();
     const PlayRequest* b = bRecord.Body<PlayRequest>();
     ASSERT_NE(b, nullptr);
@@ -283,10 +283,11 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
 
   // Mode values by mode.
   struct Mode {
-    int mode;
+    GamePlay::PlayMode mode;
     uint32_t value;
     int32_t value2;
-  } modes[] = {{8, 0, 22}, {1, 11, 22}, {3, 11, 22}, {0, 11, 0}, {9, 11, 0}};
+  } modes[] = {{GamePlay::kPlayFriendsFloor, 0, 22}, {GamePlay::kPlayFloor, 11, 22}, {GamePlay::kPlayRace, 11, 22},
+               {GamePlay::kPlayNormal, 11, 0},       {GamePlay::kPlayGuildSong, 11, 0}};
   for (const Mode& m : modes) {
     rig.mgr.SendPlayRequest(kSongTwo, 0, m.mode, 0, 22, 11);
     const MessageRecord bRecord = Last();
@@ -297,12 +298,12 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
 
   // Three items go out; four are kept as asked and refused by the codec.
   sources.items = {301, 302, 303, 304};
-  rig.mgr.SendPlayRequest(kSongTwo, 0, 0, 3, 0, 0);
+  rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 3, 0, 0);
   MessageRecord three = Last();
   const MessageRecord threeBack = OnTheWire(three);
   ASSERT_NE(threeBack.Body<PlayRequest>(), nullptr);
   EXPECT_EQ(threeBack.Body<PlayRequest>()->itemIds[2], 303);
-  rig.mgr.SendPlayRequest(kSongTwo, 0, 0, 4, 0, 0);
+  rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 4, 0, 0);
   const MessageRecord fourRecord = Last();
   const PlayRequest* four = fourRecord.Body<PlayRequest>();
   EXPECT_EQ(four->itemCount, 4);
@@ -375,7 +376,7 @@ TEST_F(BuilderTest, NotConnectedNothingIsQueuedButLoginAndActiveLogin) {
       [&] { rig.mgr.SendLogout(); },
       [&] { rig.mgr.SendFetchSongList(); },
       [&] { rig.mgr.SendFetchSongsInfo(); },
-      [&] { rig.mgr.SendPlayRequest(kSongTwo, 0, 0, 0, 0, 0); },
+      [&] { rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 0, 0, 0); },
       [&] { rig.mgr.SendReport(0); },
       [&] { rig.mgr.SendResult(0); },
       [&] { rig.mgr.SendFetchRank(0, 0, 25, 0, 0, 0); },

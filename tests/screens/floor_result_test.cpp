@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/response_timeout_handler.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -91,7 +92,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     RenderWithBoards();
   }
   void LoseFloorPlay(int mode) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     game->ChangeStage(StageId::kGame);
     ClearRecords();
     sentResults.clear();
@@ -106,7 +107,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
   }
 
   void FinishFloorPlay(int mode) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     game->ChangeStage(StageId::kGame);
     ClearRecords();
     sentResults.clear();
@@ -678,9 +679,9 @@ TEST_F(FloorEndTest, ALateAnswerOffersAReconnectThatReportsAgain) {
   EXPECT_EQ(reportsSent, 2) << "judgements 0 and 500 on";
   EXPECT_EQ(sentResults.size(), 1u);
   EXPECT_TRUE(recon->HasResponseTimeout(0, 0));
-  EXPECT_TRUE(recon->IsWaitBoxShown());
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   sum->OnReconnectResult(GamePlay::kReconnectLoginRefused);
-  EXPECT_FALSE(recon->IsWaitBoxShown());
+  EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   recon->RemoveResponseTimeout(0, 0);
 }
 

@@ -61,7 +61,7 @@ class ItemPage : public lbtest::ScreenTest {
     AddStage(StageId::kPaPaGame);
     AddStage(StageId::kMainPage);
     game->ChangeStage(StageId::kGame);
-    game->playMode = 0;
+    game->playMode = GamePlay::kPlayNormal;
   }
   void TearDown() override {
     if (!IsSkipped()) {
@@ -211,7 +211,7 @@ TEST_F(ItemPage, TheListFollowsTheStageAndThePlayMode) {
   };
   for (const auto& c : cases) {
     game->ChangeStage(c.stage);
-    game->playMode = c.mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.mode);
     Open();
     EXPECT_EQ(Listed(), c.items) << c.what;
   }
@@ -219,7 +219,7 @@ TEST_F(ItemPage, TheListFollowsTheStageAndThePlayMode) {
   // Refreshing (a 419 while open): a listed item only gets its badge; the
   // ticket items are rebuilt in their own row.
   game->ChangeStage(StageId::kGame);
-  game->playMode = 0;
+  game->playMode = GamePlay::kPlayNormal;
   Open();
   MYUI::Control* first = page->FindRowByItemId(1);
   EXPECT_FALSE(Shown(1, "btnItemNum"));

@@ -49,7 +49,7 @@ class LoadingScreenTest : public lbtest::SongScreensTest {
   // What the loading stage does on entry.
   void Enter(int playMode) {
     game->ChangeStage(StageId::kLoading);
-    game->playMode = playMode;
+    game->playMode = static_cast<GamePlay::PlayMode>(playMode);
     screen->SetProgressText("");
     ScreenKit::EnterScreen(window, &LoadingUI::Create);
     screen->Refresh();

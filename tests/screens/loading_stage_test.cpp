@@ -118,7 +118,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
   // From the main page into the loading of a play of `mode`.
   void Load(int mode, bool loggedIn = true) {
     game->ChangeStage(StageId::kMainPage);
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::MessageManager::GetInstance()->m_bLoggedIn = loggedIn;
     alerts.shown.clear();
     downloads_.log.clear();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/native_alert.h"
 #include "core/stage_id.h"
 #include "data/download_file.h"
@@ -55,7 +56,7 @@ class LoginRewardStageTest : public lbtest::ScreenTest {
     if (!IsSkipped()) {
       GamePlay::ReconProcess* recon = GamePlay::ReconProcess::GetInstance();
       recon->RemoveResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, 0);
-      recon->CloseWaitBox();
+      GamePlay::ConnectionFlow::GetInstance()->CloseWaitBox();
       HideLoading();
       PopupQueue::GetInstance()->ResetForTesting();
       GamePlay::NobleDataManager::GetInstance()->Clear();
@@ -180,11 +181,11 @@ TEST_F(LoginRewardStageTest, ATimeOutReconnectsAndClaimsAgain) {
   stage->OnReconnectResult(GamePlay::kReconnectLoggedIn);
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{MsgId::kActiveLoginRequest});
   EXPECT_TRUE(recon->HasResponseTimeout(ActiveLoginUIImpl::kClaimTimeoutId, 0));
-  EXPECT_TRUE(recon->IsWaitBoxShown());
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   EXPECT_EQ(services.box.message, "Connected again. Sending your result...");
 
   stage->OnReconnectResult(GamePlay::kReconnectLoginRefused);
-  EXPECT_FALSE(recon->IsWaitBoxShown());
+  EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   services.boxShown = false;
   stage->OnReconnectResult(GamePlay::kReconnectTimedOut);
   EXPECT_TRUE(PromptShown()) << "asked again";

@@ -772,7 +772,7 @@ class PaPaPause : public PaPaHud {
     PaPaHud::TearDown();
   }
   void Open(int mode, int stage = StageId::kPaPaGame) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     game->currentStage = game->FindStage(stage);
     popup_->LoadSpriteSets();
     popup_->SetVisible(true);

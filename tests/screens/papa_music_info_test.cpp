@@ -358,7 +358,7 @@ TEST_F(PaPaMusicInfoTest, ReadyFetchesTheCoverOnceThenLoads) {
   WriteCover("song7");
   PaPaMusicInfoImpl* w = Enter(7, 2);
   ASSERT_NE(w, nullptr);
-  game->playMode = 0;
+  game->playMode = GamePlay::kPlayNormal;
   ASSERT_TRUE(Press("BtnStart"));
   EXPECT_TRUE(w->IsReadyToStart());
   EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
@@ -395,7 +395,7 @@ TEST_F(PaPaMusicInfoTest, CoverFileErrorPlaysAndAReturnWhileReadyForgetsTheStart
 
   stage->OnFileError("song7_title_ipad.png");
   EXPECT_EQ(game->GetCurrentStageId(), PaPaMusicInfoStage::kStageId);
-  game->playMode = 0;
+  game->playMode = GamePlay::kPlayNormal;
   stage->OnFileError("song7.png");
   EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/event_manager.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_request_sources.h"
@@ -247,7 +248,7 @@ TEST_F(PaPaPlay, EventsTheRequestTheAnswerThreeFramesAndTheMusic) {
 
 TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
   WriteChart("tap 1000 1920,1280\ntap 2000 1920,1280\ntap 3000 1920,1280\n");
-  game->playMode = 5;
+  game->playMode = GamePlay::kPlayPaPa;
   items_.selectedCount = 1;
   game->ChangeStage(StageId::kPaPaGame);
   DeliverStart();
@@ -910,12 +911,12 @@ TEST_F(PaPaPlay, TimeOutsReconnectAndSendAgain) {
   sent_.clear();
   stage_->OnReconnectResult(0);
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));
-  EXPECT_TRUE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown()) << "the waiting box";
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown()) << "the waiting box";
   // A refused login sends nothing.
   sent_.clear();
   stage_->OnReconnectResult(2);
   EXPECT_TRUE(sent_.empty());
-  EXPECT_FALSE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown());
+  EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
 }
 
 // Only the song holds the reconnect prompt back; a start answer that comes
@@ -945,7 +946,7 @@ TEST_F(PaPaPlay, OnlyTheSongHoldsThePromptAndAResultOnADownLineWaitsForRetry) {
   ASSERT_TRUE(Press("btnOpenEx"));
   EXPECT_TRUE(sent_.empty());
   EXPECT_EQ(stage_->timeoutId, GamePlay::MessageManager::kPaPaResultTimeoutId);
-  EXPECT_TRUE(GamePlay::ReconProcess::GetInstance()->IsWaitBoxShown()) << "the prompt";
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown()) << "the prompt";
   SetConnected(true);
   stage_->OnReconnectResult(0);
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kPaPaReportRequest, SubId::kPaPaResultRequest}));

@@ -54,7 +54,7 @@ class PausePopup : public lbtest::ScreenTest {
     lbtest::ScreenTest::TearDown();
   }
   void Open(int mode) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     popup_->Setup();
     popup_->SetVisible(true);
     popup_->Rise();

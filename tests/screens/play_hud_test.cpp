@@ -62,7 +62,7 @@ class PlayHudScreen : public lbtest::ScreenTest {
   // A play of that mode with a role (its group-2 skills in order, with
   // their charges), the item counters and the super-time gauge as given.
   void Play(int mode) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
     skills->gameKind = GamePlay::kGameKeyMode;
     skills->playMode = mode;

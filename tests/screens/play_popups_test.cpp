@@ -271,7 +271,7 @@ TEST_F(PlayPopups, GameOverButtons) {
   };
   for (const auto& c : cases) {
     alerts_.shown.clear();
-    game->playMode = c.mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.mode);
     shop_.energy = c.energy;
     match_.kind = c.kind;
     screen->SetPvpMode(c.pvp);

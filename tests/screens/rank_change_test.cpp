@@ -109,7 +109,7 @@ class RankChangeTest : public lbtest::SongScreensTest {
     GamePlay::SongChart::GetInstance()->keyMode = 0;
     GamePlay::SongChart::GetInstance()->difficulty = 1;
     GamePlay::GameConfig::GetInstance()->SetServerSkillSwitch(false);
-    game->playMode = 0;
+    game->playMode = GamePlay::kPlayNormal;
     links.selectedSongId = 1;
     links.selectedDifficulty = 2;
     links.selectedDifficultyText = "4 keys Normal";
@@ -331,7 +331,7 @@ TEST_F(RankChangeTest, EachKindFillsItsPanelTitleCaptionsScoresAndPlaces) {
 
 TEST_F(RankChangeTest, TheSongFillsItsPanelAndTheFriendsFloorTakesTheRecordsOwnScore) {
   GivePlayerSongs({{Record(1, 2, 5, 123456)}});
-  game->playMode = 8;
+  game->playMode = GamePlay::kPlayFriendsFloor;
   OpenSong();
   RankChangeImpl* p = Popup();
   EXPECT_EQ(p->userScore->Text, L"77777") << "the friends' floor: the record's own score";
@@ -339,7 +339,7 @@ TEST_F(RankChangeTest, TheSongFillsItsPanelAndTheFriendsFloorTakesTheRecordsOwnS
   EXPECT_EQ(p->Label11->Text, Text(TextId::kRankChangeNormal));
   EXPECT_EQ(p->SongName->Text, L"First Light");
   EXPECT_EQ(p->Label18->Text, L"Selma");
-  game->playMode = 0;
+  game->playMode = GamePlay::kPlayNormal;
   GivePlayerSongs({});
   OpenSong();
   EXPECT_EQ(p->userScore->Text, L"0") << "no stored record";

@@ -557,7 +557,7 @@ TEST_F(ResultFlow, GameOverFadeBarAndFailedResult) {
   };
   for (const Case& c : {Case{GamePlay::kPlayNormal, 2600, 1.0f, 255, true},
                         Case{GamePlay::kPlayFloor, 1541, 0.001f, 0, false}}) {
-    game->playMode = c.mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.mode);
     game->ChangeStage(StageId::kGame);
     ClearRecords();
     game->ChangeStage(StageId::kGameOver);

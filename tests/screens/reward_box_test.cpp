@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/event_manager.h"
 #include "core/stage_id.h"
 #include "data/download_manager.h"
@@ -62,7 +63,7 @@ class RewardBoxTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       GamePlay::ReconProcess::GetInstance()->RemoveResponseTimeout(RewardBoxStage::kOpenTimeoutId, 0);
-      GamePlay::ReconProcess::GetInstance()->CloseWaitBox();
+      GamePlay::ConnectionFlow::GetInstance()->CloseWaitBox();
       game->ChangeStage(StageId::kMainPage);
     }
     lbtest::SongScreensTest::TearDown();
@@ -483,9 +484,9 @@ TEST_F(RewardBoxTest, ALateAnswerOffersAReconnectThatAsksAgain) {
   box->OnReconnectResult(GamePlay::kReconnectLoggedIn);
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{312});
   EXPECT_TRUE(recon->HasResponseTimeout(RewardBoxStage::kOpenTimeoutId, 0));
-  EXPECT_TRUE(recon->IsWaitBoxShown());
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   box->OnReconnectResult(GamePlay::kReconnectLoginRefused);
-  EXPECT_FALSE(recon->IsWaitBoxShown());
+  EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
 }
 
 // [SECTION] downloads

@@ -76,7 +76,7 @@ class ShareCardsTest : public lbtest::SongScreensTest {
     GamePlay::SongChart::GetInstance()->keyMode = 1;
     GamePlay::SongChart::GetInstance()->difficulty = 2;
     SkillMode(false);
-    game->playMode = 0;
+    game->playMode = GamePlay::kPlayNormal;
   }
   void TearDown() override {
     if (!IsSkipped()) {
@@ -304,7 +304,7 @@ TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce)
       "LabelSongName",     "LabelSingerName",  "LabelKey",         "LabelDiff"};
   GamePlay::ShareBoardUIImpl* board = nullptr;
   for (int mode : {GamePlay::kPlayNormal, GamePlay::kPlayGuildSong}) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     SummarizeShareUIImpl* card = SongCard(stage, 4321, 3, true);
     if (mode == GamePlay::kPlayNormal) {
       // The shared picture: the whole card with its cover.
@@ -330,7 +330,7 @@ TEST_F(ShareCardsTest, TheBoardsCloseLeadsBackByPlayModeAndAGuestGoesBackAtOnce)
     EXPECT_EQ(game->GetCurrentStageId(), mode == GamePlay::kPlayGuildSong ? kFloorSum : kSummarize) << mode;
   }
   // A stage change while the board is up closes it without going back.
-  game->playMode = 0;
+  game->playMode = GamePlay::kPlayNormal;
   SongCard(stage, 4321, 3, true);
   Steps(8);
   game->ChangeStage(GamePlay::StageId::kMainPage);
@@ -461,7 +461,7 @@ TEST_F(ShareCardsTest, RankCardByKind) {
        TextId::kShareCardSurvive, L"97", L"12", L"95", L"13"},
   };
   for (const auto& c : cases) {
-    game->playMode = c.mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.mode);
     c.fill();
     EXPECT_FALSE(card->Visible) << c.what << ": filled while hidden";
     card->Show();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/event_manager.h"
 #include "core/game_timer.h"
 #include "core/stage_id.h"
@@ -123,7 +124,7 @@ class ShortFloorTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       GamePlay::ReconProcess::GetInstance()->RemoveResponseTimeout(ShortFloorModeStage::kListTimeoutId, 0);
-      GamePlay::ReconProcess::GetInstance()->CloseWaitBox();
+      GamePlay::ConnectionFlow::GetInstance()->CloseWaitBox();
       for (int id : {1, 2, 3, 4}) Config()->SetPublicConfig("ShortFloorNew" + std::to_string(id), "");
       game->ChangeStage(StageId::kMainPage);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection_flow.h"
 #include "core/stage_id.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
@@ -535,14 +536,14 @@ TEST_F(SurviveEndTest, FromTheGameItSendsTheSecondsOnceAndWaits) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].playSeconds, 40u);
   EXPECT_EQ(ids, (std::vector<int32_t>{454, 109, 109, 109, 454}));
-  EXPECT_TRUE(recon->IsWaitBoxShown());
+  EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   EXPECT_TRUE(recon->HasResponseTimeout(SurviveEndStage::kTimeoutId, 0));
   end->OnReconnectResult(GamePlay::kReconnectLoginRefused);
-  EXPECT_FALSE(recon->IsWaitBoxShown());
+  EXPECT_FALSE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown());
   for (int failed : {GamePlay::kReconnectConnectFailed, GamePlay::kReconnectTimedOut}) {
-    recon->CloseWaitBox();
+    GamePlay::ConnectionFlow::GetInstance()->CloseWaitBox();
     end->OnReconnectResult(failed);
-    EXPECT_TRUE(recon->IsWaitBoxShown()) << failed << ": the reconnect prompt again";
+    EXPECT_TRUE(GamePlay::ConnectionFlow::GetInstance()->IsWaitBoxShown()) << failed << ": the reconnect prompt again";
   }
   recon->RemoveResponseTimeout(SurviveEndStage::kTimeoutId, 0);
   GamePlay::MessageManager::GetInstance()->SetSendObserver(nullptr);

@@ -137,7 +137,7 @@ TEST_F(TopBarTest, BackLeadsByTheCurrentStage) {
   for (const Case& c : cases) {
     EnterStages({StageId::kLogin});
     EnterStages(c.road);
-    game->playMode = c.playMode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.playMode);
     links.lockedStages = c.locked;
     links.shortFloor = c.shortFloor;
     TopBarStage::GetInstance()->Show(true);

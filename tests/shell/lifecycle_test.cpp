@@ -101,7 +101,7 @@ TEST_F(LifecycleTest, ResigningPausesPlayAndStopsSoundElsewhere) {
   EXPECT_TRUE(Logged("PausePlay 2 1"));
   // Survival with no hit points left is not paused.
   EnterStage(2);
-  game->playMode = 7;
+  game->playMode = GamePlay::kPlaySurvival;
   GamePlay::PlayResult::GetInstance()->hp = 0;
   ULDelegate::applicationWillResignActive();
   EXPECT_FALSE(Logged("PausePlay 2 1"));

@@ -63,7 +63,7 @@ class ItemManagerTest : public lbtest::ScreenTest {
   }
 
   void Play(On where, int mode) {
-    game->playMode = mode;
+    game->playMode = static_cast<GamePlay::PlayMode>(mode);
     game->currentStage = where == On::kKeyMode ? static_cast<GamePlay::IStage*>(keyStage_.get())
                          : where == On::kPaPa  ? static_cast<GamePlay::IStage*>(papaStage_.get())
                                                : static_cast<GamePlay::IStage*>(otherStage_.get());

@@ -69,7 +69,7 @@ TEST_F(SongPackTrial, APlayLeftEarlyNeverEndsALaterScreen) {
     trial_->Update(1000);
     trial_->Update(11000);
     game->ChangeStage(c.stage);
-    game->playMode = c.playMode;
+    game->playMode = static_cast<GamePlay::PlayMode>(c.playMode);
     trial_->Update(12000);
     EXPECT_FALSE(trial_->started) << c.how;
     // Back in a trial-mode play without a new trial: nothing counts.

@@ -1,6 +1,7 @@
 // The connection as the game runs it, on 127.0.0.1: a game object with
-// recording services and waiting stages, a connection manager and its
-// reconnect procedure wired to each other. Each frame runs one network
+// recording services and waiting stages, a connection manager, its
+// reconnect procedure and the game's side of its reports wired to each
+// other. Each frame runs one network
 // tick by hand, then the game object's frame, whose reconnect step counts
 // a fixed number of milliseconds: time-outs follow the frames, never the
 // wall clock.
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/connection_flow.h"
 #include "app/frame_steps.h"
 #include "app/game.h"
 #include "core/login_platform.h"
@@ -36,17 +38,24 @@ class NetRig {
   };
   struct Steps : GamePlay::FrameSteps {
     GamePlay::ReconProcess* recon = nullptr;
+    GamePlay::ConnectionFlow* flow = nullptr;
     int stepMs = 1;
-    void UpdateReconnect(int) override { recon->Update(stepMs); }
+    void UpdateReconnect(int) override {
+      recon->Update(stepMs);
+      flow->Update(stepMs);
+    }
   };
 
   explicit NetRig(int port) {
     targets.port = port;
     steps.recon = &recon;
+    steps.flow = &flow;
+    flow.SetRecon(&recon);
+    GamePlay::SetConnectionReports(&flow);
     game.SetFrameSteps(&steps);
     game.SetServices(&services);
     services.loginPlatform = GamePlay::kPlatformGuest;
-    services.onConnectionLost = [this] { recon.OnConnectionLost(); };
+    services.onConnectionLost = [this] { flow.LineLost(); };
     mgr.Init();
     recon.Init();
     mgr.SetTargets(&targets);
@@ -59,6 +68,7 @@ class NetRig {
   ~NetRig() {
     mgr.CloseConnect(0);
     game.StopNetworkThread();
+    GamePlay::SetConnectionReports(nullptr);
   }
 
   void SetIdentity(const std::string& openId, const std::string& token) {
@@ -104,6 +114,7 @@ class NetRig {
   Targets targets;
   GamePlay::MessageManager mgr;
   GamePlay::ReconProcess recon;
+  GamePlay::ConnectionFlow flow;
 };
 
 }  // namespace lbtest
