@@ -7,13 +7,15 @@
 
 #include <cstdint>
 
+#include "core/play_mode.h"
+
 namespace GamePlay {
 
 struct PlayIntent {
   int32_t songId = -1;
   int32_t keyMode = 0;     // 0, 1, 2: four, five or six lanes
   int32_t difficulty = 0;  // 0 easy, 1 normal, 2 hard
-  int32_t mode = 0;        // the play mode (`PlayMode`)
+  PlayMode mode = kPlayNormal;
   int32_t fromStage = -1;  // the screen that started the play
 
   bool HasSong() const { return songId >= 0; }

@@ -97,7 +97,7 @@ class PlayFlow : public lbtest::GameStageTest {
     game_.playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::SongChart::GetInstance()->difficulty = difficulty;
     // What the loading hands over: song 1 on four lanes.
-    stage_->Begin(GamePlay::PlayIntent{.songId = 1, .keyMode = 0, .difficulty = difficulty, .mode = mode});
+    stage_->Begin(GamePlay::PlayIntent{.songId = 1, .keyMode = 0, .difficulty = difficulty, .mode = static_cast<GamePlay::PlayMode>(mode)});
     game_.currentStage = stage_.get();
     stage_->Enter();
     ReconProcess::GetInstance()->AddResponseTimeout(MessageManager::kPlayTimeoutId, stage_.get(), 0, 8000);

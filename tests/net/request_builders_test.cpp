@@ -270,13 +270,13 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
   sources.keyMode = 0;
   sources.difficulty = 0;
   const GamePlay::PlayIntent six{.songId = 9, .keyMode = 2, .difficulty = 1};
-  rig.mgr.SendPlayRequest(six, 0, 0, 0, 0, 0);
+  rig.mgr.SendPlayRequest(six, 0, GamePlay::kPlayNormal, 0, 0, 0);
   const MessageRecord sixRecord = Last();
   EXPECT_EQ(sixRecord.Body<PlayRequest>()->songId, 9);
   EXPECT_EQ(sixRecord.Body<PlayRequest>()->levelKey, 2 * 5 + 1 + 1);
   sources.roomId = {7, 9};
   sources.matchLevelKey = 13;
-  rig.mgr.SendPlayRequest(six, 0, 0, 0, 0, 0);
+  rig.mgr.SendPlayRequest(six, 0, GamePlay::kPlayNormal, 0, 0, 0);
   const MessageRecord roomRecord = Last();
   EXPECT_EQ(roomRecord.Body<PlayRequest>()->levelKey, 13);
   sources.roomId = {};
