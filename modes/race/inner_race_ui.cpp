@@ -1,4 +1,4 @@
-#include "modes/other/inner_race_ui.h"
+#include "modes/race/inner_race_ui.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "engine/sprite_container_mgr.h"
-#include "modes/other/inner_race_manager.h"
+#include "modes/race/inner_race_manager.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"

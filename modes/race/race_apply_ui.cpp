@@ -1,4 +1,4 @@
-#include "modes/other/race_apply_ui.h"
+#include "modes/race/race_apply_ui.h"
 
 #include "app/game.h"
 #include "core/stage_id.h"

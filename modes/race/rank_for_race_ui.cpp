@@ -1,6 +1,6 @@
 // [SECTION] index: bindings | entry | rows | own rank | titles | touches
 // and scrolling
-#include "modes/other/rank_for_race_ui.h"
+#include "modes/race/rank_for_race_ui.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -16,8 +16,8 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "modes/other/rank_for_race_stage.h"
-#include "modes/other/select_division.h"
+#include "modes/race/rank_for_race_stage.h"
+#include "modes/race/select_division.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"

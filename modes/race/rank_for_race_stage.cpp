@@ -1,6 +1,6 @@
 // [SECTION] index: construction | entry and leaving | requests | answers |
 // pictures
-#include "modes/other/rank_for_race_stage.h"
+#include "modes/race/rank_for_race_stage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/song_catalogue.h"
-#include "modes/other/rank_for_race_ui.h"
+#include "modes/race/rank_for_race_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_116_160.h"

@@ -1,11 +1,11 @@
-#include "modes/other/race_apply_stage.h"
+#include "modes/race/race_apply_stage.h"
 
 #include "app/game.h"
 #include "core/message_dispatcher.h"
 #include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
-#include "modes/other/race_apply_ui.h"
+#include "modes/race/race_apply_ui.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"

@@ -1,4 +1,4 @@
-#include "modes/other/test_game_over_ui.h"
+#include "modes/trial/test_game_over_ui.h"
 
 #include <string>
 

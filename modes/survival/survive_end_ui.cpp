@@ -1,5 +1,5 @@
 // [SECTION] index: bindings | showing | the result | touches and sharing
-#include "modes/other/survive_end_ui.h"
+#include "modes/survival/survive_end_ui.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
-#include "modes/other/learn_stage.h"
+#include "modes/learn/learn_stage.h"
 
 #include "app/game.h"
-#include "modes/other/learn_ui.h"
+#include "modes/learn/learn_ui.h"
 
 namespace GamePlay {
 

@@ -1,4 +1,4 @@
-#include "modes/other/inner_race_manager.h"
+#include "modes/race/inner_race_manager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
-#include "modes/other/inner_race_ui.h"
+#include "modes/race/inner_race_ui.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "screens/main_page/main_page.h"

@@ -1,4 +1,4 @@
-#include "modes/other/music_race_ui.h"
+#include "modes/race/music_race_ui.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "modes/other/music_race_stage.h"
-#include "modes/other/select_division.h"
+#include "modes/race/music_race_stage.h"
+#include "modes/race/select_division.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/utf8.h"

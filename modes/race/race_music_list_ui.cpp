@@ -1,6 +1,6 @@
 // [SECTION] index: layout class | screen (entry, speed, race texts) |
 // rows | touches, clicks and scrolling
-#include "modes/other/race_music_list_ui.h"
+#include "modes/race/race_music_list_ui.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "modes/other/race_music_list_stage.h"
+#include "modes/race/race_music_list_stage.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"

@@ -1,6 +1,6 @@
 // [SECTION] index: construction | entry and leaving | sending | answers |
 // rolling and the rank change | reconnection
-#include "modes/other/survive_end_stage.h"
+#include "modes/survival/survive_end_stage.h"
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -13,7 +13,7 @@
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
-#include "modes/other/survive_end_ui.h"
+#include "modes/survival/survive_end_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"

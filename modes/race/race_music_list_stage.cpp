@@ -1,4 +1,4 @@
-#include "modes/other/race_music_list_stage.h"
+#include "modes/race/race_music_list_stage.h"
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -11,7 +11,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
-#include "modes/other/race_music_list_ui.h"
+#include "modes/race/race_music_list_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"

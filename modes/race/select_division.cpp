@@ -1,5 +1,5 @@
 // [SECTION] index: the owner | bindings | rebuilding | choosing | buttons
-#include "modes/other/select_division.h"
+#include "modes/race/select_division.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
-#include "modes/other/music_race_stage.h"
-#include "modes/other/rank_for_race_stage.h"
+#include "modes/race/music_race_stage.h"
+#include "modes/race/rank_for_race_stage.h"
 #include "net/protocol/message_ids.h"
 #include "platform/log.h"
 #include "platform/utf8.h"

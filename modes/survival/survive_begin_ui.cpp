@@ -1,6 +1,6 @@
 // [SECTION] index: bindings | showing and hiding | the ranking | heads |
 // marquee and flight | touches and pulls
-#include "modes/other/survive_begin_ui.h"
+#include "modes/survival/survive_begin_ui.h"
 
 
 #include "app/game.h"
@@ -13,7 +13,7 @@
 #include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "gameplay/game_board.h"
-#include "modes/other/survive_begin_stage.h"
+#include "modes/survival/survive_begin_stage.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_451_487.h"
 #include "net/request_fields.h"

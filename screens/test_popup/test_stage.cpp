@@ -1,4 +1,4 @@
-#include "modes/other/test_stage.h"
+#include "screens/test_popup/test_stage.h"
 
 #include "screens/test_popup/test_ui.h"
 

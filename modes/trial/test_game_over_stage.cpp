@@ -1,7 +1,7 @@
-#include "modes/other/test_game_over_stage.h"
+#include "modes/trial/test_game_over_stage.h"
 
 #include "app/sound/sound_manager.h"
-#include "modes/other/test_game_over_ui.h"
+#include "modes/trial/test_game_over_ui.h"
 #include "screens/kit/screen_kit.h"
 
 namespace GamePlay {

@@ -1,6 +1,6 @@
 // [SECTION] index: construction | entry and leaving | the song and its
 // cover | messages
-#include "modes/other/survive_begin_stage.h"
+#include "modes/survival/survive_begin_stage.h"
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -14,7 +14,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
-#include "modes/other/survive_begin_ui.h"
+#include "modes/survival/survive_begin_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"

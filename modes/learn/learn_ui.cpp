@@ -1,4 +1,4 @@
-#include "modes/other/learn_ui.h"
+#include "modes/learn/learn_ui.h"
 
 #include "app/game.h"
 #include "core/native_alert.h"
