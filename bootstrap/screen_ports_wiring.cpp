@@ -23,7 +23,7 @@
 #include "shop/star_manager.h"
 #include "shop/wheel_fortune_manager.h"
 #include "social/inner_public_notify_manager.h"
-#include "social/new_message_box_stage.h"
+#include "social/mail_box_stage.h"
 #include "social/public_notify_manager.h"
 #include "social/social_ports.h"
 #include "social/winner_notify_stage.h"

@@ -1,11 +1,11 @@
-#include "modes/papa/papa_msg_box_stage.h"
+#include "modes/papa/papa_messages_stage.h"
 
 #include <algorithm>
 
 #include "app/game.h"
 #include "core/message_dispatcher.h"
 #include "core/native_alert.h"
-#include "modes/papa/papa_msg_box_ui.h"
+#include "modes/papa/papa_messages_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/bodies_116_160.h"

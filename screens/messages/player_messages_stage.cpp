@@ -1,4 +1,4 @@
-#include "screens/messages/msg_box_stage.h"
+#include "screens/messages/player_messages_stage.h"
 
 #include <cstring>
 
@@ -17,7 +17,7 @@
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
-#include "screens/messages/msg_box_ui.h"
+#include "screens/messages/player_messages_ui.h"
 
 namespace GamePlay {
 

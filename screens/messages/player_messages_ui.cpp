@@ -1,4 +1,4 @@
-#include "screens/messages/msg_box_ui.h"
+#include "screens/messages/player_messages_ui.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@
 #include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_data_updater.h"
-#include "screens/messages/msg_box_stage.h"
+#include "screens/messages/player_messages_stage.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 #include "ui/text_util.h"

@@ -4,7 +4,7 @@
 // [SECTION] System mails and their prizes
 // [SECTION] Energy presents
 // [SECTION] Touches
-#include "social/new_message_box_ui.h"
+#include "social/mail_box_ui.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -31,7 +31,7 @@
 #include "screens/kit/friend_energy_present.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/screen_kit.h"
-#include "social/new_message_box_stage.h"
+#include "social/mail_box_stage.h"
 #include "social/role_data_manager.h"
 #include "ui/button.h"
 #include "ui/label.h"

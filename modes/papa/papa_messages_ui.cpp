@@ -1,4 +1,4 @@
-#include "modes/papa/papa_msg_box_ui.h"
+#include "modes/papa/papa_messages_ui.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "gameplay/play/rank_open_context.h"
-#include "modes/papa/papa_msg_box_stage.h"
+#include "modes/papa/papa_messages_stage.h"
 #include "modes/papa/select_song_info.h"
 #include "net/request_fields.h"
 #include "platform/text_format.h"

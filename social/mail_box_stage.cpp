@@ -1,5 +1,5 @@
 #include "screens/kit/server_error.h"
-#include "social/new_message_box_stage.h"
+#include "social/mail_box_stage.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@
 #include "screens/kit/account_request.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/top_bar/top_bar_stage.h"
-#include "social/new_message_box_ui.h"
+#include "social/mail_box_ui.h"
 
 namespace GamePlay {
 

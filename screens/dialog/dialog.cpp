@@ -1,4 +1,4 @@
-#include "screens/message_box/message_box.h"
+#include "screens/dialog/dialog.h"
 
 #include "data/game_config.h"
 #include "data/text_ids.h"

@@ -1,9 +1,9 @@
-#include "screens/message_box/message_box_stage.h"
+#include "screens/dialog/dialog_stage.h"
 
 #include "core/message_dispatcher.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
-#include "screens/message_box/message_box.h"
+#include "screens/dialog/dialog.h"
 #include "ui/ui_manager.h"
 
 namespace GamePlay {
