@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_codec.h"
 #include "platform/http.h"
+#include "platform/picture_codec.h"
 
 namespace ZRGL {
 class Texture;

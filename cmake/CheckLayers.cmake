@@ -32,7 +32,7 @@ set(levels
   "screenbase"
   "gameplay"
   "screens"
-  "modes/papa modes/floor modes/other pvp guild ranks social shop
+  "modes/papa modes/floor modes/race modes/survival modes/learn modes/trial pvp guild ranks social shop
    sdk/game sdk/social1 sdk/social2 sdk/push sdk/crash sdk/analytics1 sdk/analytics2"
   "shell devapps"
   "bootstrap"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/picture_codec.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/picture_codec.h"
 #include "platform/url_log.h"
 
 namespace {

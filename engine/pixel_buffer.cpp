@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/picture_codec.h"
+
 namespace ZRGL {
+
+// A fetched picture the codec lets through must fit a texture.
+static_assert(kMaxImageSide == lb::picture::kMaxSide && kMaxImageBytes == lb::picture::kMaxBytes);
 
 ZRGL_DEFINE_CLASS(ColorPalette, "ColorPalette", ObjectRef);
 ZRGL_DEFINE_CLASS(PixelBuffer, "PixelBuffer", ObjectRef);

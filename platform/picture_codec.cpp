@@ -1,18 +1,34 @@
 #include "platform/picture_codec.h"
 
-#include <algorithm>
-#include <csetjmp>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/glview.h"
 #include "platform/log.h"
 
 namespace lb::picture {
 namespace {
+
+// What a use lets through. The game's controls want what the engine can
+// hold and nothing damaged; pictures handed between applications are held
+// to their use's cap and shown as far as they decode.
+struct Limits {
+  uint64_t maxPixels;
+  uint32_t maxSide;
+  bool refuseDamagedJpeg;
+};
+// libpng's own default side limit, for the uses that set none.
+constexpr uint32_t kLibpngSideLimit = 1000000;
+
+bool SizeAllowed(uint32_t w, uint32_t h, const Limits& limits) {
+  return w > 0 && h > 0 && w <= limits.maxSide && h <= limits.maxSide && uint64_t{w} * h <= limits.maxPixels;
+}
 
 bool IsPng(const uint8_t* data, size_t size) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -21,114 +37,184 @@ bool IsPng(const uint8_t* data, size_t size) {
 
 bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
 
-std::optional<Rgba> DecodePng(const uint8_t* data, size_t size, uint64_t maxPixels) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) {
-    LB_LOG("Picture: not a readable PNG (%s)", image.message);
-    return std::nullopt;
-  }
-  if (image.width == 0 || image.height == 0 || static_cast<uint64_t>(image.width) * image.height > maxPixels) {
-    LB_LOG("Picture: a PNG of %u x %u pixels is refused", image.width, image.height);
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  Rgba out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    // The unfilled pixels go with the picture: nothing half-decoded shows.
-    LB_LOG("Picture: the PNG does not decode (%s)", image.message);
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  return out;
+// [SECTION] PNG
+
+struct PngSource {
+  const uint8_t* data;
+  size_t size;
+  size_t at;
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t n) {
+  auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (n > src->size - src->at) png_error(png, "truncated");
+  std::memcpy(out, src->data + src->at, n);
+  src->at += n;
 }
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+// `out` is the caller's: nothing with a destructor lives in this frame,
+// which a longjmp leaves without running them.
+bool DecodePng(const uint8_t* data, size_t size, const Limits& limits, const char* tag, DecodedPicture* out) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  PngSource src{data, size, 0};
+  std::vector<png_bytep>* volatile rows = new std::vector<png_bytep>();
+  volatile bool refused = false;
+  if (setjmp(png_jmpbuf(png))) {
+    delete rows;
+    // The unfilled pixels go with the picture: nothing half-decoded shows.
+    out->rgba = {};
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!refused) LB_LOG("%s: corrupt or truncated PNG", tag);
+    return false;
+  }
+  png_set_read_fn(png, &src, PngRead);
+  png_set_user_limits(png, std::min(limits.maxSide, kLibpngSideLimit), std::min(limits.maxSide, kLibpngSideLimit));
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colourType = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colourType, nullptr, nullptr, nullptr);
+  if (!SizeAllowed(w, h, limits)) {
+    LB_LOG("%s: a PNG of %u x %u pixels is refused", tag, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    refused = true;
+    png_error(png, "too large");
+  }
+  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  out->width = static_cast<int>(w);
+  out->height = static_cast<int>(h);
+  out->bitsPerComponent = depth;
+  out->hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+  // Everything becomes 8-bit RGBA.
+  if (depth == 16) png_set_strip_16(png);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (trns) png_set_tRNS_to_alpha(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t{w} * 4) png_error(png, "unexpected row size");
+  out->rgba.resize(size_t{w} * h * 4);
+  rows->resize(h);
+  for (png_uint_32 r = 0; r < h; ++r) (*rows)[r] = out->rgba.data() + size_t{r} * w * 4;
+  png_read_image(png, rows->data());
+  png_read_end(png, nullptr);
+  delete rows;
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// [SECTION] JPEG
 
 struct JpegError {
   jpeg_error_mgr base;
   jmp_buf jump;
+  const char* tag;
+  bool refuseDamaged;
+  bool logged;
 };
 
 void OnJpegError(j_common_ptr cinfo) {
-  char text[JMSG_LENGTH_MAX];
-  (*cinfo->err->format_message)(cinfo, text);
-  LB_LOG("Picture: the JPEG does not decode (%s)", text);
-  std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  if (!err->logged) {
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    LB_LOG("%s: the JPEG does not decode (%s)", err->tag, text);
+  }
+  std::longjmp(err->jump, 1);
+}
+// A warning means damaged data (a cut download gets a made-up end marker).
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && reinterpret_cast<JpegError*>(cinfo->err)->refuseDamaged) OnJpegError(cinfo);
 }
 
-void QuietJpeg(j_common_ptr, int) {}
-
-std::optional<Rgba> DecodeJpeg(const uint8_t* data, size_t size, uint64_t maxPixels) {
+bool DecodeJpeg(const uint8_t* data, size_t size, const Limits& limits, const char* tag, DecodedPicture* out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.base);
   err.base.error_exit = OnJpegError;
-  err.base.emit_message = QuietJpeg;
-  // Everything with a destructor lives on the heap, out of the jump's way:
-  // a longjmp skips the destructors of this frame.
-  struct Work {
-    Rgba out;
-    std::vector<uint8_t> row;
-  };
-  Work* volatile work = new Work();
+  err.base.emit_message = OnJpegMessage;
+  err.tag = tag;
+  err.refuseDamaged = limits.refuseDamagedJpeg;
+  err.logged = false;
+  std::vector<uint8_t>* volatile row = new std::vector<uint8_t>();
   if (setjmp(err.jump)) {
+    delete row;
+    out->rgba = {};
     jpeg_destroy_decompress(&cinfo);
-    delete work;
-    return std::nullopt;
+    return false;
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-      static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > maxPixels) {
-    LB_LOG("Picture: a JPEG of %u x %u pixels is refused", cinfo.image_width, cinfo.image_height);
-    jpeg_destroy_decompress(&cinfo);
-    delete work;
-    return std::nullopt;
+  if (!SizeAllowed(cinfo.image_width, cinfo.image_height, limits)) {
+    LB_LOG("%s: a JPEG of %u x %u pixels is refused", tag, cinfo.image_width, cinfo.image_height);
+    err.logged = true;
+    OnJpegError(reinterpret_cast<j_common_ptr>(&cinfo));
+  }
+  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+    LB_LOG("%s: a CMYK JPEG is not shown", tag);
+    err.logged = true;
+    OnJpegError(reinterpret_cast<j_common_ptr>(&cinfo));
   }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
-  Rgba& result = work->out;
-  std::vector<uint8_t>& row = work->row;
-  result.width = static_cast<int>(cinfo.output_width);
-  result.height = static_cast<int>(cinfo.output_height);
+  const uint32_t w = cinfo.output_width, h = cinfo.output_height;
+  const int components = cinfo.output_components;
+  out->width = static_cast<int>(w);
+  out->height = static_cast<int>(h);
+  out->bitsPerComponent = 8;
+  out->hasAlpha = false;
   // Every pixel is written below, its alpha with it: the buffer is not
   // filled first. A decode that fails jumps out and frees it.
-  result.pixels.resize(static_cast<size_t>(result.width) * result.height * 4);
-  row.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const size_t y = cinfo.output_scanline;
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_read_scanlines(&cinfo, rows, 1);
-    uint8_t* dst = result.pixels.data() + y * result.width * 4;
-    for (int x = 0; x < result.width; ++x) {
-      const uint8_t* src = row.data() + static_cast<size_t>(x) * cinfo.output_components;
+  out->rgba.resize(size_t{w} * h * 4);
+  row->resize(size_t{w} * components);
+  while (cinfo.output_scanline < h) {
+    const uint32_t y = cinfo.output_scanline;
+    JSAMPROW rowPtr = row->data();
+    jpeg_read_scanlines(&cinfo, &rowPtr, 1);
+    uint8_t* dst = out->rgba.data() + size_t{y} * w * 4;
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* src = row->data() + size_t{x} * components;
       dst[x * 4] = src[0];
-      dst[x * 4 + 1] = cinfo.output_components >= 3 ? src[1] : src[0];
-      dst[x * 4 + 2] = cinfo.output_components >= 3 ? src[2] : src[0];
+      dst[x * 4 + 1] = components >= 3 ? src[1] : src[0];
+      dst[x * 4 + 2] = components >= 3 ? src[2] : src[0];
       dst[x * 4 + 3] = 0xFF;
     }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  Rgba out = std::move(work->out);
-  delete work;
-  return out;
+  delete row;
+  return true;
+}
+
+bool DecodeAny(const uint8_t* data, size_t size, const Limits& limits, const char* tag, DecodedPicture* out) {
+  *out = DecodedPicture{};
+  if (data != nullptr && IsPng(data, size)) return DecodePng(data, size, limits, tag, out);
+  if (data != nullptr && IsJpeg(data, size)) return DecodeJpeg(data, size, limits, tag, out);
+  LB_LOG("%s: %zu bytes that are neither PNG nor JPEG", tag, size);
+  return false;
 }
 
 }  // namespace
 
 std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels) {
   if (data == nullptr || size == 0) return std::nullopt;
-  maxPixels = std::min(maxPixels, kMaxPixels);
-  if (IsPng(data, size)) return DecodePng(data, size, maxPixels);
-  if (IsJpeg(data, size)) return DecodeJpeg(data, size, maxPixels);
-  LB_LOG("Picture: %zu bytes that are neither PNG nor JPEG", size);
-  return std::nullopt;
+  const Limits limits{std::min(maxPixels, kMaxPixels), kLibpngSideLimit, false};
+  DecodedPicture picture;
+  if (!DecodeAny(data, size, limits, "Picture", &picture)) return std::nullopt;
+  Rgba out;
+  out.width = picture.width;
+  out.height = picture.height;
+  out.pixels = std::move(picture.rgba);
+  return out;
 }
 
 // Each target pixel averages the source pixels its square covers.
@@ -190,3 +276,67 @@ std::optional<std::vector<uint8_t>> ScaledPng(const uint8_t* data, size_t size, 
 }
 
 }  // namespace lb::picture
+
+namespace {
+
+const lb::picture::Limits kControlLimits{lb::picture::kMaxBytes / 4, static_cast<uint32_t>(lb::picture::kMaxSide),
+                                         true};
+
+bool ControlSizeAllowed(int w, int h) {
+  return w > 0 && h > 0 && w <= lb::picture::kMaxSide && h <= lb::picture::kMaxSide &&
+         size_t(w) * size_t(h) * 4 <= lb::picture::kMaxBytes;
+}
+
+}  // namespace
+
+bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out, const std::string& what) {
+  const std::string tag = "DecodePicture " + what;
+  return lb::picture::DecodeAny(data, size, kControlLimits, tag.c_str(), out);
+}
+
+DecodedPicture ScalePicture(const DecodedPicture& in, int width, int height) {
+  DecodedPicture out;
+  out.bitsPerComponent = in.bitsPerComponent;
+  out.hasAlpha = in.hasAlpha;
+  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0 || !ControlSizeAllowed(width, height)) return out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(size_t(width) * height * 4);
+  // The picture keeps its aspect: the middle of it that has the target's
+  // shape fills the target (a 100 x 60 head becomes its middle square).
+  float srcW = float(in.width), srcH = float(in.height);
+  if (srcW * height > srcH * width) srcW = srcH * width / height;
+  else srcH = srcW * height / width;
+  const float left = (in.width - srcW) / 2, top = (in.height - srcH) / 2;
+  for (int y = 0; y < height; ++y) {
+    const float fy = std::clamp(top + (y + 0.5f) * srcH / height - 0.5f, 0.0f, float(in.height - 1));
+    const int y0 = int(fy), y1 = std::min(y0 + 1, in.height - 1);
+    const float ty = fy - y0;
+    for (int x = 0; x < width; ++x) {
+      const float fx = std::clamp(left + (x + 0.5f) * srcW / width - 0.5f, 0.0f, float(in.width - 1));
+      const int x0 = int(fx), x1 = std::min(x0 + 1, in.width - 1);
+      const float tx = fx - x0;
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int px, int py) { return float(in.rgba[(size_t(py) * in.width + px) * 4 + c]); };
+        const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
+        const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * tx;
+        out.rgba[(size_t(y) * width + x) * 4 + c] = uint8_t(std::lround(top + (bottom - top) * ty));
+      }
+    }
+  }
+  return out;
+}
+
+bool WritePicturePng(const DecodedPicture& picture, const std::string& path) {
+  lb::FrameImage image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.rgba.assign(picture.rgba.begin(), picture.rgba.end());
+  const std::string tmp = path + ".part";
+  if (!lb::WritePng(tmp, image) || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    LB_LOG("WritePicturePng cannot write %s", path.c_str());
+    return false;
+  }
+  return true;
+}

@@ -1,12 +1,20 @@
-// Pictures handed between applications (PNG or JPEG bytes): decoded to
-// RGBA pixels, or redrawn at a fraction of their size as PNG (the
-// thumbnail the NR app shows of a shared picture). JPEG encoding is
-// platform/jpeg_writer.h.
+// The game's one picture codec (PNG or JPEG bytes, told apart by their
+// first bytes). Two kinds of callers use it:
+// - pictures handed between applications (`lb::picture`): decoded to RGBA
+//   under a cap the use sets, or redrawn at a fraction of their size as PNG
+//   (the thumbnail the NR app shows of a shared picture);
+// - pictures fetched over HTTP for the game's own controls (head pictures,
+//   covers, item icons: `DecodePicture`), held to the largest texture the
+//   engine takes, scaled to fill a control and cached as PNG.
+// Every size is checked on the header before anything is allocated; a
+// picture that does not decode, or is too large, gives nothing and one log
+// line. JPEG encoding is platform/jpeg_writer.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/uninit_allocator.h"
@@ -21,6 +29,10 @@ constexpr uint64_t kMaxPixels = 8192ull * 8192ull;
 constexpr uint64_t kMaxPhotoPixels = 3264ull * 2448ull;
 // A thumbnail (a few tens of kilobytes): a small picture, 16 MB decoded.
 constexpr uint64_t kMaxThumbnailPixels = 2048ull * 2048ull;
+// The longest side of a picture for the game's controls: the engine's
+// largest texture (engine/pixel_buffer.h holds its own limits to these).
+constexpr int kMaxSide = 16384;
+constexpr size_t kMaxBytes = size_t{256} << 20;
 
 // The picture at `scale` (0 < scale <= 1) of its width and height, at
 // least one pixel each way, as PNG bytes; none for bytes that are not a
@@ -40,8 +52,9 @@ struct Rgba {
 // `maxPixels` lowers the limit for callers that hold pictures in memory.
 std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels = kMaxPixels);
 
-// The picture redrawn at `width` x `height` (at least one pixel each way):
-// each target pixel averages the source pixels its square covers.
+// The picture redrawn at `width` x `height` (at least one pixel each way),
+// stretched: each target pixel averages the source pixels its square
+// covers. (ScalePicture below fills a control instead.)
 Rgba ScaleTo(const Rgba& in, int width, int height);
 
 // RGBA pixels as PNG bytes; none for a picture whose pixels do not match
@@ -49,3 +62,27 @@ Rgba ScaleTo(const Rgba& in, int width, int height);
 std::optional<std::vector<uint8_t>> EncodePng(const Rgba& picture);
 
 }  // namespace lb::picture
+
+// A picture for the game's controls, with what its texture may drop.
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  // Bits per colour component of the source: a palette picture counts by
+  // its index depth, since its colours cannot be richer than that.
+  int bitsPerComponent = 8;
+  bool hasAlpha = false;
+  // width * height * 4, top row first; made without being filled, as the
+  // decoders and the scaler write every byte.
+  std::vector<uint8_t, lb::UninitAllocator<uint8_t>> rgba;
+};
+
+// Within kMaxSide and kMaxBytes; `what` names the picture in the log line.
+// A damaged JPEG (a cut download ends on a made-up end marker) is refused
+// here, where the lenient `lb::picture::Decode` shows what it has.
+bool DecodePicture(const uint8_t* data, size_t size, DecodedPicture* out, const std::string& what);
+// The picture drawn at exactly width x height (bilinear), keeping its
+// aspect: its middle part of the target's shape fills the target.
+DecodedPicture ScalePicture(const DecodedPicture& in, int width, int height);
+// Writes an 8-bit RGBA PNG through a temporary file renamed into place;
+// false (with a log line) when it cannot be written.
+bool WritePicturePng(const DecodedPicture& picture, const std::string& path);

@@ -24,7 +24,7 @@
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
-#include "screens/messages/msg_box_stage.h"
+#include "screens/messages/player_messages_stage.h"
 #include "screens/song_select/select_song_ui.h"
 #include "ui/list_box.h"
 

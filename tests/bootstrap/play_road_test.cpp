@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_codec.h"
+#include "platform/picture_codec.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/road_text.h"

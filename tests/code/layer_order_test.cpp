@@ -70,6 +70,8 @@ TEST_F(LayerCheck, TheCopyPassesAndEveryPlantedCaseFails) {
       {"sdk/push/planted.cpp", "#include \"sdk/game/lq_platform.h\"\n", "sdk/push/planted.cpp"},
       // One mode using another.
       {"modes/floor/planted.cpp", "#include \"modes/papa/papa_game_stage.h\"\n", "modes/floor/planted.cpp"},
+      // The race and the survival run share nothing but what lies below them.
+      {"modes/race/planted.cpp", "#include \"modes/survival/survive_end_stage.h\"\n", "modes/race/planted.cpp"},
       // A new mode folder nobody placed.
       {"modes/quiz/quiz.cpp", "#include \"screens/kit/screen_kit.h\"\n", "modes/quiz/"},
       // The oldest rule: a low layer including a high one.

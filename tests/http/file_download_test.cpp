@@ -11,11 +11,11 @@
 #include <thread>
 #include <utility>
 
-#include "core/picture_codec.h"
 #include "http_peer.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/picture_codec.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // stage's show and release, and the helpers of many screens.
 #include <gtest/gtest.h>
 
-#include "screens/message_box/message_box.h"
+#include "screens/dialog/dialog.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 

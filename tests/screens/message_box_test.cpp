@@ -1,8 +1,8 @@
 // The message box through its real layout, art and touches.
 #include <gtest/gtest.h>
 
-#include "screens/message_box/message_box.h"
-#include "screens/message_box/message_box_stage.h"
+#include "screens/dialog/dialog.h"
+#include "screens/dialog/dialog_stage.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 

@@ -14,7 +14,7 @@
 #include "gameplay/play/score_calculator.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/subs_349_390.h"
-#include "screens/messages/msg_box_stage.h"
+#include "screens/messages/player_messages_stage.h"
 #include "screens/song_select/select_song_stage.h"
 #include "screens/song_select/select_song_ui.h"
 #include "song_screens.h"

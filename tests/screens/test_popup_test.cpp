@@ -7,7 +7,7 @@
 
 #include "core/stage_id.h"
 #include "data/game_config.h"
-#include "modes/other/test_stage.h"
+#include "screens/test_popup/test_stage.h"
 #include "screens/test_popup/test_ui.h"
 #include "support/screen_test.h"
 #include "ui/button.h"

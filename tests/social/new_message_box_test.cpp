@@ -2,7 +2,7 @@
 // whichever stage is current, the three tabs each fetched once per
 // showing, the prize panels of system mails, receiving presents and
 // prizes, and answers that arrive after the rows they name are gone.
-#include "social/new_message_box_stage.h"
+#include "social/mail_box_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include "net/protocol/subs_451_487.h"
 #include "net/request_fields.h"
 #include "platform/utf8.h"
-#include "social/new_message_box_ui.h"
+#include "social/mail_box_ui.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
