@@ -18,6 +18,7 @@ namespace GamePlay {
 namespace {
 
 constexpr int kAlertLoginRefused = 26;
+constexpr int kAlertNotice = 36;
 constexpr int kUnlockSound = 14;
 
 GameServices& Services() { return Session::CurrentServices(); }
@@ -34,6 +35,8 @@ void ChangeTo(int stage) {
 }
 
 std::string Text(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+
+bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 // Messages the server sends unasked that move the player to a stage. A
 // copy of one would enter the stage again and reset what it holds (a match
@@ -59,6 +62,8 @@ ConnectionFlow* ConnectionFlow::GetInstance() {
   static ConnectionFlow instance;
   return &instance;
 }
+
+ConnectionFlow::~ConnectionFlow() { EventManager::GetInstance()->RemoveHandler(this); }
 
 ReconProcess& ConnectionFlow::Recon() { return recon_ ? *recon_ : *ReconProcess::GetInstance(); }
 
@@ -133,6 +138,29 @@ void ConnectionFlow::ChartUnlocked(bool newSong) {
 // read them on entry.
 void ConnectionFlow::SongDataKept() {
   if (gSession) ChangeTo(StageId::kMainPage);
+}
+
+// Alerts stack and are answered newest first, so the links are taken from
+// the back. Only a flow that showed a notice listens for the answers.
+void ConnectionFlow::ServerNotice(const std::string& title, const std::string& message, const std::string& link) {
+  EventManager::GetInstance()->AddHandler(this);
+  NativeAlert::ShowWithType(kAlertNotice, title, message, NativeAlert::kTwoButtons);
+  noticeLinks_.push_back(link);
+}
+
+// The link is server text: only web addresses are opened.
+void ConnectionFlow::OnEvent(int eventId) {
+  if (eventId != GameEvent::kAlertConfirmed || !gSession || gSession->currentAlertId != kAlertNotice) return;
+  gSession->currentAlertId = 0;
+  if (noticeLinks_.empty()) return;
+  const std::string link = noticeLinks_.back();
+  noticeLinks_.pop_back();
+  if (link.empty()) return;
+  if (!IsWebAddress(link)) {
+    LB_LOG("ConnectionFlow::OnEvent refused to open a notice link that is not http or https");
+    return;
+  }
+  Services().OpenSdkUrl(link);
 }
 
 int ConnectionFlow::StageMovedTo(int32_t keyId) const {

@@ -2,7 +2,7 @@
 // the connection's reports (net/connection_reports.h): the reconnect
 // prompt and the boxes that wait for answers, the alerts of a refused or
 // unanswered login, the stage a report moves the player to, the sound and
-// box of an unlocked chart.
+// box of an unlocked chart, the server's notices and their links.
 //
 // [SECTION] reports
 // [SECTION] prompt and boxes
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event_manager.h"
 #include "core/game_services.h"
 #include "core/response_timeout_handler.h"
 #include "net/connection_reports.h"
@@ -28,13 +29,14 @@ class ReconProcess;
 // of its requests; null when there is no such stage.
 ResponseTimeoutHandler* StageTimeoutOwner(int stageId);
 
-class ConnectionFlow : public ConnectionReports, public ResponseTimeoutHandler {
+class ConnectionFlow : public ConnectionReports, public ResponseTimeoutHandler, public EventManagerHandler {
  public:
   // The game's object, reconnecting through the game's ReconProcess.
   static ConnectionFlow* GetInstance();
 
   // Tests make their own; the game uses GetInstance.
   ConnectionFlow() = default;
+  ~ConnectionFlow() override;
   // The reconnect this object asks for retries (null: the game's).
   void SetRecon(ReconProcess* recon) { recon_ = recon; }
 
@@ -56,6 +58,9 @@ class ConnectionFlow : public ConnectionReports, public ResponseTimeoutHandler {
   void PlatformUnknown() override;
   void ChartUnlocked(bool newSong) override;
   void SongDataKept() override;
+  // An alert with the notice's title and text; confirming it opens its
+  // link when that is a web address.
+  void ServerNotice(const std::string& title, const std::string& message, const std::string& link) override;
   int StageMovedTo(int32_t keyId) const override;
   ResponseTimeoutHandler* WaiterOf(PlayWaiter waiter) override;
 
@@ -63,6 +68,11 @@ class ConnectionFlow : public ConnectionReports, public ResponseTimeoutHandler {
   void OnReconnectResult(int result) override;
   // Shows the reconnecting box and reconnects with this object listening.
   void StartReconnect() override;
+  // The player confirmed an alert: a notice's opens its link.
+  void OnEvent(int eventId) override;
+  // Links of the notices shown, newest last; empty for a notice without
+  // one.
+  const std::vector<std::string>& PendingNoticeLinks() const { return noticeLinks_; }
 
   // [SECTION] prompt and boxes
 
@@ -94,6 +104,7 @@ class ConnectionFlow : public ConnectionReports, public ResponseTimeoutHandler {
   bool promptShown_ = false;
   // The reconnect prompt is the box on screen.
   bool promptUp_ = false;
+  std::vector<std::string> noticeLinks_;
 };
 
 }  // namespace GamePlay

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ResponseTimeoutHandler;
 
@@ -48,6 +49,14 @@ class ConnectionReports {
   virtual void ChartUnlocked(bool newSong) { (void)newSong; }
   // The song data answer was kept: the player's records are in place.
   virtual void SongDataKept() {}
+  // The server sent a notice with a text (145): its title, its text and
+  // the address it links to, empty for none. The address is the server's
+  // text, unchecked.
+  virtual void ServerNotice(const std::string& title, const std::string& message, const std::string& link) {
+    (void)title;
+    (void)message;
+    (void)link;
+  }
 
   // The network thread asks this of every decoded message: the stage the
   // message moves the player to, or -1. A fixed lookup, safe on any thread.

@@ -34,7 +34,6 @@ MessageManager::MessageManager()
 
 MessageManager::~MessageManager() {
   MessageDispatcher::GetInstance()->UnregisterHandler(this);
-  EventManager::GetInstance()->RemoveHandler(this);
 }
 
 void MessageManager::Init() {
@@ -43,7 +42,6 @@ void MessageManager::Init() {
        {MsgId::kLoginResponse, MsgId::kLogoutResponse, MsgId::kFetchSongListResponse, MsgId::kChartStateChangeNotify,
         MsgId::kOwnedSongLevelsNotify, MsgId::kFetchSongResponse, MsgId::kServerAlertNotify, MsgId::kSubMessage})
     m_msgIds.push_back(id);
-  EventManager::GetInstance()->AddHandler(this);
   m_ownedLevels.clear();
   guildChatMarker = -1;
 }

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "core/event_manager.h"
 #include "core/msg_hander.h"
 #include "core/response_timeout_handler.h"
 #include "data/song_catalogue.h"
@@ -43,7 +42,6 @@ namespace GamePlay {
 class MessageManager : public GameConnection,
                        public MsgHander,
                        public ResponseTimeoutHandler,
-                       public EventManagerHandler,
                        public SongCatalogHost,
                        public RequestBuilders {
  public:
@@ -53,8 +51,8 @@ class MessageManager : public GameConnection,
   // Tests make their own; the game uses GetInstance.
   MessageManager();
   ~MessageManager() override;
-  // Registers with the dispatcher for the manager's own messages and with
-  // the event manager, and starts with no owned levels.
+  // Registers with the dispatcher for the manager's own messages, and
+  // starts with no owned levels.
   void Init();
 
   void HanderMessage(const MessageRecord* record) override;
@@ -127,8 +125,6 @@ class MessageManager : public GameConnection,
 
   // ---- the manager's own messages (own_messages.cpp)
 
-  // Event 1 for notice alert 36: opens the newest pending link.
-  void OnEvent(int eventId) override;
   // After a successful login: the balances of kind 0, then 1 (351).
   void SendFollowUps();
   // The values of the last successful survival entry (451).
@@ -138,9 +134,6 @@ class MessageManager : public GameConnection,
     uint8_t level = 0;
   };
   const SurvivalEntry& GetSurvivalEntry() const { return survivalEntry_; }
-  // Links of the notices shown (145), newest last; empty for a notice
-  // without one.
-  const std::vector<std::string>& PendingNoticeLinks() const { return noticeLinks_; }
 
   // ---- song records (song_records.cpp)
 
@@ -213,7 +206,6 @@ class MessageManager : public GameConnection,
   std::unique_ptr<FetchSongResponse> keptSongs_;
   GameScoreResponse lastResult_;
   SurvivalEntry survivalEntry_;
-  std::vector<std::string> noticeLinks_;
   int32_t totalPlayCount_ = 0;
   MessageRecord songListAnswer_;
   const SongListEntry* songListSlots_[5] = {};

@@ -7,9 +7,7 @@
 // [SECTION] notices and follow-ups
 #include <cstring>
 
-#include "core/event_manager.h"
 #include "core/game_services.h"
-#include "core/native_alert.h"
 #include "core/session.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -28,12 +26,7 @@ namespace GamePlay {
 
 namespace {
 
-constexpr int kAlertNotice = 36;
-constexpr int kNoticeAlertKind = 2;
-
 GameServices& Services() { return Session::CurrentServices(); }
-
-bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 std::string TextOf(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
@@ -57,9 +50,8 @@ void MessageManager::HanderMessage(const MessageRecord* record) {
       if (const auto* notice = record->Body<ServerAlertNotify>()) {
         const std::string message = TextOf(notice->message, sizeof notice->message);
         if (message.empty()) break;
-        NativeAlert::ShowWithType(kAlertNotice, TextOf(notice->title, sizeof notice->title), message,
-                                  kNoticeAlertKind);
-        noticeLinks_.push_back(notice->hasLink ? TextOf(notice->link, sizeof notice->link) : std::string());
+        GetConnectionReports().ServerNotice(TextOf(notice->title, sizeof notice->title), message,
+                                            notice->hasLink ? TextOf(notice->link, sizeof notice->link) : std::string());
       }
       break;
     case MsgId::kOwnedSongLevelsNotify:
@@ -159,20 +151,6 @@ void MessageManager::HandleSubMessage(const MessageRecord& record) {
 
 // [SECTION] notices and follow-ups
 
-// The link is server text: only web addresses are opened.
-void MessageManager::OnEvent(int eventId) {
-  if (eventId != GameEvent::kAlertConfirmed || !gSession || gSession->currentAlertId != kAlertNotice) return;
-  gSession->currentAlertId = 0;
-  if (noticeLinks_.empty()) return;
-  const std::string link = noticeLinks_.back();
-  noticeLinks_.pop_back();
-  if (link.empty()) return;
-  if (!IsWebAddress(link)) {
-    LB_LOG("MessageManager::OnEvent refused to open a notice link that is not http or https");
-    return;
-  }
-  Services().OpenSdkUrl(link);
-}
 
 // The pay token is a secret: it is sent, never logged.
 void MessageManager::SendFollowUps() {

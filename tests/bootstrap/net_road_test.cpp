@@ -205,7 +205,7 @@ TEST(NetRoad, NoticesAndChangesTheServerSendsAfterLogin) {
   rig.AddStages({StageId::kMainPage});
   LogIn(rig);
   ASSERT_TRUE(rig.RunUntil([&] { return rig.Logged("ClearNewFlag 0"); })) << server.Output();
-  EXPECT_EQ(rig.mgr.PendingNoticeLinks().size(), 2u);
+  EXPECT_EQ(rig.flow.PendingNoticeLinks().size(), 2u);
   EXPECT_TRUE(rig.mgr.HasOwnedSongLevel(3, 2));
   EXPECT_TRUE(GamePlay::SongCatalog::GetInstance()->FindSong(3)->unlocked);
   // Three alerts: the two notices and the chart's, newest on top.

@@ -4,6 +4,7 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct RecordingReports : GamePlay::ConnectionReports {
   void LoginWithoutPlatform() override { heard.push_back("LoginWithoutPlatform"); }
   void ChartUnlocked(bool newSong) override { heard.push_back(newSong ? "ChartUnlocked new" : "ChartUnlocked"); }
   void SongDataKept() override { heard.push_back("SongDataKept"); }
+  void ServerNotice(const std::string& title, const std::string& message, const std::string& link) override {
+    heard.push_back("ServerNotice " + title + "|" + message + "|" + link);
+  }
 };
 
 class ConnectionReportsTest : public ManagerTest {
@@ -39,6 +43,16 @@ class ConnectionReportsTest : public ManagerTest {
   void TearDown() override {
     GamePlay::SetConnectionReports(&rig.flow);
     ManagerTest::TearDown();
+  }
+  void Notice(const char* title, const char* message, const char* link) {
+    MessageRecord m;
+    m.head.msgId = 145;
+    ServerAlertNotify& n = m.SetBody<ServerAlertNotify>();
+    std::strcpy(n.title, title);
+    std::strcpy(n.message, message);
+    std::strcpy(n.link, link);
+    n.hasLink = link[0] ? 1 : 0;
+    Deliver(m);
   }
   void ChartUpdate(uint16_t song, uint8_t key, uint8_t flag) {
     MessageRecord m;
@@ -64,11 +78,15 @@ TEST_F(ConnectionReportsTest, TheConnectionOnlyReportsWhatLedToAStageABoxOrASoun
   Deliver(SongData({Song(1, 2, {{1, 1}})}));
   ChartUpdate(1, 2, 1);  // a chart the song lacks
   ChartUpdate(9, 1, 1);  // a song the records did not hold
+  Notice("Title", "a notice", "https://a.test/n");
+  Notice("Empty", "", "https://a.test/none");  // nothing to show
+  Notice("", "no link", "");
   rig.mgr.SendFetchFriendGifts();  // logged in, the line closed
 
   EXPECT_EQ(reports.heard, (std::vector<std::string>{"LoginAnswered 1011 5.6", "LoginUnanswered", "LoginAnswered 0 0.0",
                                                      "SongDataKept", "ChartUnlocked", "ChartUnlocked new",
-                                                     "RequestOnClosedLine"}));
+                                                     "ServerNotice Title|a notice|https://a.test/n",
+                                                     "ServerNotice |no link|", "RequestOnClosedLine"}));
   EXPECT_EQ(rig.game.GetCurrentStageId(), StageId::kMainPage);
   EXPECT_TRUE(alerts.shown.empty()) << ::testing::PrintToString(alerts.shown);
   EXPECT_TRUE(SoundsPlayed().empty());

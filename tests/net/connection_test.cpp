@@ -13,7 +13,6 @@
 
 #include "app/connection_flow.h"
 #include "app/game.h"
-#include "core/event_manager.h"
 #include "core/message_dispatcher.h"
 #include "fakes/recording_game.h"
 #include "net/message_manager.h"
@@ -478,18 +477,17 @@ struct WithLevels : MessageManager {
 
 }  // namespace
 
-// The manager is a message handler, a time-out owner and an event listener;
-// Init makes it one of each and starts with no owned levels.
+// The manager is a message handler and a time-out owner; Init registers it
+// with the dispatcher and starts with no owned levels.
 TEST(ConnectionManagerLifecycle, InitRegistersEverywhereAndEmptiesTheOwnedLevels) {
   static_assert(std::is_base_of_v<ResponseTimeoutHandler, MessageManager>);
-  static_assert(std::is_base_of_v<EventManagerHandler, MessageManager>);
-  EventManager* events = EventManager::GetInstance();
-  const size_t listeners = events->HandlerCount();
+  MessageDispatcher* dispatcher = MessageDispatcher::GetInstance();
+  const size_t listeners = dispatcher->HandlerCount();
   {
     WithLevels mgr;
     mgr.Fill(3);
     mgr.Init();
-    EXPECT_EQ(events->HandlerCount(), listeners + 1);
+    EXPECT_EQ(dispatcher->HandlerCount(), listeners + 1);
     EXPECT_TRUE(mgr.OwnedLevels().empty());
     EXPECT_EQ(mgr.guildChatMarker, -1);
     EXPECT_EQ(mgr.m_msgIds, (std::vector<int32_t>{102, 104, 106, 142, 166, 168, 145, 300}));
@@ -497,7 +495,7 @@ TEST(ConnectionManagerLifecycle, InitRegistersEverywhereAndEmptiesTheOwnedLevels
     mgr.ClearSongList();
     EXPECT_TRUE(mgr.OwnedLevels().empty());
   }
-  EXPECT_EQ(events->HandlerCount(), listeners) << "a manager that goes stops listening";
+  EXPECT_EQ(dispatcher->HandlerCount(), listeners) << "a manager that goes stops listening";
 }
 
 // Only a late login answer (id 5) sends the player back to the login stage,

@@ -124,21 +124,21 @@ TEST_F(OwnMessages, NoticesOpenTheirLinksNewestFirst) {
   Deliver(Notice("Three", "no link here", ""));
   Deliver(Notice("Four", "a link of another kind", "file:///etc/passwd"));
   EXPECT_EQ(alerts.shown.size(), 4u);
-  EXPECT_EQ(rig.mgr.PendingNoticeLinks().size(), 4u);
+  EXPECT_EQ(rig.flow.PendingNoticeLinks().size(), 4u);
 
   for (int i = 0; i < 4; ++i) Confirm();
   std::vector<std::string> opened;
   for (const std::string& line : rig.log)
     if (line.rfind("OpenSdkUrl ", 0) == 0) opened.push_back(line);
   EXPECT_EQ(opened, (std::vector<std::string>{"OpenSdkUrl https://a.test/2", "OpenSdkUrl https://a.test/1"}));
-  EXPECT_TRUE(rig.mgr.PendingNoticeLinks().empty());
+  EXPECT_TRUE(rig.flow.PendingNoticeLinks().empty());
   EXPECT_EQ(rig.game.currentAlertId, 0);
 
   // Confirming another alert opens nothing.
   Deliver(Notice("Five", "kept", "https://a.test/5"));
   ShowAlertWithId(3, "", "another", "ok");
   Confirm();
-  EXPECT_EQ(rig.mgr.PendingNoticeLinks().size(), 1u);
+  EXPECT_EQ(rig.flow.PendingNoticeLinks().size(), 1u);
 }
 
 TEST_F(OwnMessages, SongChangesSurvivalEntryAndTheSwitch) {
