@@ -22,7 +22,7 @@
 #include "net/message_manager.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "shop/test_bag_song_manager.h"
+#include "shop/tried_song_pack.h"
 
 namespace GamePlay {
 
@@ -117,7 +117,7 @@ bool DevPlay::PrepareTrial() {
     exitCode_ = 3;
     return false;
   }
-  TestBagSongManager::GetInstance()->trialPackageId = trialPack_;
+  TriedSongPack::GetInstance()->trialPackageId = trialPack_;
   constexpr int32_t kPicturePriority = 1;
   SongFiles::RequestPackTitle(pack->packageName, nullptr, kPicturePriority);
   return true;

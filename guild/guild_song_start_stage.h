@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/stage.h"
+#include "screens/kit/start_lock_port.h"
 
 class GuildSongStartUIImpl;
 
@@ -22,7 +23,7 @@ namespace GamePlay {
 struct GuildSongRow;
 struct SongRecord;
 
-class GuildSongStartStage : public IStage {
+class GuildSongStartStage : public IStage, public LockingStart {
  public:
   static constexpr int kStageId = StageId::kGuildSongStart;
   // The kinds of 547 and 548.
@@ -61,6 +62,7 @@ class GuildSongStartStage : public IStage {
   // The start animation runs: the screen and the top bar's back ignore
   // touches.
   bool IsStarting() const;
+  bool IsStartLocked() const override { return IsStarting(); }
 
   bool coverReady = false;
   bool coverDownloadStarted = false;

@@ -8,7 +8,7 @@
 #include "data/text_ids.h"
 #include "platform/text_format.h"
 #include "screens/kit/player_data_helper.h"
-#include "screens/kit/rank_port.h"
+#include "screens/kit/winner_port.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -167,5 +167,5 @@ void WeekRankSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     ShowMessageBox("", Config()->GetTableText(text), Config()->GetTableText(TextId::kMessageOk));
   }
   Close();
-  if (kind_ != kWeeklyKind) GamePlay::Ranks().ShowWinnerRewardDesc();
+  if (kind_ != kWeeklyKind) GamePlay::Winners().ShowWinnerRewardDesc();
 }

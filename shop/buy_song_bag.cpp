@@ -19,7 +19,7 @@
 #include "screens/kit/direct_child.h"
 #include "screens/kit/screen_kit.h"
 #include "shop/shopping_stage.h"
-#include "shop/test_bag_song_manager.h"
+#include "shop/tried_song_pack.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
@@ -81,7 +81,7 @@ void BuySongBagImpl::Open(int32_t packId) {
     FillSongList(*pack_);
   }
   ScreenKit::SetText(BugLabel, TextId::kBuy);
-  GamePlay::TestBagSongManager::GetInstance()->trialPackageId = packId;
+  GamePlay::TriedSongPack::GetInstance()->trialPackageId = packId;
 }
 
 void BuySongBagImpl::FillSongList(PackageRecord& pack) {

@@ -3,7 +3,6 @@
 #include "screens/kit/player_data_updater.h"
 #include "shop/energy_monitor.h"
 #include "shop/noble_data_manager.h"
-#include "shop/test_bag_song_manager.h"
 
 namespace GamePlay {
 
@@ -14,7 +13,6 @@ ShopPlayView* ShopPlayView::GetInstance() {
 
 int32_t ShopPlayView::GetEnergy() const { return EnergyMonitor::GetInstance()->energy; }
 void ShopPlayView::SetEnergy(int32_t count) { EnergyMonitor::GetInstance()->SetEnergy(count); }
-void ShopPlayView::SetTrialStarted() { TestBagSongManager::GetInstance()->StartTrial(); }
 int32_t ShopPlayView::GetGold() const { return PlayerDataUpdater::GetInstance()->GetValue(PlayerDataUpdater::kGold); }
 int32_t ShopPlayView::GetDiamonds() const {
   return PlayerDataUpdater::GetInstance()->GetValue(PlayerDataUpdater::kDiamonds);

@@ -17,7 +17,6 @@ class ShopPlayView : public PlayShopView {
   bool IsEnergyCostOn() const override;
   bool HasNobleLevelTwo() const override;
   int32_t GetMaxPrivilegeValue(int32_t type) const override;
-  void SetTrialStarted() override;
 };
 
 }  // namespace GamePlay

@@ -1,6 +1,7 @@
 #include "shop/shop_ports.h"
 
 #include "screens/kit/friend_energy_present.h"
+#include "shop/active_login.h"
 #include "shop/buy_gold.h"
 #include "shop/energy_monitor.h"
 #include "shop/item_manager.h"
@@ -8,7 +9,9 @@
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
 #include "shop/present_energy_stage.h"
-#include "shop/test_bag_song_manager.h"
+#include "shop/star_manager.h"
+#include "shop/tried_song_pack.h"
+#include "shop/wheel_fortune_manager.h"
 
 namespace GamePlay {
 
@@ -46,9 +49,9 @@ int32_t ShopItems::CountMarkedItems() {
   return sum;
 }
 // Backing out of a trial's loading reopens the tried pack in the shop.
-void ShopItems::SetTrialSongBackedOut() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
-int32_t ShopItems::GetTrialPackageId() { return TestBagSongManager::GetInstance()->trialPackageId; }
-void ShopItems::RequestShopForTrialPack() { TestBagSongManager::GetInstance()->gotoShopRequest = 1; }
+void ShopItems::SetTrialSongBackedOut() { TriedSongPack::GetInstance()->gotoShopRequest = 1; }
+int32_t ShopItems::GetTrialPackageId() { return TriedSongPack::GetInstance()->trialPackageId; }
+void ShopItems::RequestShopForTrialPack() { TriedSongPack::GetInstance()->gotoShopRequest = 1; }
 
 void ShopPrivileges::ShowVipUI() { LumoVIPManager::GetInstance()->ShowVIPUI(); }
 bool ShopPrivileges::VipSignsOn() { return LumoVIPManager::GetInstance()->IsMembershipEnabled(); }
@@ -68,6 +71,20 @@ void ShopTopUp::OpenBuyGold(MYUI::Window* buyGold, int32_t tab) {
 }
 void ShopTopUp::RefreshBuyGold(MYUI::Window* buyGold) {
   if (buyGold) static_cast<BuyGoldImpl*>(buyGold)->Refresh();
+}
+
+int32_t ShopMainPagePopups::CountReceivableStarTasks() { return StarManager::GetInstance()->CountReceivableTasks(); }
+void ShopMainPagePopups::ShowStarDailyUI() { StarManager::GetInstance()->ShowStarDailyUI(); }
+void ShopMainPagePopups::EnterWheelFortune() { WheelFortuneManager::GetInstance()->Enter(); }
+bool ShopMainPagePopups::IsWheelFortuneOpen() { return WheelFortuneManager::GetInstance()->IsOpen(); }
+bool ShopMainPagePopups::IsWheelFortuneReady() { return WheelFortuneManager::GetInstance()->IsReady(); }
+// The login-reward stage exists only once the registry made it.
+void ShopMainPagePopups::RefreshActiveLoginPopup() {
+  if (ActiveLogin* stage = ActiveLogin::GetInstance()) stage->RefreshPopup();
+}
+void ShopMainPagePopups::CloseMainPagePopups() {
+  WheelFortuneManager::GetInstance()->Close();
+  StarManager::GetInstance()->HideStarDailyUI();
 }
 
 }  // namespace GamePlay

@@ -7,6 +7,7 @@
 #include "screens/kit/energy_present_port.h"
 #include "screens/kit/item_port.h"
 #include "screens/kit/privilege_port.h"
+#include "screens/kit/shop_popup_port.h"
 #include "screens/kit/top_up_port.h"
 
 namespace GamePlay {
@@ -54,6 +55,19 @@ class ShopTopUp : public TopUpPort {
   MYUI::Window* CreateBuyGold() override;
   void OpenBuyGold(MYUI::Window* buyGold, int32_t tab) override;
   void RefreshBuyGold(MYUI::Window* buyGold) override;
+};
+
+// The daily stars, the wheel of fortune and the login-reward popup over the
+// main page.
+class ShopMainPagePopups : public ShopPopupPort {
+ public:
+  int32_t CountReceivableStarTasks() override;
+  void ShowStarDailyUI() override;
+  void EnterWheelFortune() override;
+  bool IsWheelFortuneOpen() override;
+  bool IsWheelFortuneReady() override;
+  void RefreshActiveLoginPopup() override;
+  void CloseMainPagePopups() override;
 };
 
 }  // namespace GamePlay

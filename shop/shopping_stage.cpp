@@ -13,7 +13,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "shop/shopping_ui.h"
-#include "shop/test_bag_song_manager.h"
+#include "shop/tried_song_pack.h"
 
 namespace GamePlay {
 namespace {
@@ -73,7 +73,7 @@ void ShoppingStage::Enter() {
   // A trial that never started (its song did not download, or the player
   // backed out of the loading) comes back to the pack it was tried from.
   if (game != nullptr && game->playMode == kPlayTrial && game->GetPreviousStageId() == StageId::kLoading)
-    TestBagSongManager::GetInstance()->gotoShopRequest = 1;
+    TriedSongPack::GetInstance()->gotoShopRequest = 1;
   nextSongIndex_ = Catalog()->GetSongCount() - 1;
   if (window_ == nullptr) window_ = ShoppingUI::Create();
   if (window_ != nullptr && !window_->IsWindowShown()) window_->ShowWindow();

@@ -20,7 +20,7 @@
 #include "screens/kit/screen_kit.h"
 #include "shop/buy_song_bag.h"
 #include "shop/shopping_stage.h"
-#include "shop/test_bag_song_manager.h"
+#include "shop/tried_song_pack.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"
@@ -133,7 +133,7 @@ void ShoppingUIImpl::Init() {
   ScreenKit::SetText(Label5, TextId::kShopPackNote);
   ResetView();
   tab_ = kSongsTab;
-  GamePlay::TestBagSongManager* trial = GamePlay::TestBagSongManager::GetInstance();
+  GamePlay::TriedSongPack* trial = GamePlay::TriedSongPack::GetInstance();
   if (trial->gotoShopRequest != 0) {
     SwitchTab(kSongPacksButton);
     trial->gotoShopRequest = 0;

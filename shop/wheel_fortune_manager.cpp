@@ -27,7 +27,7 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/url_log.h"
-#include "screens/kit/popup_port.h"
+#include "screens/kit/notice_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/main_page/main_page_stage.h"
 #include "shop/key_buy_manager.h"
@@ -297,7 +297,7 @@ void WheelFortuneManager::OnEvent(int eventId) {
 
 int WheelFortuneManager::OnClose() {
   if (popup_) {
-    Popups().SendFetchMessageCount();
+    Notices().SendFetchMessageCount();
     if (popup_->Visible) popup_->Close();
   }
   rewardKind_ = rewardId_ = 0;

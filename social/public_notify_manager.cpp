@@ -18,7 +18,7 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "platform/log.h"
-#include "screens/kit/popup_port.h"
+#include "screens/kit/race_notice_port.h"
 #include "social/public_notify.h"
 #include "ui/control.h"
 #include "ui/window.h"
@@ -251,7 +251,7 @@ void PublicNotifyManager::OnRaceInformation(const MessageRecord* record) {
       game->raceDivisionIds.push_back(row->id);
   if (game->raceAccountFlag == 0 && race->signUpMode == kAutomaticSignUp)
     MessageManager::GetInstance()->SendRaceSignUp(game->raceId, kAutomaticKind);
-  if (MYUI::Window* popup = Popups().GetRaceNoticeWindow(); popup && popup->Visible) {
+  if (MYUI::Window* popup = RaceNotices().GetRaceNoticeWindow(); popup && popup->Visible) {
     popup->SetVisible(false);
     popup->ReleaseSpriteSets();
   }

@@ -1,13 +1,19 @@
 #include "social/social_ports.h"
 
+#include "app/game.h"
 #include "data/table_records.h"
 #include "social/floor_sum_share_ui.h"
+#include "social/inner_public_notify_manager.h"
+#include "social/mail_box_stage.h"
 #include "social/personal_information_stage.h"
 #include "social/player_level.h"
+#include "social/public_notify_manager.h"
 #include "social/rank_change_share_ui.h"
 #include "social/role_data_manager.h"
 #include "social/role_picture_loader.h"
 #include "social/share_log.h"
+#include "social/winner_notify_stage.h"
+#include "social/winner_reward_pop.h"
 
 namespace GamePlay {
 
@@ -83,5 +89,18 @@ void SocialPlayers::ShowPlayerInformation(const PlayerCard& card) {
                                                                   card.rolePictureId, card.pvpLevel, card.noble,
                                                                   card.vip);
 }
+
+// The caller has made the notice's stage current already.
+void SocialWinners::ShowWinnerNotice(int32_t score, int32_t returnStage) {
+  Game* game = Game::GetInstance();
+  if (auto* stage = dynamic_cast<WinnerNotifyStage*>(game ? game->FindStage(WinnerNotifyStage::kStageId) : nullptr))
+    stage->ShowNotice(score, returnStage);
+}
+void SocialWinners::ShowWinnerRewardDesc() { WinnerRewardPop::GetInstance()->ShowRewardDesc(); }
+
+bool SocialNotices::HasNewInnerNotices() { return InnerPublicNotifyManager::GetInstance()->newFlag; }
+MYUI::Window* SocialNotices::GetPublicNoticeWindow() { return PublicNotifyManager::GetInstance()->GetWindow(); }
+void SocialNotices::SendFetchMessageCount() { NewMessageBoxStage::GetInstance()->SendFetchMessageCount(); }
+void SocialNotices::CloseMainPagePopups() { InnerPublicNotifyManager::GetInstance()->Close(); }
 
 }  // namespace GamePlay

@@ -1,11 +1,14 @@
 // The social feature's answers to the screens' ports: the share log and its
 // cards, the role data and its pictures, the player level and the personal
-// information popups. Each asks its manager when called.
+// information popups, the winner screens, the notices and the mail box.
+// Each asks its manager or stage when called.
 #pragma once
 
+#include "screens/kit/notice_port.h"
 #include "screens/kit/player_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/winner_port.h"
 
 namespace GamePlay {
 
@@ -43,6 +46,20 @@ class SocialPlayers : public PlayerPort {
   int32_t GetPlayerLevel() override;
   void ShowOwnProfile() override;
   void ShowPlayerInformation(const PlayerCard& card) override;
+};
+
+class SocialWinners : public WinnerPort {
+ public:
+  void ShowWinnerNotice(int32_t score, int32_t returnStage) override;
+  void ShowWinnerRewardDesc() override;
+};
+
+class SocialNotices : public NoticePort {
+ public:
+  bool HasNewInnerNotices() override;
+  MYUI::Window* GetPublicNoticeWindow() override;
+  void SendFetchMessageCount() override;
+  void CloseMainPagePopups() override;
 };
 
 }  // namespace GamePlay

@@ -214,8 +214,6 @@ class PlayShopView {
     (void)type;
     return 0;
   }
-  // A trial song's play has begun.
-  virtual void SetTrialStarted() {}
 };
 void SetPlayShopView(PlayShopView* view);
 // The installed shop view, or one without energy or nobles.

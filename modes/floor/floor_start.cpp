@@ -97,6 +97,8 @@ FloorStart* FloorStart::Current() { return gFloorStart; }
 
 FloorStartImpl* FloorStart::GetWindow() const { return static_cast<FloorStartImpl*>(window); }
 
+bool FloorStart::IsStartLocked() const { return GetWindow() != nullptr && GetWindow()->startLocked; }
+
 bool FloorStart::GetCurrentNodeId(int32_t& nodeId) const {
   if (nodeCount == 0) return false;
   nodeId = nodes[0].nodeId;

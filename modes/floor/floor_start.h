@@ -23,6 +23,7 @@
 #include "data/table_records.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/subs_308_348.h"
+#include "screens/kit/start_lock_port.h"
 
 namespace GamePlay {
 
@@ -37,7 +38,7 @@ struct FloorNodeRef {
   uint8_t key = 0;
 };
 
-class FloorStart : public IStage, public FloorPlayView {
+class FloorStart : public IStage, public FloorPlayView, public LockingStart {
  public:
   static constexpr int kStageId = StageId::kFloorStart;
   static constexpr int kMaxNodes = 3;
@@ -83,6 +84,8 @@ class FloorStart : public IStage, public FloorPlayView {
   // The song of the first node in the catalogue, or null.
   SongRecord* GetSongRecord() const;
   FloorStartImpl* GetWindow() const;
+  // The start button pressed, until its lock runs out.
+  bool IsStartLocked() const override;
 
   // FloorPlayView: what the play and the score texts read of the floor.
   bool GetCurrentNodeId(int32_t& nodeId) const override;

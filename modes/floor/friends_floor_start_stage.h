@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/stage.h"
+#include "screens/kit/start_lock_port.h"
 
 class FriendsFloorStartUIImpl;
 
@@ -20,7 +21,7 @@ namespace GamePlay {
 struct MapRow;
 struct SongRecord;
 
-class FriendsFloorStartStage : public IStage {
+class FriendsFloorStartStage : public IStage, public LockingStart {
  public:
   static constexpr int kStageId = StageId::kFriendsFloorStart;
   static constexpr int32_t kRankKind = 19;
@@ -48,6 +49,7 @@ class FriendsFloorStartStage : public IStage {
   FriendsFloorStartUIImpl* GetWindow() const;
   // The screen ignores taps meanwhile, and the top bar's back.
   bool IsBusy() const;
+  bool IsStartLocked() const override { return IsBusy(); }
 
   // The friends' floor being played; its result shows and shares it.
   int32_t floorNumber = 0;

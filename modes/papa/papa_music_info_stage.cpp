@@ -47,6 +47,8 @@ PaPaMusicInfoStage::PaPaMusicInfoStage(Game* game) : IStage(game) {
 
 PaPaMusicInfoImpl* PaPaMusicInfoStage::GetWindow() const { return static_cast<PaPaMusicInfoImpl*>(window); }
 
+bool PaPaMusicInfoStage::IsStartLocked() const { return GetWindow() != nullptr && GetWindow()->IsStartLocked(); }
+
 std::string PaPaMusicInfoStage::ResName() const {
   if (songRow == nullptr) return {};
   std::string name = songRow->resName.str();

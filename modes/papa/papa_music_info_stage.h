@@ -12,13 +12,14 @@
 #include <string>
 
 #include "core/stage.h"
+#include "screens/kit/start_lock_port.h"
 
 namespace GamePlay {
 
 class PaPaMusicInfoImpl;
 struct PapaSongRow;
 
-class PaPaMusicInfoStage : public IStage {
+class PaPaMusicInfoStage : public IStage, public LockingStart {
  public:
   static constexpr int kStageId = StageId::kPaPaMusicInfo;
   static constexpr int32_t kRankKind = 15;
@@ -46,6 +47,7 @@ class PaPaMusicInfoStage : public IStage {
   static void RequestTitlePicture(PaPaMusicInfoStage* stage, const std::string& resName);
 
   PaPaMusicInfoImpl* GetWindow() const;
+  bool IsStartLocked() const override;
   bool IsCoverRequested() const { return coverRequested; }
   const PapaSongRow* SongRow() const { return songRow; }
 

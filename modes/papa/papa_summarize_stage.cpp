@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "screens/kit/rank_port.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/winner_port.h"
 
 namespace GamePlay {
 
@@ -166,7 +167,7 @@ void PaPaSummarizeStage::StartFollowUp() {
       Ranks().ShowPaPaFlaggedRankChange(rankRecord, from);
     } else {
       game->ChangeStage(StageId::kWinnerNotify);
-      Ranks().ShowWinnerNotice(score, from);
+      Winners().ShowWinnerNotice(score, from);
     }
     return;
   }

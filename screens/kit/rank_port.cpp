@@ -17,12 +17,11 @@ void RankPort::ShowPaPaRankChange(const PaPaPlayerInfoNotify&, int32_t) {
 void RankPort::ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify&, int32_t) {
   lb::LogUnwired("RankPort::ShowPaPaFlaggedRankChange");
 }
-void RankPort::ShowWinnerNotice(int32_t, int32_t) { lb::LogUnwired("RankPort::ShowWinnerNotice"); }
 void RankPort::HideWeekRankSummary() { lb::LogUnwired("RankPort::HideWeekRankSummary"); }
 void RankPort::ShowWeekRankSummary(int32_t, const std::vector<SummaryPlace>&, int32_t, int32_t) {
   lb::LogUnwired("RankPort::ShowWeekRankSummary");
 }
-void RankPort::ShowWinnerRewardDesc() { lb::LogUnwired("RankPort::ShowWinnerRewardDesc"); }
+void RankPort::CloseMainPagePopups() { lb::LogUnwired("RankPort::CloseMainPagePopups"); }
 
 namespace {
 constinit PortSlot<RankPort> gSlot;

@@ -1,9 +1,8 @@
 // What the screens ask of the ranks: the rank-change stage after a play,
-// the winner notice, and the weekly summary with the winner reward's
-// description. The ranks and the social feature's winner screens answer;
-// bootstrap wires them. Every default logs once that it is not wired and
-// shows nothing, so a screen runs without it and a test installs a double
-// (tests/fakes/).
+// the weekly summary, and last week's ranks over the main page. The ranks
+// answer (ranks/rank_ports.h); bootstrap plugs them in. Every default logs
+// once that it is not wired and shows nothing, so a screen runs without it
+// and a test installs a double (tests/fakes/).
 #pragma once
 
 #include <cstdint>
@@ -30,10 +29,6 @@ class RankPort {
   // stage carries its PaPa mark.
   virtual void ShowPaPaRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage);
   virtual void ShowPaPaFlaggedRankChange(const PaPaPlayerInfoNotify& change, int32_t returnStage);
-  // The winner notice (stage 41, current already) for a play of `score`,
-  // going on to `returnStage`.
-  virtual void ShowWinnerNotice(int32_t score, int32_t returnStage);
-
   virtual void HideWeekRankSummary();
   // The weekly summary popup filled in another kind (the winner reward's
   // is 2): its places in order (past the third ignored), then the own part.
@@ -43,8 +38,8 @@ class RankPort {
   };
   virtual void ShowWeekRankSummary(int32_t kind, const std::vector<SummaryPlace>& places, int32_t ownRank,
                                    int32_t ownValue);
-  // The winner reward's description, when a reward is pending.
-  virtual void ShowWinnerRewardDesc();
+  // Closes last week's ranks over the main page.
+  virtual void CloseMainPagePopups();
 };
 
 // Not owned; null restores the defaults.

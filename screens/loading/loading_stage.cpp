@@ -30,6 +30,7 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
+#include "screens/kit/trial_port.h"
 #include "screens/loading/loading_ui.h"
 #include "screens/login/zr_logo.h"
 
@@ -337,7 +338,7 @@ void LoadingStage::Update(int elapsedMs) {
   if (startAllowed && !(logo && logo->IsPending())) {
     startAllowed = false;
     EnterPlay();
-    if (game->playMode == kPlayTrial) CurrentShopView().SetTrialStarted();
+    if (game->playMode == kPlayTrial) Trial().StartTrial();
   }
 }
 

@@ -14,13 +14,15 @@
 #include "net/message_manager.h"
 #include "screens/kit/guild_port.h"
 #include "screens/kit/item_port.h"
+#include "screens/kit/notice_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/player_port.h"
-#include "screens/kit/popup_port.h"
 #include "screens/kit/privilege_port.h"
+#include "screens/kit/race_notice_port.h"
 #include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/shop_popup_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/new_flag_manager.h"
 #include "screens/main_page/setting.h"
@@ -150,9 +152,9 @@ void MainPageUIImpl::Refresh() {
     EnsureRankList(GetCurrentRankTab());
   }
   InvalidateRowPictures();
-  SetShown(NoticeNew, GamePlay::Popups().HasNewInnerNotices());
+  SetShown(NoticeNew, GamePlay::Notices().HasNewInnerNotices());
   GamePlay::Ranks().HideWeekRankSummary();
-  SetShown(BtnMatch, GamePlay::Popups().HasRaceNotices());
+  SetShown(BtnMatch, GamePlay::RaceNotices().HasRaceNotices());
   LayoutActivity();
   tickerIndex_ = tickerStep_ = tickerElapsed_ = 0;
   ShowCurrentNotices();
@@ -207,7 +209,7 @@ void MainPageUIImpl::SetUpOnce() {
   if (LabelScroll0 && LabelScroll1) tickerSpacing_ = LabelScroll1->Position.y - tickerBaseY_;
   if (settings_ == nullptr) settings_ = static_cast<SettingImpl*>(Setting::Create());
   if (settings_) settings_->Close();
-  if (publicNotice_ == nullptr) publicNotice_ = Popups().GetPublicNoticeWindow();
+  if (publicNotice_ == nullptr) publicNotice_ = GamePlay::Notices().GetPublicNoticeWindow();
   if (publicNotice_) {
     if (publicNotice_->Visible) publicNotice_->SetVisible(false);
     publicNotice_->ReleaseSpriteSets();
@@ -449,7 +451,7 @@ void MainPageUIImpl::RefreshModeNew() { SetShown(ModeNew, NewFlagManager::GetIns
 void MainPageUIImpl::RefreshNobleGift() { SetShown(ButtonNobleRed, Privileges().HasUnreceivedNobleGift()); }
 
 void MainPageUIImpl::RefreshDailyStars() {
-  const int32_t n = Popups().CountReceivableStarTasks();
+  const int32_t n = ShopPopups().CountReceivableStarTasks();
   if (n < 1) {
     SetShown(ButtonQuestNum, false);
     return;
@@ -497,7 +499,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     gGame->ChangeStage(StageId::kRoleMain);
   } else if (s == BtnDailyActivity) {
     ScreenKit::PlayButtonSound();
-    GamePlay::Popups().ShowStarDailyUI();
+    GamePlay::ShopPopups().ShowStarDailyUI();
   } else if (s == BtnPvp) {
     if (GamePlay::Players().GetPlayerLevel() >= GameConfig::GetInstance()->info.PvpEnterLevel) {
       ScreenKit::PlayButtonSound();
@@ -533,7 +535,7 @@ void MainPageUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     Invite();
   } else if (s == BtnWheelFortune) {
     SetShown(PanelActivity, false);
-    GamePlay::Popups().EnterWheelFortune();
+    GamePlay::ShopPopups().EnterWheelFortune();
     ScreenKit::PlayButtonSound();
   } else if (s == BtnMap) {
     gGame->ChangeStage(StageId::kMap);

@@ -30,8 +30,10 @@
 #include "platform/services.h"
 #include "screens/kit/energy_present_port.h"
 #include "screens/kit/floor_port.h"
-#include "screens/kit/popup_port.h"
+#include "screens/kit/notice_port.h"
+#include "screens/kit/rank_port.h"
 #include "screens/kit/server_error.h"
+#include "screens/kit/shop_popup_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/main_page/main_page.h"
 #include "screens/popup_queue.h"
@@ -117,7 +119,7 @@ void MainPageStage::Enter() {
   MainPageUIImpl* screen = GetWindow();
   if (screen) screen->Refresh();
   UpdateMailBadge();
-  if (screen) screen->SetWheelFortuneIcon(GamePlay::Popups().IsWheelFortuneOpen(), GamePlay::Popups().IsWheelFortuneReady());
+  if (screen) screen->SetWheelFortuneIcon(GamePlay::ShopPopups().IsWheelFortuneOpen(), GamePlay::ShopPopups().IsWheelFortuneReady());
   MessageManager* manager = MessageManager::GetInstance();
   manager->SendFetchFloorState();
   manager->SendFetchStarDaily();
@@ -135,7 +137,9 @@ void MainPageStage::Leave() {
   screen->HideSettings();
   ScreenKit::LeaveScreen(screen);
   TopBarStage::GetInstance()->Hide();
-  Popups().CloseMainPagePopups();
+  ShopPopups().CloseMainPagePopups();
+  Ranks().CloseMainPagePopups();
+  Notices().CloseMainPagePopups();
 }
 
 void MainPageStage::Update(int elapsedMs) {

@@ -60,6 +60,8 @@ MusicInfoStage::MusicInfoStage(Game* game) : IStage(game) {
 
 MusicInfoImpl* MusicInfoStage::GetWindow() const { return static_cast<MusicInfoImpl*>(window); }
 
+bool MusicInfoStage::IsStartLocked() const { return GetWindow() != nullptr && GetWindow()->IsClickLocked(); }
+
 void MusicInfoStage::Enter() {
   coverRequested_ = false;
   titleRequested_ = false;

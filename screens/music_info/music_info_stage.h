@@ -13,12 +13,13 @@
 #include <string>
 
 #include "core/stage.h"
+#include "screens/kit/start_lock_port.h"
 
 namespace GamePlay {
 
 class MusicInfoImpl;
 
-class MusicInfoStage : public IStage {
+class MusicInfoStage : public IStage, public LockingStart {
  public:
   static constexpr int kStageId = StageId::kMusicInfo;
   static constexpr int32_t kPicturePriority = 1;
@@ -41,6 +42,7 @@ class MusicInfoStage : public IStage {
   void OnAppActive();
 
   MusicInfoImpl* GetWindow() const;
+  bool IsStartLocked() const override;
   bool IsCoverRequested() const { return coverRequested_; }
   bool IsTitleRequested() const { return titleRequested_; }
 

@@ -7,7 +7,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
-#include "screens/kit/popup_port.h"
+#include "screens/kit/shop_popup_port.h"
 #include "screens/top_bar/top_bar.h"
 #include "ui/control.h"
 
@@ -68,7 +68,7 @@ void TopBarStage::HanderMessage(const MessageRecord* record) {
   if (record->head.msgId == MsgId::kUserInfoNotify) {
     if (const auto* info = record->Body<UserInfoNotify>()) MessageManager::GetInstance()->SetUserInfo(*info);
     window_->RefreshPlayer();
-    Popups().RefreshActiveLoginPopup();
+    ShopPopups().RefreshActiveLoginPopup();
     return;
   }
   if (record->head.msgId != MsgId::kSubMessage) return;

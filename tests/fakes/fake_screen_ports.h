@@ -15,16 +15,20 @@
 #include "screens/kit/floor_port.h"
 #include "screens/kit/guild_port.h"
 #include "screens/kit/item_port.h"
+#include "screens/kit/notice_port.h"
 #include "screens/kit/papa_play_port.h"
 #include "screens/kit/player_port.h"
-#include "screens/kit/popup_port.h"
 #include "screens/kit/privilege_port.h"
+#include "screens/kit/race_notice_port.h"
 #include "screens/kit/rank_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/share_port.h"
+#include "screens/kit/shop_popup_port.h"
 #include "screens/kit/song_selection_port.h"
 #include "screens/kit/start_lock_port.h"
 #include "screens/kit/top_up_port.h"
+#include "screens/kit/trial_port.h"
+#include "screens/kit/winner_port.h"
 #include "ui/ui_manager.h"
 #include "ui/window.h"
 
@@ -84,7 +88,11 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
                         public GamePlay::PrivilegePort,
                         public GamePlay::TopUpPort,
                         public GamePlay::RankPort,
-                        public GamePlay::PopupPort,
+                        public GamePlay::WinnerPort,
+                        public GamePlay::ShopPopupPort,
+                        public GamePlay::NoticePort,
+                        public GamePlay::RaceNoticePort,
+                        public GamePlay::TrialPort,
                         public GamePlay::GuildPort,
                         public GamePlay::SongSelectionPort,
                         public GamePlay::EnergyPresentPort,
@@ -102,7 +110,11 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
     GamePlay::SetPrivilegePort(this);
     GamePlay::SetTopUpPort(this);
     GamePlay::SetRankPort(this);
-    GamePlay::SetPopupPort(this);
+    GamePlay::SetWinnerPort(this);
+    GamePlay::SetShopPopupPort(this);
+    GamePlay::SetNoticePort(this);
+    GamePlay::SetRaceNoticePort(this);
+    GamePlay::SetTrialPort(this);
     GamePlay::SetGuildPort(this);
     GamePlay::SetSongSelectionPort(this);
     GamePlay::SetEnergyPresentPort(this);
@@ -119,7 +131,11 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
     GamePlay::SetPrivilegePort(nullptr);
     GamePlay::SetTopUpPort(nullptr);
     GamePlay::SetRankPort(nullptr);
-    GamePlay::SetPopupPort(nullptr);
+    GamePlay::SetWinnerPort(nullptr);
+    GamePlay::SetShopPopupPort(nullptr);
+    GamePlay::SetNoticePort(nullptr);
+    GamePlay::SetRaceNoticePort(nullptr);
+    GamePlay::SetTrialPort(nullptr);
     GamePlay::SetGuildPort(nullptr);
     GamePlay::SetSongSelectionPort(nullptr);
     GamePlay::SetEnergyPresentPort(nullptr);
@@ -145,6 +161,7 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
   void SetTrialSongBackedOut() override { ++trialBackedOut; }
   int32_t GetTrialPackageId() override { return trialPackageId; }
   void RequestShopForTrialPack() override { ++shopForTrialPack; }
+  void StartTrial() override { ++trialsStarted; }
   void ShowFloorRankChange(const FloorPlayerInfoNotify&, int32_t returnStage) override {
     calls.push_back("ShowFloorRankChange " + std::to_string(returnStage));
   }
@@ -252,6 +269,7 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
   MYUI::Window* GetPublicNoticeWindow() override { return nullptr; }
   bool IsWheelFortuneOpen() override { return wheelOpen; }
   bool IsWheelFortuneReady() override { return wheelReady; }
+  // The shop's, the ranks' and the notices' popups each close here.
   void CloseMainPagePopups() override { calls.push_back("CloseMainPagePopups"); }
   void SetFloorClosed(bool closed) override { floorClosed = closed; }
   void EnsurePresentEnergy() override {}
@@ -362,6 +380,7 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
   int trialBackedOut = 0;
   int32_t trialPackageId = 0;
   int shopForTrialPack = 0;
+  int trialsStarted = 0;
   int buyGoldRefreshed = 0;
   std::map<int32_t, int32_t> ownedItems;
   std::map<int32_t, int32_t> ownedRoleLevels;

@@ -53,9 +53,7 @@ class Shop : public GamePlay::PlayShopView {
  public:
   int32_t GetEnergy() const override { return energy; }
   void SetEnergy(int32_t count) override { energy = count; }
-  void SetTrialStarted() override { trialStarted = true; }
   int32_t energy = 3;
-  bool trialStarted = false;
 };
 
 class LoadingStageTest : public lbtest::ScreenTest {
@@ -336,7 +334,7 @@ TEST_F(LoadingStageTest, ThePlayByModeAfterTheWait) {
   role_.has = true;
   role_.notePictures = {"note_a", "note_b", "note_c"};
   for (const Case& c : cases) {
-    shop_.trialStarted = false;
+    links.trialsStarted = 0;
     for (const char* picture : {"note_a.png", "note_b.png", "note_c.png"})
       RemoveFile(Cached(std::string("NoteImage/") + picture).c_str());
     Load(c.mode, c.loggedIn);
@@ -352,7 +350,7 @@ TEST_F(LoadingStageTest, ThePlayByModeAfterTheWait) {
     EXPECT_EQ(game->GetCurrentStageId(), c.stageAfter) << c.mode;
     EXPECT_EQ(RequestIds(), c.sent) << c.mode;
     EXPECT_EQ(alerts.shown.empty(), c.loggedIn || c.mode == GamePlay::kPlayNovice) << c.mode;
-    EXPECT_EQ(shop_.trialStarted, c.mode == GamePlay::kPlayTrial) << c.mode;
+    EXPECT_EQ(links.trialsStarted, c.mode == GamePlay::kPlayTrial ? 1 : 0) << c.mode;
   }
   // The race (the last case) starts on its answer, but not while the logo
   // stage is fetching the server settings anew.

@@ -20,7 +20,7 @@
 #include "platform/paths.h"
 #include "shop/buy_song_bag.h"
 #include "shop/shopping_stage.h"
-#include "shop/test_bag_song_manager.h"
+#include "shop/tried_song_pack.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -43,11 +43,11 @@ class ShopWindowTest : public lbtest::ScreenTest {
     AddStage(StageId::kLoading);
     stage = new ShoppingStage(game.get());
     game->AddStage(stage);
-    GamePlay::TestBagSongManager::GetInstance()->gotoShopRequest = 0;
+    GamePlay::TriedSongPack::GetInstance()->gotoShopRequest = 0;
   }
   void TearDown() override {
     if (!IsSkipped()) {
-      GamePlay::TestBagSongManager::GetInstance()->gotoShopRequest = 0;
+      GamePlay::TriedSongPack::GetInstance()->gotoShopRequest = 0;
       GamePlay::DownloadManager::GetInstance()->ResetForTesting();
       GamePlay::DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
     }
@@ -179,7 +179,7 @@ TEST_F(ShopWindowTest, APacksSongsCanBeTried) {
   ASSERT_NE(bag, nullptr);
   EXPECT_TRUE(bag->Visible);
   EXPECT_EQ(Sounds(), std::vector<int>{2});
-  EXPECT_EQ(GamePlay::TestBagSongManager::GetInstance()->trialPackageId, 9);
+  EXPECT_EQ(GamePlay::TriedSongPack::GetInstance()->trialPackageId, 9);
   const std::vector<MYUI::Control*> rows = bag->lstBuyGold->Items;
   ASSERT_EQ(rows.size(), 3u);
   for (MYUI::Control* row : rows)
@@ -206,7 +206,7 @@ TEST_F(ShopWindowTest, ComingBackFromATrialOpensTheTriedPack) {
   EXPECT_EQ(Window()->GetTab(), ShoppingWindow::kSongsTab);
   game->ChangeStage(StageId::kSelectSong);
 
-  GamePlay::TestBagSongManager* trial = GamePlay::TestBagSongManager::GetInstance();
+  GamePlay::TriedSongPack* trial = GamePlay::TriedSongPack::GetInstance();
   trial->trialPackageId = 12;
   trial->gotoShopRequest = 1;
   game->ChangeStage(StageId::kShopping);
