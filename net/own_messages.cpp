@@ -50,8 +50,8 @@ void MessageManager::HanderMessage(const MessageRecord* record) {
       if (const auto* notice = record->Body<ServerAlertNotify>()) {
         const std::string message = TextOf(notice->message, sizeof notice->message);
         if (message.empty()) break;
-        GetConnectionReports().ServerNotice(TextOf(notice->title, sizeof notice->title), message,
-                                            notice->hasLink ? TextOf(notice->link, sizeof notice->link) : std::string());
+        const std::string link = notice->hasLink ? TextOf(notice->link, sizeof notice->link) : std::string();
+        GetConnectionReports().ServerNotice(TextOf(notice->title, sizeof notice->title), message, link);
       }
       break;
     case MsgId::kOwnedSongLevelsNotify:

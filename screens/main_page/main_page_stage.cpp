@@ -119,7 +119,8 @@ void MainPageStage::Enter() {
   MainPageUIImpl* screen = GetWindow();
   if (screen) screen->Refresh();
   UpdateMailBadge();
-  if (screen) screen->SetWheelFortuneIcon(GamePlay::ShopPopups().IsWheelFortuneOpen(), GamePlay::ShopPopups().IsWheelFortuneReady());
+  ShopPopupPort& shop = GamePlay::ShopPopups();
+  if (screen) screen->SetWheelFortuneIcon(shop.IsWheelFortuneOpen(), shop.IsWheelFortuneReady());
   MessageManager* manager = MessageManager::GetInstance();
   manager->SendFetchFloorState();
   manager->SendFetchStarDaily();
