@@ -250,7 +250,8 @@ TEST_F(SubBuilders, ThePaPaPlayStartReportAndResult) {
   EXPECT_EQ(rig.mgr.ReportCounter(), 0) << "the key-mode counter is its own";
 
   rig.mgr.SendPaPaResult(501, 2, 1);
-  const PaPaResultRequest* result = Last().Body<PaPaResultRequest>();
+  const MessageRecord resultRecord = Last();
+  const PaPaResultRequest* result = resultRecord.Body<PaPaResultRequest>();
   EXPECT_EQ(result->songId, 501);
   EXPECT_EQ(result->difficulty, 2);
   EXPECT_EQ(result->gameOver, 1);
