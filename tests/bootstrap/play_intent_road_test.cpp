@@ -5,7 +5,7 @@
 // item page; the play request the server received names that song, those
 // lanes and that difficulty. The same for a PaPa play: the row chosen on
 // the PaPa song list, started on its song information, reaches the PaPa
-// play request.
+// play request and, played through, the PaPa result request.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,8 +86,8 @@ TEST(PlayIntentRoad, ThePaPaSongAndDifficultyChosenReachThePaPaPlayRequest) {
                                 "tap 300 " + kNightLanesNormalY + "\nwait-stage 38 5000\nwait 1000\n"
                                 "press BtnStart 5000\nwait-stage 35 15000\n"
                                 "wait-stage 33 60000\npress btnStart 20000\n"
-                                "wait 6000\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "papa-intent", "--dev-frame-step", "17", "--script", script},
+                                "wait-stage 37 150000\nwait 3000\nscreenshot " + result + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-intent", "--dev-frame-step", "17", "--dev-autoplay", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 300000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
@@ -99,9 +99,12 @@ TEST(PlayIntentRoad, ThePaPaSongAndDifficultyChosenReachThePaPaPlayRequest) {
   const std::string play = Received(dump, "subId 387\n");
   ASSERT_FALSE(play.empty()) << dump;
   for (const char* field : {"songId 2\n", "difficulty 2\n"}) EXPECT_TRUE(Has(play, field)) << field << play;
-  EXPECT_TRUE(Has(dump, "localserver: PaPa play of song 2 difficulty 2")) << dump;
-  // The chart loaded for the play is the one chosen.
+  // The chart loaded for the play is the one chosen, and the result goes
+  // for it too.
   EXPECT_TRUE(Has(dump, "GET /res/song/night_lanes/night_lanes_Papa_Normal.zip 20")) << dump;
+  for (const char* line : {"localserver: PaPa play of song 2 difficulty 2", "localserver: PaPa result of song 2 difficulty 2"})
+    EXPECT_TRUE(Has(dump, line)) << line << "\n" << dump;
+  EXPECT_GT(lbtest::ReadFile(result).size(), 1000u) << "the result's picture";
 }
 
 }  // namespace
