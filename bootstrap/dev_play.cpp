@@ -99,13 +99,12 @@ void DevPlay::BeginPaPa() {
     exitCode_ = 3;
     return;
   }
-  selection->source = kGamePaPa;
-  selection->songId = request_.songId;
-  selection->difficulty = request_.difficulty;
-  game_.playMode = kPlayPaPa;
-  LB_LOG("lanebeat: --dev-play PaPa song %d, difficulty %d, play mode %d", request_.songId, request_.difficulty,
-         game_.playMode);
-  game_.ChangeStage(StageId::kPaPaLoading);
+  // As if chosen on the PaPa list: the song information the play's ways
+  // back lead to shows it.
+  selection->SelectPaPaSong(request_.songId, request_.difficulty, kGamePaPa);
+  const PlayIntent play = PaPaPlayOf(request_.songId, request_.difficulty, game_.GetCurrentStageId());
+  LB_LOG("lanebeat: --dev-play PaPa song %d, difficulty %d, play mode %d", play.songId, play.difficulty, play.mode);
+  StartPaPaPlay(game_, play);
 }
 
 bool DevPlay::PrepareTrial() {

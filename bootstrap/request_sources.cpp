@@ -38,15 +38,6 @@ int32_t BootRequestSources::SelectionLevelKey() const {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty();
 }
 
-// The PaPa requests carry the selected row's own id and difficulty.
-bool BootRequestSources::PaPaSongRow(uint16_t& songId, uint8_t& level) const {
-  const PapaSongRow* row = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
-  if (row == nullptr) return false;
-  songId = row->id;
-  level = row->difficulty;
-  return true;
-}
-
 int32_t BootRequestSources::JudgementCount() const {
   return static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
 }

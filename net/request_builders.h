@@ -130,10 +130,12 @@ class RequestBuilders {
   // Asks for a finished short floor to start again from its first node.
   void SendResetShortFloor(int floorId);
   void SendRevive(int value, int flag);
-  // The song id argument is not used: the PaPa selection's row names it.
-  void SendPaPaPlay(int songId, int playedSeconds, int itemCount);
-  void SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex);
-  void SendPaPaResult(int flag);
+  // The PaPa play's requests carry the song and difficulty (1-3) of the
+  // play the caller started; a pair the request cannot carry (an id
+  // outside 1-65535, a difficulty outside 1-255) sends nothing.
+  void SendPaPaPlay(int songId, int difficulty, int playedSeconds, int itemCount);
+  void SendPaPaReport(int songId, int difficulty, const std::vector<PaPaJudgementEntry>& judgements, int firstIndex);
+  void SendPaPaResult(int songId, int difficulty, int flag);
   // The random-luck draw after a won PaPa song; its caller arms the time-out.
   void SendPaPaLuckDraw();
   void SendPaPaPageQuery(int kind, int firstIndex, int count);

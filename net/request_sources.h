@@ -38,15 +38,10 @@ class RequestSources {
   virtual LongId MatchRoomId() const { return LongId{}; }
   virtual int32_t MatchLevelKey() const { return 0; }
 
-  // The current song selection: its song id and level key; the PaPa
-  // song row of that selection (false when there is none).
+  // The current song selection, which the rank pages ask about: its song
+  // id and level key.
   virtual int32_t SelectionSongId() const { return 0; }
   virtual int32_t SelectionLevelKey() const { return 0; }
-  virtual bool PaPaSongRow(uint16_t& songId, uint8_t& level) const {
-    (void)songId;
-    (void)level;
-    return false;
-  }
 
   // The item manager's selected items, in order.
   virtual std::vector<uint16_t> SelectedItems() const { return {}; }

@@ -218,17 +218,26 @@ void RequestBuilders::SendRevive(int value, int flag) {
   connection_.SendMsg(request_);
 }
 
-void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount) {
-  (void)songId;
+namespace {
+
+// The requests hold the id in 16 bits and the difficulty in 8: a pair that
+// does not fit would name another song, so it goes nowhere.
+bool PaPaSongFits(const char* who, int songId, int difficulty) {
+  if (songId >= 1 && songId <= 0xFFFF && difficulty >= 1 && difficulty <= 0xFF) return true;
+  LB_LOG("%s...PaPa song %d of difficulty %d cannot be sent; nothing sent", who, songId, difficulty);
+  return false;
+}
+
+}  // namespace
+
+void RequestBuilders::SendPaPaPlay(int songId, int difficulty, int playedSeconds, int itemCount) {
   if (!LineStands()) return;
+  if (!PaPaSongFits("RequestBuilders::SendPaPaPlay", songId, difficulty)) return;
   LB_LOG("send play msg!!!");
   const RequestSources& sources = GetRequestSources();
-  uint16_t rowSong = 0;
-  uint8_t rowLevel = 0;
-  if (!sources.PaPaSongRow(rowSong, rowLevel)) return;
   PaPaPlayRequest& b = PrepareSub<PaPaPlayRequest>();
-  b.songId = rowSong;
-  b.difficulty = rowLevel;
+  b.songId = static_cast<uint16_t>(songId);
+  b.difficulty = static_cast<uint8_t>(difficulty);
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPaPaPlay");
   b.startTime = static_cast<uint32_t>(std::time(nullptr));
@@ -240,14 +249,13 @@ void RequestBuilders::SendPaPaPlay(int songId, int playedSeconds, int itemCount)
   Services().ShowLoading();
 }
 
-void RequestBuilders::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judgements, int firstIndex) {
+void RequestBuilders::SendPaPaReport(int songId, int difficulty, const std::vector<PaPaJudgementEntry>& judgements,
+                                     int firstIndex) {
   if (!LineStands()) return;
-  uint16_t rowSong = 0;
-  uint8_t rowLevel = 0;
-  if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
+  if (!PaPaSongFits("RequestBuilders::SendPaPaReport", songId, difficulty)) return;
   PaPaReportRequest& b = PrepareSub<PaPaReportRequest>();
-  b.songId = rowSong;
-  b.difficulty = rowLevel;
+  b.songId = static_cast<uint16_t>(songId);
+  b.difficulty = static_cast<uint8_t>(difficulty);
   const int total = static_cast<int>(judgements.size());
   const int first = std::max(firstIndex, 0);
   const int n = first >= total ? 0 : std::min(total - first, kPaPaReportEntriesPerRequest);
@@ -266,15 +274,13 @@ void RequestBuilders::SendPaPaReport(const std::vector<PaPaJudgementEntry>& judg
   connection_.SendMsg(request_);
 }
 
-void RequestBuilders::SendPaPaResult(int flag) {
+void RequestBuilders::SendPaPaResult(int songId, int difficulty, int flag) {
   if (!LineStands()) return;
-  uint16_t rowSong = 0;
-  uint8_t rowLevel = 0;
-  if (!GetRequestSources().PaPaSongRow(rowSong, rowLevel)) return;
+  if (!PaPaSongFits("RequestBuilders::SendPaPaResult", songId, difficulty)) return;
   LB_LOG("send paparesult msg!!!");
   PaPaResultRequest& b = PrepareSub<PaPaResultRequest>();
-  b.songId = rowSong;
-  b.difficulty = rowLevel;
+  b.songId = static_cast<uint16_t>(songId);
+  b.difficulty = static_cast<uint8_t>(difficulty);
   b.gameOver = static_cast<uint8_t>(flag);
   GetRequestSources().FillStatistics(StatsProfile::PaPaResult, &b.stats);
   StampPlay(request_);

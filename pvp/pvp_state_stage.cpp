@@ -160,8 +160,7 @@ void PvpStateStage::Update(int elapsedMs) {
       MatchState = kPlaying;
       MatchElapsed = 0;
       if (row->songKind == kGamePaPa) {
-        game->playMode = kPlayPaPa;
-        game->ChangeStage(StageId::kPaPaLoading);
+        StartPaPaPlay(*game, PaPaPlayOf(SongId, SongDifficulty, kStageId));
       } else {
         game->playMode = kPlayNormal;
         StartPlay(*game, SelectedPlay(*game));

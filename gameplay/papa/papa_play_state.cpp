@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "data/table_records.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "platform/services.h"
@@ -82,7 +83,7 @@ void PaPaPlayState::BeginSong(int32_t notes) {
 
   const GameInfo& info = GameConfig::GetInstance()->info;
   int64_t points = kStartPoints;
-  if (const PapaSongRow* row = SelectedPaPaSongRow(); row && row->level <= info.PapaAddtionStarMaxLevel)
+  if (const PapaSongRow* row = StartedPaPaSongRow(); row && row->level <= info.PapaAddtionStarMaxLevel)
     points += info.PapaAddtionStarNum;
   // The bonus comes from a file the server replaces: the gauge never
   // starts outside its range.

@@ -6,6 +6,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -49,7 +50,7 @@ SceneBoardPool::~SceneBoardPool() {
 SceneBoardPool* SceneBoardPool::Current() { return gCurrentPool; }
 
 std::string SceneBoardPool::BackgroundPath() {
-  const PapaSongRow* row = SelectedPaPaSongRow();
+  const PapaSongRow* row = StartedPaPaSongRow();
   if (!row) return {};
   const std::string name = row->resName.str();
   if (!lb::IsSafeComponent(name)) {

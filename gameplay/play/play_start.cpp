@@ -4,6 +4,7 @@
 #include "core/stage_id.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_context.h"
 #include "platform/log.h"
 
 namespace GamePlay {
@@ -39,5 +40,31 @@ PlayIntent SelectedPlay(const Game& game) {
 }
 
 void ForgetStartedPlay() { Started() = PlayIntent{}; }
+
+void SetStartedPlayForTesting(const PlayIntent& play) { Started() = play; }
+
+void StartPaPaPlay(Game& game, const PlayIntent& play) {
+  Started() = play;
+  LB_LOG("StartPaPaPlay...song %d, difficulty %d, mode %d, from stage %d", play.songId, play.difficulty, play.mode,
+         play.fromStage);
+  game.playMode = play.mode;
+  game.ChangeStage(StageId::kPaPaLoading);
+}
+
+PlayIntent PaPaPlayOf(int32_t songId, int32_t difficulty, int32_t fromStage) {
+  PlayIntent play;
+  play.songId = songId;
+  play.difficulty = difficulty;
+  play.mode = kPlayPaPa;
+  play.fromStage = fromStage;
+  return play;
+}
+
+const PapaSongRow* StartedPaPaSongRow() {
+  const PlayIntent& play = Started();
+  if (play.mode != kPlayPaPa || !play.HasSong()) return nullptr;
+  const SongSelectionView* view = CurrentSelectionView();
+  return view ? view->FindPaPaRow(play.songId, play.difficulty) : nullptr;
+}
 
 }  // namespace GamePlay

@@ -11,6 +11,7 @@
 namespace GamePlay {
 
 class Game;
+struct PapaSongRow;
 
 // Keeps `play` as the started play, sets the game's play mode to its mode
 // and changes to the loading.
@@ -27,5 +28,24 @@ PlayIntent SelectedPlay(const Game& game);
 
 // Tests begin without a started play.
 void ForgetStartedPlay();
+// Tests of the stages after the start keep a play as started without
+// changing stage.
+void SetStartedPlayForTesting(const PlayIntent& play);
+
+// The one way a PaPa play begins, as StartPlay for key mode: keeps `play`
+// as the started play, sets the game's play mode to its mode and changes
+// to the PaPa loading. A retry of the same song (the pause's restart, the
+// game over's retry, "once more") changes to the PaPa loading without a
+// new intent and finds this one.
+void StartPaPaPlay(Game& game, const PlayIntent& play);
+
+// A PaPa play of that song at that difficulty (1-3), started from
+// `fromStage`.
+PlayIntent PaPaPlayOf(int32_t songId, int32_t difficulty, int32_t fromStage);
+
+// The PaPa song table's row of the started play's song and difficulty, as
+// the song selection view finds it; null without a view or when the
+// started play names none (no play yet, a key-mode play, the tutorial).
+const PapaSongRow* StartedPaPaSongRow();
 
 }  // namespace GamePlay

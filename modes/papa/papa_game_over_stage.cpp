@@ -7,6 +7,7 @@
 #include "app/sound/sound_manager.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "net/message_manager.h"
 #include "net/request_sources.h"
@@ -29,7 +30,8 @@ void PaPaGameOverStage::Enter() {
   SoundManager* sounds = SoundManager::GetInstance();
   sounds->StopBackgroundMusic();
   sounds->PlaySound(kGameOverSound);
-  MessageManager::GetInstance()->SendPaPaResult(kFailedPlay);
+  const PlayIntent& song = StartedPlay();
+  MessageManager::GetInstance()->SendPaPaResult(song.songId, song.difficulty, kFailedPlay);
   const float reached = PaPaPlayState::GetInstance()->accuracy;
   if (!std::isfinite(reached) || reached < 0.0f || reached > 1.0f)
     LB_LOG("PaPaGameOverStage::Enter...accuracy %f out of 0..1; clamped", static_cast<double>(reached));

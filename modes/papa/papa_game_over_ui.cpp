@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/select_song_info.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
@@ -76,7 +77,7 @@ void PaPaGameOverImpl::SetRevealProgress(float progress) {
   Shown(Label2, true);
   Shown(BtnRetry, true);
   Shown(EnergyIcon, false);
-  const GamePlay::PapaSongRow* row = GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
+  const GamePlay::PapaSongRow* row = GamePlay::StartedPaPaSongRow();
   RevealFade(progress, accuracy, GamePlay::PaPaGaming::ResultDifficultyWord(row ? row->difficulty : 0), {Label2, Label3, BtnReturn, BtnRetry});
 }
 

@@ -20,6 +20,7 @@
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/papa_game_ui_layer.h"
@@ -75,12 +76,12 @@ bool PaPaGameStage::LoadChart(std::string& file) {
     file = "xinshoujiaoxue_Papa_Easy.mde";
     return songData.Load(kTutorialChart);
   }
-  const std::string res = PaPaGaming::SelectedResName("PaPaGameStage::Enter");
+  const std::string res = PaPaGaming::StartedResName("PaPaGameStage::Enter");
   if (res.empty()) {
     songData.Reset();
     return false;
   }
-  file = PaPaGaming::ChartStem(res) + ".mde";
+  file = PaPaGaming::ChartStem(res, StartedPlay().difficulty) + ".mde";
   return songData.Load(PaPaGaming::SongFolderPath(res) + file);
 }
 
@@ -298,7 +299,7 @@ void PaPaGameStage::CheckSongEnd() {
     SoundManager::GetInstance()->PlaySound(kAllComboSound);
   }
   if (finished) return;
-  const PapaSongRow* row = SelectedPaPaSongRow();
+  const PapaSongRow* row = StartedPaPaSongRow();
   int64_t endAt = lastEnd;
   if (row && row->seconds > 0) {
     // A chart whose last note outlasts its song's row is played out: the
@@ -352,7 +353,7 @@ void PaPaGameStage::RefreshLayer(int elapsedMs) {
   float lengthSeconds = 0;
   if (game->tutorialRunning) {
     lengthSeconds = songData.mLength;
-  } else if (const PapaSongRow* row = SelectedPaPaSongRow()) {
+  } else if (const PapaSongRow* row = StartedPaPaSongRow()) {
     lengthSeconds = static_cast<float>(row->seconds);
   }
   if (lengthSeconds > 0) layer_->SetProgress(static_cast<float>(playClock) / (lengthSeconds * 1000.0f));
@@ -403,7 +404,7 @@ void PaPaGameStage::EndGame() {
 }
 
 bool PaPaGameStage::RefuseEmptyPlay() {
-  const bool noRow = !game->tutorialRunning && SelectedPaPaSongRow() == nullptr;
+  const bool noRow = !game->tutorialRunning && StartedPaPaSongRow() == nullptr;
   if (!noRow && !songData.mNotes.empty()) return false;
   const bool damaged = !noRow && songData.damaged;
   LB_LOG("PaPaGameStage: %s; nothing sent",
@@ -416,12 +417,13 @@ bool PaPaGameStage::RefuseEmptyPlay() {
 
 void PaPaGameStage::SendPlayRequest() {
   if (RefuseEmptyPlay()) return;
-  const PapaSongRow* row = SelectedPaPaSongRow();
+  const PapaSongRow* row = StartedPaPaSongRow();
   MessageManager* server = MessageManager::GetInstance();
   // After a lost answer the start goes again as the same play.
   if (timeoutId == MessageManager::kPaPaPlayTimeoutId) server->SamePlayAgain();
   timeoutId = kNoTimeout;
-  server->SendPaPaPlay(row ? row->id : 0, static_cast<int>(elapsedReal / 1000.0f), CurrentItemView().GetSelectedCount());
+  server->SendPaPaPlay(row ? row->id : 0, row ? row->difficulty : 0, static_cast<int>(elapsedReal / 1000.0f),
+                       CurrentItemView().GetSelectedCount());
   // A start that could not go out (the line was down) waits for the
   // player's Retry.
   ReconProcess* recon = ReconProcess::GetInstance();

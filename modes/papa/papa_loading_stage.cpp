@@ -15,6 +15,7 @@
 #include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_loading_ui.h"
 #include "modes/papa/papa_song_files.h"
 #include "modes/papa/select_song_info.h"
@@ -78,12 +79,12 @@ void PaPaLoadingStage::Enter() {
     if (!w->Visible) w->SetVisible(true);
     w->Reset();
   }
-  row = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
+  row = StartedPaPaSongRow();
   if (w && game->playMode != kPlayPaPaTutorial) w->ShowCover();
   DownloadManager::GetInstance()->CancelAll();
   resName.clear();
   if (row != nullptr && !game->tutorialRunning) {
-    resName = PaPaGaming::SelectedResName("PaPaLoadingStage::Enter");
+    resName = PaPaGaming::ResNameOf(row, "PaPaLoadingStage::Enter");
     if (!resName.empty()) {
       DownloadFile::Song audio;
       audio.SetName(resName);
@@ -96,7 +97,7 @@ void PaPaLoadingStage::Enter() {
 
       // The package is fetched on every visit; a chart left from an earlier
       // one must not stand in for a package that brings none.
-      const std::string stem = PaPaGaming::ChartStem(resName);
+      const std::string stem = PaPaGaming::ChartStem(resName, row->difficulty);
       const std::string chart = folder + stem + ".mde";
       if (lb::IsRegularFile(chart)) RemoveFile(chart.c_str());
       packageReady = false;
@@ -241,7 +242,8 @@ void PaPaLoadingStage::UnpackChart(const std::string& name) {
     GiveUp(TextId::kDownloadFailed, PackageFailureText(failure));
     return;
   }
-  const std::string chart = PaPaGaming::SongFolderPath(resName) + PaPaGaming::ChartStem(resName) + ".mde";
+  const std::string chart =
+      PaPaGaming::SongFolderPath(resName) + PaPaGaming::ChartStem(resName, row ? row->difficulty : 0) + ".mde";
   if (!lb::IsRegularFile(chart)) LB_LOG("PaPaLoadingStage::OnFinish...%s holds no %s", name.c_str(), chart.c_str());
   packageReady = true;
 }
@@ -346,26 +348,25 @@ void PaPaLoadingStage::OnEvent(int eventId) {
 // [SECTION] the rank screen's way in
 
 int PaPaLoadingStage::TryEnter() {
-  PaPaGaming::SelectSongInfo* selection = PaPaGaming::SelectSongInfo::GetInstance();
-  row = selection->GetSelectedSongRow();
-  const std::string res = PaPaGaming::SelectedResName("PaPaLoadingStage::TryEnter");
+  // The rank screen shows the selection's song: the replay starts that one.
+  const PapaSongRow* shown = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
+  const std::string res = PaPaGaming::ResNameOf(shown, "PaPaLoadingStage::TryEnter");
   if (res.empty()) return 0;
   if (lb::IsRegularFile(PaPaGaming::SongFolderPath(res) + res + ".png")) {
     coverRequested = false;
     smallCoverFailed_ = false;
-    game->playMode = kPlayPaPa;
-    game->ChangeStage(kStageId);
+    StartPaPaPlay(*game, PaPaPlayOf(shown->id, shown->difficulty, game->GetCurrentStageId()));
     HideLoading();
     return 1;
   }
-  if (selection->songId != triedSongId_ || selection->difficulty != triedDifficulty_) {
+  if (shown->id != triedSongId_ || shown->difficulty != triedDifficulty_) {
     coverRequested = false;
     smallCoverFailed_ = false;
   }
   if (coverRequested) return 0;
   coverRequested = true;
-  triedSongId_ = selection->songId;
-  triedDifficulty_ = selection->difficulty;
+  triedSongId_ = shown->id;
+  triedDifficulty_ = shown->difficulty;
   smallCoverName_ = res + ".png";
   DownloadManager::GetInstance()->CancelAll();
   const std::string url = SongFiles::PictureUrl(res, SongFiles::kCover);

@@ -1,6 +1,6 @@
-// Stage 35, before a PaPa play: the selected song's audio (when missing,
-// checked against the MD5 list), its large cover (when missing; a cover
-// that cannot be had counts as done) and its chart package (on every
+// Stage 35, before a PaPa play: the audio of the started play's song (when
+// missing, checked against the MD5 list), its large cover (when missing; a
+// cover that cannot be had counts as done) and its chart package (on every
 // visit, unpacked into the song's folder) are made ready in the caches
 // folder while the loading screen shows the progress; then the music is
 // opened once and, 200 ms later, the PaPa game stage (33) begins. In the
@@ -45,9 +45,9 @@ class PaPaLoadingStage : public IStage {
   void OnProgress(const std::string& name, int percent) override;
   void OnEvent(int eventId) override;
 
-  // Called every frame by the rank screen until it returns 1: switches to
-  // this stage once the selected song's small cover is cached, fetching it
-  // first.
+  // Called every frame by the rank screen until it returns 1: starts a
+  // PaPa play of the selected song (the one the rank screen shows) once its
+  // small cover is cached, fetching it first.
   int TryEnter();
 
   // The progress shown for `percent` of the file `name`: the audio fills
@@ -56,7 +56,7 @@ class PaPaLoadingStage : public IStage {
 
   PaPaLoadingUIImpl* GetWindow() const;
 
-  const PapaSongRow* row = nullptr;  // not owned: table 17's
+  const PapaSongRow* row = nullptr;  // not owned: table 17's row of the started play
   int32_t readyTime = 0;             // ms of frames since every file became ready
   bool allReady = false;
   bool playAccepted = false;
@@ -87,7 +87,7 @@ class PaPaLoadingStage : public IStage {
   // TryEnter's small cover could not be had.
   bool SmallCoverFailed(const std::string& name);
 
-  // The selection TryEnter last asked for: a new one may ask again.
+  // The song TryEnter last asked for: a new one may ask again.
   int32_t triedSongId_ = -1, triedDifficulty_ = -1;
   bool smallCoverFailed_ = false;
   std::string smallCoverName_;

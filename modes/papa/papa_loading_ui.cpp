@@ -70,7 +70,7 @@ void PaPaLoadingUIImpl::Reset() {
 }
 
 void PaPaLoadingUIImpl::ShowCover() {
-  const std::string res = GamePlay::PaPaGaming::SelectedResName("PaPaLoadingUIImpl::ShowCover");
+  const std::string res = GamePlay::PaPaGaming::StartedResName("PaPaLoadingUIImpl::ShowCover");
   if (res.empty()) return;
   coverPath_ = GamePlay::PaPaGaming::SongFolderPath(res) + res + ".png";
   if (GamePlay::GameBoard* board = ScreenKit::ShowLoadingCover(coverPath_, "PaPaLoadingUIImpl::ShowCover"))

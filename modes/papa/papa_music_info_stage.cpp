@@ -14,6 +14,7 @@
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_music_info_ui.h"
 #include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
@@ -112,7 +113,7 @@ void PaPaMusicInfoStage::Update(int elapsedMs) {
   if (res.empty()) {
     // A name that cannot be a path: play without the cover.
     LB_LOG("PaPaMusicInfoStage: no cover for an unsafe resource name");
-    game->ChangeStage(StageId::kPaPaLoading);
+    StartSong();
     return;
   }
   // Fetched on every start: a cover left by an older table may be stale.
@@ -121,6 +122,10 @@ void PaPaMusicInfoStage::Update(int elapsedMs) {
                                              kPictureAttempts, 0, 0);
   coverRequested = true;
   ShowLoading(false);
+}
+
+void PaPaMusicInfoStage::StartSong() {
+  StartPaPaPlay(*game, PaPaPlayOf(songRow->id, songRow->difficulty, kStageId));
 }
 
 void PaPaMusicInfoStage::RequestTitlePicture(PaPaMusicInfoStage* stage, const std::string& resName) {
@@ -169,7 +174,7 @@ void PaPaMusicInfoStage::OnFinish(const std::string& name) {
   if (PaPaMusicInfoImpl* w = GetWindow()) w->ApplyTitlePicture();
   if (!IsCover(name) || !lb::IsRegularFile(SongFiles::LocalPath(ResName(), ".png"))) return;
   LB_LOG("GO to Papaloading stage");
-  game->ChangeStage(StageId::kPaPaLoading);
+  StartSong();
   HideLoading();
 }
 
@@ -191,8 +196,7 @@ void PaPaMusicInfoStage::OnError(const std::string& name) {
 
 void PaPaMusicInfoStage::OnFileError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId || songRow == nullptr || !IsCover(name)) return;
-  game->playMode = kPlayPaPa;
-  game->ChangeStage(StageId::kPaPaLoading);
+  StartSong();
   HideLoading();
 }
 

@@ -2,7 +2,8 @@
 // a PaPa play. It shows the selected PaPa song with the player's best
 // result, asks for the song's top three (111, rank kind 15), plays the title
 // music and, once the screen has accepted a start, fetches the song's cover
-// afresh and goes on to the PaPa loading stage (35).
+// afresh and starts the PaPa play of that song, through the PaPa loading
+// stage (35).
 //
 // Energy: a start may have spent one. A cover that cannot be fetched ends
 // the start, so that energy goes back before the player returns to the list.
@@ -56,6 +57,8 @@ class PaPaMusicInfoStage : public IStage, public LockingStart {
   // The row's resource name when it may become a path, else empty.
   std::string ResName() const;
   bool IsCover(const std::string& fileName) const;
+  // The play of the song shown begins: into the PaPa loading.
+  void StartSong();
 
   bool coverRequested = false;
   const PapaSongRow* songRow = nullptr;  // not owned: table 17's

@@ -12,6 +12,7 @@
 #include "data/text_ids.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_random_lucky.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -87,13 +88,14 @@ void PaPaRandomLuckManager::SendReport(int flag) {
   list.reserve(play->judgements.size());
   for (const PaPaJudgement& j : play->judgements) list.push_back({j.grade, j.randomMark, j.head});
   MessageManager* manager = MessageManager::GetInstance();
+  const PlayIntent& song = StartedPlay();
   for (size_t first = 0; first < list.size(); first += kReportPiece)
-    manager->SendPaPaReport(list, static_cast<int>(first));
+    manager->SendPaPaReport(song.songId, song.difficulty, list, static_cast<int>(first));
 }
 
 void PaPaRandomLuckManager::SendLuckRequest() {
   MessageManager* manager = MessageManager::GetInstance();
-  if (SelectedPaPaSongRow() == nullptr) {
+  if (StartedPaPaSongRow() == nullptr) {
     LB_LOG("PaPaRandomLuckManager::SendLuckRequest no song; nothing sent");
     return;
   }
@@ -111,7 +113,8 @@ void PaPaRandomLuckManager::SendLuckRequest() {
 void PaPaRandomLuckManager::SendResult() {
   awaitingResult_ = true;
   MessageManager* manager = MessageManager::GetInstance();
-  manager->SendPaPaResult(0);
+  const PlayIntent& song = StartedPlay();
+  manager->SendPaPaResult(song.songId, song.difficulty, 0);
   if (manager->m_bConnected) return;
   // The line is down: the result waits for the player's Retry, as one
   // whose answer never came would.

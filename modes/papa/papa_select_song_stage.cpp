@@ -13,6 +13,7 @@
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/select_song_info.h"
 #include "net/message_manager.h"
@@ -183,7 +184,9 @@ void PaPaSelectSongStage::OnPlayResult(const MessageRecord& record) {
   if (answer == nullptr) return;
   HideLoading();
   if (answer->result != 0) return;
-  PaPaSongItem* item = SelectSongInfo::GetInstance()->GetSelectedItem();
+  // The result is of the play last started, whatever the list shows now.
+  const PlayIntent& play = StartedPlay();
+  PaPaSongItem* item = SelectSongInfo::GetInstance()->FindItem(play.songId, play.difficulty);
   if (item == nullptr) return;
   item->stars = std::max<int32_t>(item->stars, answer->flag1);
   item->achievement = std::max<int32_t>(item->achievement, answer->flag2);

@@ -1,7 +1,8 @@
 #include "modes/papa/papa_song_files.h"
 
 #include "data/download_file.h"
-#include "modes/papa/select_song_info.h"
+#include "data/table_records.h"
+#include "gameplay/play/play_start.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
@@ -13,25 +14,36 @@ std::string SongFolderPath(const std::string& resName) {
 
 std::string SongDownloadFolder(const std::string& resName) { return "res/song/" + resName; }
 
-std::string SelectedResName(const char* who) {
-  const SelectSongInfo* info = SelectSongInfo::GetInstance();
-  const PapaSongRow* row = info->GetSelectedSongRow();
+std::string ResNameOf(const PapaSongRow* row, const char* who) {
   if (!row) {
-    LB_LOG("%s...no PaPa song %d of difficulty %d in table 17", who, info->songId, info->difficulty);
+    LB_LOG("%s...no PaPa song of that id and difficulty in table 17", who);
     return {};
   }
   std::string name = row->resName.str();
   if (!lb::IsSafeComponent(name)) {
-    LB_LOG("%s...the resource name of PaPa song %d is not one path component; no play", who, info->songId);
+    LB_LOG("%s...the resource name of PaPa song %d is not one path component; no play", who, row->id);
     return {};
   }
   return name;
 }
 
-std::string ChartStem(const std::string& resName) {
-  std::string stem = resName;
-  SelectSongInfo::GetInstance()->AppendDifficultySuffix(stem);
-  return stem;
+std::string StartedResName(const char* who) {
+  const PapaSongRow* row = StartedPaPaSongRow();
+  if (!row) {
+    const PlayIntent& play = StartedPlay();
+    LB_LOG("%s...no PaPa song %d of difficulty %d in table 17", who, play.songId, play.difficulty);
+    return {};
+  }
+  return ResNameOf(row, who);
+}
+
+std::string ChartStem(const std::string& resName, int32_t difficulty) {
+  switch (difficulty) {
+    case 1: return resName + "_Papa_Easy";
+    case 2: return resName + "_Papa_Normal";
+    case 3: return resName + "_Papa_Hard";
+    default: return resName;
+  }
 }
 
 }  // namespace GamePlay::PaPaGaming

@@ -8,7 +8,12 @@
 // exactly one safe path component is ever joined into a path.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+namespace GamePlay {
+struct PapaSongRow;
+}
 
 namespace GamePlay::PaPaGaming {
 
@@ -16,12 +21,14 @@ namespace GamePlay::PaPaGaming {
 std::string SongFolderPath(const std::string& resName);
 // "res/song/N": the folder the download manager writes into.
 std::string SongDownloadFolder(const std::string& resName);
-// The resource name of the selected PaPa song row; empty when there is no
-// row or the name is not one safe path component (a log line that begins
-// with `who` says which).
-std::string SelectedResName(const char* who);
-// N with the selection's difficulty suffix: the stem of the chart and of
-// its package.
-std::string ChartStem(const std::string& resName);
+// The resource name of `row`; empty when there is no row or the name is
+// not one safe path component (a log line that begins with `who` says
+// which).
+std::string ResNameOf(const PapaSongRow* row, const char* who);
+// ResNameOf the started play's row.
+std::string StartedResName(const char* who);
+// N with the suffix of `difficulty` (1-3; none for any other): the stem of
+// the chart and of its package.
+std::string ChartStem(const std::string& resName, int32_t difficulty);
 
 }  // namespace GamePlay::PaPaGaming

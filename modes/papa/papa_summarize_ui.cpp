@@ -21,6 +21,7 @@
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/result_skill_rows.h"
@@ -120,8 +121,6 @@ void SetNumber(MYUI::Label* label, int64_t n, const char* sign = "") {
 
 const PaPaResultResponse& Record() { return GamePlay::MessageManager::GetInstance()->GetPaPaRecord(); }
 
-GamePlay::PaPaGaming::SelectSongInfo* Selection() { return GamePlay::PaPaGaming::SelectSongInfo::GetInstance(); }
-
 }  // namespace
 
 int32_t PaPaSummarizeUIImpl::ResultStars() { return std::min<int32_t>(Record().flag1, kStarCount); }
@@ -217,7 +216,7 @@ void PaPaSummarizeUIImpl::ShowButtons() {
 
 void PaPaSummarizeUIImpl::ShowDifficulty() {
   if (!Label14) return;
-  const GamePlay::PapaSongRow* row = Selection()->GetSelectedSongRow();
+  const GamePlay::PapaSongRow* row = GamePlay::StartedPaPaSongRow();
   Label14->SetText(GamePlay::PaPaGaming::ResultDifficultyWord(row ? row->difficulty : 0));
   Label14->SetVisible(true);
 }
@@ -226,7 +225,7 @@ void PaPaSummarizeUIImpl::ShowSongInfo() {
   GamePlay::PlayerDataHelper* helper = GamePlay::PlayerDataHelper::GetInstance();
   if (Label12) helper->SetSelfName(Label12, kSelfNameWidth);
   if (Picture1) helper->SetSelfHead(Picture1);
-  const GamePlay::PapaSongRow* row = Selection()->GetSelectedSongRow();
+  const GamePlay::PapaSongRow* row = GamePlay::StartedPaPaSongRow();
   if (row == nullptr) return;
   TextUtil* util = TextUtil::GetInstance();
   if (Label1) {
@@ -382,7 +381,7 @@ bool PaPaSummarizeUIImpl::CanShareResult() const {
   const GamePlay::PaPaSummarizeStage* stage = GamePlay::PaPaSummarizeStage::Current();
   const int32_t stars = stage ? stage->stars : 0;
   const GamePlay::GameInfo& info = GameConfig::GetInstance()->info;
-  const int32_t difficulty = Selection()->GetDifficulty();
+  const int32_t difficulty = GamePlay::StartedPlay().difficulty;
   const int32_t least = difficulty == 1   ? info.SharePaPaStartLvlEasy
                         : difficulty == 2 ? info.SharePaPaStartLvlNormal
                                           : info.SharePaPaStartLvlHard;

@@ -92,15 +92,6 @@ const PapaSongRow* SelectSongInfo::FindSongRow(int32_t id, int32_t difficultyOfR
   return nullptr;
 }
 
-void SelectSongInfo::AppendDifficultySuffix(std::string& text) const {
-  switch (difficulty) {
-    case 1: text += "_Papa_Easy"; break;
-    case 2: text += "_Papa_Normal"; break;
-    case 3: text += "_Papa_Hard"; break;
-    default: break;
-  }
-}
-
 // The selected song, in either source
 
 namespace {

@@ -1,12 +1,16 @@
 // The shared song selection: which kind of song the next play takes (the
 // source: 1 a key-mode song of the catalogue, 2 a PaPa song), and for a
-// PaPa song its id and difficulty, naming a row of the PaPa song table
-// (17); and the PaPa song list with the player's results as the server
-// reports them. Written by the song selection screens, the action router
-// and versus matching; read by the play rules through SongSelectionView,
-// by every PaPa screen and by the request builders, which ask it and never
-// the catalogue or the table directly, so its song operations answer for
-// both sources.
+// PaPa song the id and difficulty last chosen, naming a row of the PaPa
+// song table (17); and the PaPa song list with the player's results as the
+// server reports them. Written by the song selection screens, the action
+// router and versus matching; read by the play rules through
+// SongSelectionView, by the PaPa song information and the screens that
+// show the chosen song (ranks, sharing, versus), and by the rank pages'
+// requests; its song operations answer for both sources.
+//
+// A PaPa play does not take its song from here: its start hands a
+// PlayIntent on (StartPaPaPlay), and the loading, the play, its requests,
+// the result and the game over read the started play.
 #pragma once
 
 #include <cstdint>
@@ -85,10 +89,6 @@ class SelectSongInfo : public SongSelectionView {
   // FindSongRow of the selection's own song and difficulty, whatever the
   // source.
   const PapaSongRow* GetSelectedSongRow() const { return FindSongRow(songId, difficulty); }
-  // "_Papa_Easy", "_Papa_Normal" or "_Papa_Hard" for difficulty 1, 2 or 3
-  // appended to `text` (a resource name, making a chart's file stem);
-  // nothing for any other difficulty.
-  void AppendDifficultySuffix(std::string& text) const;
 
   // The selected song, in either source: source 1 reads the
   // catalogue's current song and the chart settings; any other source the
@@ -113,8 +113,8 @@ class SelectSongInfo : public SongSelectionView {
   static std::string ShortName(const std::string& name);
 
   int32_t source = 0;      // 1 key-mode song, 2 PaPa song; 0 before any writer
-  int32_t songId = 0;      // PaPa song id, the key of table 17
-  int32_t difficulty = 0;  // PaPa difficulty: 1 easy, 2 normal, 3 hard
+  int32_t songId = 0;      // PaPa song id last chosen, the key of table 17
+  int32_t difficulty = 0;  // its difficulty: 1 easy, 2 normal, 3 hard
   std::vector<PaPaSongItem> songList;
 
  private:

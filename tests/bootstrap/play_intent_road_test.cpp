@@ -3,9 +3,12 @@
 // the mode selection, the song found by the search and its difficulty on
 // the song selection, the start on the song information, the loading, the
 // item page; the play request the server received names that song, those
-// lanes and that difficulty.
+// lanes and that difficulty. The same for a PaPa play: the row chosen on
+// the PaPa song list, started on its song information, reaches the PaPa
+// play request and, played through, the PaPa result request.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/game_process.h"
@@ -15,9 +18,13 @@
 
 namespace {
 
+// Where the Night Lanes normal row stands once the list is scrolled.
+const std::string kNightLanesNormalY = "480";
+
 using lbtest::Has;
 using lbtest::kSkipTutorial;
 using lbtest::Received;
+using lbtest::ScreenPath;
 
 TEST(PlayIntentRoad, TheSongLanesAndDifficultyChosenReachThePlayRequest) {
   lbtest::LocalServerProcess server({"--dump"});
@@ -62,6 +69,42 @@ TEST(PlayIntentRoad, TheSongLanesAndDifficultyChosenReachThePlayRequest) {
     EXPECT_TRUE(Has(play, field)) << field << play;
   // The chart loaded for the play is the one chosen.
   EXPECT_TRUE(Has(dump, "http GET /res/song/ember_trail/ember_trail_6k_hd.imd 20")) << dump;
+}
+
+TEST(PlayIntentRoad, ThePaPaSongAndDifficultyChosenReachThePaPaPlayRequest) {
+  lbtest::LocalServerProcess server({"--dump"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string list = ScreenPath("walk_papa_intent_list.png"), result = ScreenPath("walk_papa_intent_result.png");
+  for (const std::string& file : {list, result}) std::remove(file.c_str());
+  // Night Lanes (song 2) on normal, the fifth row: the list is scrolled
+  // to it, so neither the first row nor a default can name it.
+  const std::string script = dir.Write(
+      "papa_intent.script", std::string(lbtest::kToThePaPaPanel) +
+                                "wait-stage 11 5000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1500\n"
+                                "drag 480 600 480 400 400\nwait 1500\nscreenshot " + list + "\n"
+                                "tap 300 " + kNightLanesNormalY + "\nwait-stage 38 5000\nwait 1000\n"
+                                "press BtnStart 5000\nwait-stage 35 15000\n"
+                                "wait-stage 33 60000\npress btnStart 20000\n"
+                                "wait-stage 37 150000\nwait 3000\nscreenshot " + result + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "papa-intent", "--dev-frame-step", "17", "--dev-autoplay", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 300000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  EXPECT_TRUE(server.WaitFor("game received MsgID_PaPaPlay_Request")) << game.Output() << server.Output();
+  const std::string out = game.Output(), dump = server.Output();
+  EXPECT_TRUE(Has(out, "StartPaPaPlay...song 2, difficulty 2, mode 5, from stage 38")) << out;
+  for (const char* step : {"Game::ChangeStage 34 -> 38", "Game::ChangeStage 38 -> 35", "Game::ChangeStage 35 -> 33"})
+    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+  const std::string play = Received(dump, "subId 387\n");
+  ASSERT_FALSE(play.empty()) << dump;
+  for (const char* field : {"songId 2\n", "difficulty 2\n"}) EXPECT_TRUE(Has(play, field)) << field << play;
+  // The chart loaded for the play is the one chosen, and the result goes
+  // for it too.
+  EXPECT_TRUE(Has(dump, "GET /res/song/night_lanes/night_lanes_Papa_Normal.zip 20")) << dump;
+  for (const char* line : {"localserver: PaPa play of song 2 difficulty 2", "localserver: PaPa result of song 2 difficulty 2"})
+    EXPECT_TRUE(Has(dump, line)) << line << "\n" << dump;
+  EXPECT_GT(lbtest::ReadFile(result).size(), 1000u) << "the result's picture";
 }
 
 }  // namespace

@@ -25,12 +25,6 @@ class FakeRequestSources : public GamePlay::RequestSources {
   int32_t MatchLevelKey() const override { return matchLevelKey; }
   int32_t SelectionSongId() const override { return selectionSongId; }
   int32_t SelectionLevelKey() const override { return selectionLevelKey; }
-  bool PaPaSongRow(uint16_t& songId, uint8_t& level) const override {
-    if (!hasPaPaRow) return false;
-    songId = papaSongId;
-    level = papaLevel;
-    return true;
-  }
   std::vector<uint16_t> SelectedItems() const override { return items; }
   int32_t JudgementCount() const override { return static_cast<int32_t>(judged.size()); }
   bool Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const override {
@@ -63,9 +57,6 @@ class FakeRequestSources : public GamePlay::RequestSources {
   int32_t matchLevelKey = 0;
   int32_t selectionSongId = 0;
   int32_t selectionLevelKey = 0;
-  bool hasPaPaRow = false;
-  uint16_t papaSongId = 0;
-  uint8_t papaLevel = 0;
   std::vector<uint16_t> items;
   std::vector<Judged> judged;
   std::vector<std::array<int32_t, 4>> spans;

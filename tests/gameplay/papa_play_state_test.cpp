@@ -9,6 +9,7 @@
 #include "gameplay/papa/note_base.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "support/scoped_state.h"
@@ -18,10 +19,11 @@ using namespace GamePlay;
 
 namespace {
 
+// Finds `row` for any song: the started play's.
 class FakeSelection : public SongSelectionView {
  public:
   int GetGameKind() const override { return kGamePaPa; }
-  const PapaSongRow* GetSelectedPaPaRow() const override { return row; }
+  const PapaSongRow* FindPaPaRow(int32_t, int32_t) const override { return row; }
   const PapaSongRow* row = nullptr;
 };
 
@@ -42,6 +44,7 @@ class PaPaPlayStateTest : public ::testing::Test {
     skills->damage = 100;
     PlayStatistics::GetInstance()->Reset();
     SetSongSelectionView(&selection_);
+    SetStartedPlayForTesting(PaPaPlayOf(1, 1, -1));
     SetPlayItemView(&items_);
     PaPaPlayState::SetVibrator(&CountVibration);
     gVibrations = 0;
@@ -51,6 +54,7 @@ class PaPaPlayStateTest : public ::testing::Test {
   void TearDown() override {
     GameConfig::GetInstance()->info = saved_;
     SetSongSelectionView(nullptr);
+    ForgetStartedPlay();
     SetPlayItemView(nullptr);
     PaPaPlayState::SetVibrator(nullptr);
     state_->BeginSong(0);
@@ -70,7 +74,7 @@ TEST_F(PaPaPlayStateTest, LevelsAndPoints) {
 }
 
 TEST_F(PaPaPlayStateTest, StartPointsTakeTheBonusOfLowLevelSongs) {
-  EXPECT_EQ(state_->levelPoints, 36.0f) << "no selected song: no bonus";
+  EXPECT_EQ(state_->levelPoints, 36.0f) << "no song row: no bonus";
   EXPECT_EQ(state_->level, 2);
   PapaSongRow row{};
   selection_.row = &row;

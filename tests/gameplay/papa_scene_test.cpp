@@ -24,6 +24,7 @@
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/scene_view.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "tools/chartpack/papa_text.h"
@@ -156,11 +157,12 @@ TEST(PaPaSceneMath, TheCurrentSceneAndPoolGoWithTheirObjects) {
 // ---------------------------------------------------------------------------
 // Boards: the bundle's art, drawn headless.
 
-// The PaPa song row the scene looks its picture up by.
+// The PaPa song row the scene looks its picture up by, found for any song:
+// the started play's.
 class Selection : public SongSelectionView {
  public:
   int GetGameKind() const override { return kGamePaPa; }
-  const PapaSongRow* GetSelectedPaPaRow() const override { return row; }
+  const PapaSongRow* FindPaPaRow(int32_t, int32_t) const override { return row; }
   const PapaSongRow* row = nullptr;
 };
 
@@ -209,6 +211,7 @@ class PaPaBoards : public lbtest::BundleScreen {
     row_.id = 1;
     selection_.row = &row_;
     SetSongSelectionView(&selection_);
+    SetStartedPlayForTesting(PaPaPlayOf(1, 1, -1));
     SetPaPaJudgeLayer(&layer_);
     PaPaPlayState::GetInstance()->BeginSong(0);
     scene_ = std::make_unique<SceneView>();
@@ -223,6 +226,7 @@ class PaPaBoards : public lbtest::BundleScreen {
       EXPECT_EQ(Flash::Stage::GetInstance()->GetChildCount(), childrenBefore_) << "every board was released";
       SetPaPaJudgeLayer(nullptr);
       SetSongSelectionView(nullptr);
+      ForgetStartedPlay();
       folders_.reset();
       EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/stage_id.h"
@@ -33,9 +34,6 @@ class SubBuilders : public ManagerTest {
     ManagerTest::SetUp();
     rig.mgr.m_bConnected = true;
     catalog->SetCurrentSongId(2);
-    sources.hasPaPaRow = true;
-    sources.papaSongId = 501;
-    sources.papaLevel = 2;
   }
   void TearDown() override {
     rig.mgr.m_bConnected = false;
@@ -75,8 +73,8 @@ TEST_F(SubBuilders, EverySubIdWithItsHead) {
       {355, [&] { m.SendActivityEvent(1, 2); }},    {359, [&] { m.SendSelectSong(2, 1); }},
       {365, [&] { m.SendGamePause(); }},            {366, [&] { m.SendGameResume(); }},
       {373, [&] { m.SendMainPageQuery(); }},        {385, [&] { m.SendRevive(2, 1); }},
-      {387, [&] { m.SendPaPaPlay(0, 3, 0); }},      {389, [&] { m.SendPaPaReport({}, 0); }},
-      {391, [&] { m.SendPaPaResult(0); }},          {412, [&] { m.SendPaPaPageQuery(1, 0, 20); }},
+      {387, [&] { m.SendPaPaPlay(1, 1, 3, 0); }},   {389, [&] { m.SendPaPaReport(1, 1, {}, 0); }},
+      {391, [&] { m.SendPaPaResult(1, 1, 0); }},    {412, [&] { m.SendPaPaPageQuery(1, 0, 20); }},
       {418, [&] { m.SendFetchItems(); }},           {420, [&] { m.SendSelectModeQuery(); }},
       {422, [&] { m.SendFetchQuests(); }},          {425, [&] { m.SendReceiveQuestPrize(1, 2); }},
       {429, [&] { m.SendMainPageFlag(0); }},        {433, [&] { m.SendOperationReport(1, 2); }},
@@ -217,10 +215,10 @@ TEST_F(SubBuilders, ValuesInTheirWireOrder) {
 TEST_F(SubBuilders, ThePaPaPlayStartReportAndResult) {
   sources.items = {401, 402};
   sources.roomId = LongId{3, 4};
-  rig.mgr.SendPaPaPlay(999, 1234, 2);
+  rig.mgr.SendPaPaPlay(501, 2, 1234, 2);
   const MessageRecord play = Last();
   const PaPaPlayRequest* p = play.Body<PaPaPlayRequest>();
-  EXPECT_EQ(p->songId, 501) << "the row's song, not the argument";
+  EXPECT_EQ(p->songId, 501);
   EXPECT_EQ(p->difficulty, 2);
   EXPECT_EQ(p->playedSeconds, 1234 % 256);
   EXPECT_EQ(p->itemCount, 2);
@@ -233,9 +231,11 @@ TEST_F(SubBuilders, ThePaPaPlayStartReportAndResult) {
   for (size_t i = 0; i < list.size(); ++i)
     list[i] = PaPaJudgementEntry{static_cast<int32_t>(i % 3), static_cast<uint8_t>(i % 5), static_cast<uint8_t>(i % 2)};
   const int32_t before = rig.mgr.PaPaReportCounter();
-  rig.mgr.SendPaPaReport(list, 400);
+  rig.mgr.SendPaPaReport(501, 2, list, 400);
   const MessageRecord report = Last();
   const PaPaReportRequest* r = report.Body<PaPaReportRequest>();
+  EXPECT_EQ(r->songId, 501);
+  EXPECT_EQ(r->difficulty, 2);
   ASSERT_EQ(r->noteCount, 50);
   EXPECT_EQ(r->notes.front().noteIndex, 400);
   EXPECT_EQ(r->notes.back().noteIndex, 449);
@@ -244,25 +244,38 @@ TEST_F(SubBuilders, ThePaPaPlayStartReportAndResult) {
   EXPECT_EQ(r->notes[0].flag, 2) << "a later hold point";
   EXPECT_EQ(r->notes[1].flag, 1) << "a note's first judgement";
   EXPECT_EQ(r->reportSeq, static_cast<uint32_t>(before + 1));
-  rig.mgr.SendPaPaReport(list, 0);
+  rig.mgr.SendPaPaReport(501, 2, list, 0);
   EXPECT_EQ(Last().Body<PaPaReportRequest>()->noteCount, 200);
   EXPECT_EQ(rig.mgr.PaPaReportCounter(), before + 2);
   EXPECT_EQ(rig.mgr.ReportCounter(), 0) << "the key-mode counter is its own";
 
-  rig.mgr.SendPaPaResult(1);
-  EXPECT_EQ(Last().Body<PaPaResultRequest>()->gameOver, 1);
+  rig.mgr.SendPaPaResult(501, 2, 1);
+  const MessageRecord resultRecord = Last();
+  const PaPaResultRequest* result = resultRecord.Body<PaPaResultRequest>();
+  EXPECT_EQ(result->songId, 501);
+  EXPECT_EQ(result->difficulty, 2);
+  EXPECT_EQ(result->gameOver, 1);
   EXPECT_FALSE(rig.recon.HasResponseTimeout(7, 0)) << "flag 1 waits for nothing";
   EXPECT_EQ(sources.lastProfile, StatsProfile::PaPaResult);
-  rig.mgr.SendPaPaResult(0);
+  rig.mgr.SendPaPaResult(501, 2, 0);
   EXPECT_TRUE(rig.recon.HasResponseTimeout(7, 0));
+}
 
-  // Without a PaPa row nothing goes.
-  sources.hasPaPaRow = false;
+// A song the requests cannot hold whole would reach the server as another
+// song: nothing goes.
+TEST_F(SubBuilders, APaPaSongTheRequestsCannotHoldSendsNothing) {
+  const std::vector<PaPaJudgementEntry> list(3);
   const size_t queued = rig.mgr.QueuedRequests().size();
-  rig.mgr.SendPaPaPlay(1, 1, 0);
-  rig.mgr.SendPaPaReport(list, 0);
-  rig.mgr.SendPaPaResult(0);
-  EXPECT_EQ(rig.mgr.QueuedRequests().size(), queued);
+  const std::pair<int, int> unsendable[] = {{0, 1}, {-1, 1}, {65536, 1}, {1, 0}, {1, -1}, {1, 256}};
+  for (auto [songId, difficulty] : unsendable) {
+    rig.mgr.SendPaPaPlay(songId, difficulty, 1, 0);
+    rig.mgr.SendPaPaReport(songId, difficulty, list, 0);
+    rig.mgr.SendPaPaResult(songId, difficulty, 0);
+    EXPECT_EQ(rig.mgr.QueuedRequests().size(), queued) << songId << "/" << difficulty;
+  }
+  EXPECT_FALSE(rig.recon.HasResponseTimeout(9, 0));
+  rig.mgr.SendPaPaPlay(65535, 255, 1, 0);
+  EXPECT_EQ(Last().Body<PaPaPlayRequest>()->songId, 65535) << "the widest pair still goes";
 }
 
 TEST_F(SubBuilders, TextsStopAtTheirMembersAndTokensTravel) {

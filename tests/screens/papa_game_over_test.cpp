@@ -14,6 +14,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_game_over_stage.h"
 #include "modes/papa/papa_game_over_ui.h"
 #include "modes/papa/select_song_info.h"
@@ -39,15 +40,13 @@ class PaPaGameOverTest : public lbtest::ScreenTest {
       AddStage(id);
     stage_ = new GamePlay::PaPaGameOverStage(game.get());
     game->AddStage(stage_);
-    sources_.hasPaPaRow = true;
-    sources_.papaSongId = 1;
-    sources_.papaLevel = 2;
     GamePlay::SetRequestSources(&sources_);
     GamePlay::SetVersusMatchView(&match_);
+    // The play is the one started; the list's choice names another song.
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-    selection->source = GamePlay::kGamePaPa;
-    selection->songId = 1;
-    selection->difficulty = 2;
+    selection->SelectPaPaSong(2, 3, GamePlay::kGamePaPa);
+    GamePlay::SetSongSelectionView(selection);
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 2, -1));
     SetConnected(true);
     game->playMode = GamePlay::kPlayPaPa;
     links.energy = 5;
@@ -61,6 +60,8 @@ class PaPaGameOverTest : public lbtest::ScreenTest {
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
       selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
+      GamePlay::SetSongSelectionView(nullptr);
+      GamePlay::ForgetStartedPlay();
       GamePlay::PaPaPlayState::GetInstance()->accuracy = 0;
     }
     lbtest::ScreenTest::TearDown();

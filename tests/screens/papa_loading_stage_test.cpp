@@ -23,6 +23,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_loading_stage.h"
 #include "modes/papa/papa_loading_ui.h"
@@ -56,10 +57,11 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
     game->AddStage(play_);
     DownloadManager::GetInstance()->ResetForTesting();
     DownloadManager::GetInstance()->SetPlatformForTesting(&downloads_);
+    // The play is the one started; the list's choice names another song.
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-    selection->source = GamePlay::kGamePaPa;
-    selection->songId = 1;
-    selection->difficulty = 2;
+    selection->SelectPaPaSong(2, 3, GamePlay::kGamePaPa);
+    GamePlay::SetSongSelectionView(selection);
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 2, -1));
     SetConnected(true);
     GamePlay::SetRequestSources(&sources_);
     // The song resources under an address the fake downloader never
@@ -83,16 +85,18 @@ class PaPaLoadingStageTest : public lbtest::ScreenTest {
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
       selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
+      GamePlay::SetSongSelectionView(nullptr);
+      GamePlay::ForgetStartedPlay();
       RemoveFile((data_.path() + "/Documents/Upgrade/GameConfig.xml").c_str());
       GamePlay::GameConfig::GetInstance()->LoadAll();
     }
     lbtest::ScreenTest::TearDown();
   }
+  // From the main page into the loading of First Light on normal.
   void Load() {
     game->ChangeStage(StageId::kMainPage);
-    game->playMode = GamePlay::kPlayPaPa;
     downloads_.log.clear();
-    game->ChangeStage(StageId::kPaPaLoading);
+    GamePlay::StartPaPaPlay(*game, GamePlay::PaPaPlayOf(1, 2, StageId::kMainPage));
   }
   void BecomeActive() {
     EventManager::GetInstance()->PostEvent(GameEvent::kAppActive);
@@ -521,6 +525,9 @@ TEST_F(PaPaLoadingStageTest, BackGivesSpentEnergyBackCancelsAndLeaves) {
 // [SECTION] the rank screen's way in
 
 TEST_F(PaPaLoadingStageTest, TryEnterFetchesTheSmallCoverOnceAndEndsAFailedWait) {
+  // The rank screen shows the selection's song; the started play is older.
+  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->SelectPaPaSong(1, 2, GamePlay::kGamePaPa);
+  GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(2, 3, StageId::kPaPaSummarize));
   game->ChangeStage(StageId::kMainPage);
   DownloadManager* mgr = DownloadManager::GetInstance();
   EXPECT_EQ(stage_->TryEnter(), 0);
@@ -548,6 +555,11 @@ TEST_F(PaPaLoadingStageTest, TryEnterFetchesTheSmallCoverOnceAndEndsAFailedWait)
   EXPECT_EQ(stage_->TryEnter(), 1);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
   EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
+  const GamePlay::PlayIntent& play = GamePlay::StartedPlay();
+  EXPECT_EQ(play.songId, 1) << "the replay is of the song shown";
+  EXPECT_EQ(play.difficulty, 1);
+  EXPECT_EQ(play.fromStage, StageId::kMainPage);
+  EXPECT_EQ(stage_->resName, "first_light");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/revive_ui.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_autoplay.h"
 #include "modes/papa/papa_game_stage.h"
 #include "modes/papa/papa_game_ui_layer.h"
@@ -81,16 +82,13 @@ class PaPaPlay : public lbtest::ScreenTest {
     GamePlay::SetPlayRoleView(&role_);
     GamePlay::SetPlayItemView(&items_);
     GamePlay::SetVersusMatchView(&match_);
-    sources_.papaSongId = 1;
-    sources_.papaLevel = 1;
-    sources_.hasPaPaRow = true;
     GamePlay::SetRequestSources(&sources_);
     TweenManager::GetInstance()->SetEventPoster([](int32_t id) { EventManager::GetInstance()->PostEvent(id); });
+    // The play is the one started; the list's choice names another song.
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-    selection->source = GamePlay::kGamePaPa;
-    selection->songId = 1;
-    selection->difficulty = 1;
+    selection->SelectPaPaSong(2, 3, GamePlay::kGamePaPa);
     GamePlay::SetSongSelectionView(selection);
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 1, -1));
     SetConnected(true);
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) { sent_.push_back(r); });
   }
@@ -107,6 +105,7 @@ class PaPaPlay : public lbtest::ScreenTest {
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
       selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
+      GamePlay::ForgetStartedPlay();
       TweenManager::GetInstance()->Update(100000);
       TweenManager::GetInstance()->SetEventPoster(nullptr);
       EventManager::GetInstance()->Update();
@@ -984,12 +983,12 @@ TEST_F(PaPaPlay, NothingToPlayShowsABoxAndSendsNothing) {
     int32_t song;
     const char* chart;  // null: the damaged one
     const char* said;   // the box's text is table 2's text 1520, or 9388 for a damaged chart
-  } cases[] = {{"no selected row", 99, "tap 1000 1920,1280\n", "no song selected"},
+  } cases[] = {{"no row of the started song", 99, "tap 1000 1920,1280\n", "no song selected"},
                {"a chart without notes", 1, "", "the chart holds no notes"},
                {"a damaged chart", 1, nullptr, "the chart is damaged"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->songId = c.song;
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(c.song, 1, -1));
     if (c.chart) {
       WriteChart(c.chart);
     } else {

@@ -19,6 +19,7 @@
 #include "fakes/fake_request_sources.h"
 #include "fakes/play_views.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_random_luck_manager.h"
 #include "modes/papa/papa_random_lucky.h"
 #include "modes/papa/select_song_info.h"
@@ -46,15 +47,12 @@ class PaPaRandomLuck : public lbtest::ScreenTest {
     for (int id : {StageId::kPaPaGame, StageId::kPaPaSummarize, StageId::kPvpState, StageId::kMainPage}) AddStage(id);
     game->ChangeStage(StageId::kPaPaGame);
     GamePlay::SetVersusMatchView(&match_);
-    sources_.papaSongId = 1;
-    sources_.papaLevel = 1;
-    sources_.hasPaPaRow = true;
     GamePlay::SetRequestSources(&sources_);
+    // The play is the one started; the list's choice names another song.
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-    selection->source = GamePlay::kGamePaPa;
-    selection->songId = 1;
-    selection->difficulty = 1;
+    selection->SelectPaPaSong(2, 3, GamePlay::kGamePaPa);
     GamePlay::SetSongSelectionView(selection);
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 1, -1));
     SetConnected(true);
     GamePlay::PlayerBalance::GetInstance()->coin = 1200;
     Judgements(450);
@@ -77,6 +75,7 @@ class PaPaRandomLuck : public lbtest::ScreenTest {
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
       selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
+      GamePlay::ForgetStartedPlay();
       GamePlay::PaPaPlayState::GetInstance()->judgements.clear();
       GamePlay::PlayerBalance::GetInstance()->coin = 0;
       GamePlay::ReconProcess::GetInstance()->RemoveResponseTimeout(PaPaRandomLuckManager::kLuckTimeoutId, 0);

@@ -20,6 +20,7 @@
 #include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/scroll_score_manager.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/papa_summarize_stage.h"
 #include "modes/papa/papa_summarize_ui.h"
 #include "modes/papa/select_song_info.h"
@@ -94,10 +95,11 @@ class PaPaResultTest : public lbtest::ScreenTest {
     game->AddStage(stage_);
     GamePlay::SetVersusMatchView(&match_);
     GamePlay::SetResultLinks(&resultLinks_);
+    // The play is the one started; the list's choice names another song.
     auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
-    selection->source = GamePlay::kGamePaPa;
-    selection->songId = 1;
-    selection->difficulty = 2;
+    selection->SelectPaPaSong(2, 3, GamePlay::kGamePaPa);
+    GamePlay::SetSongSelectionView(selection);
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 2, -1));
     game->playMode = GamePlay::kPlayPaPa;
     links.energy = 5;
     links.shareIds = {PaPaSummarizeUIImpl::kShareId};
@@ -114,6 +116,8 @@ class PaPaResultTest : public lbtest::ScreenTest {
       auto* selection = GamePlay::PaPaGaming::SelectSongInfo::GetInstance();
       selection->source = GamePlay::kGameKeyMode;
       selection->songId = selection->difficulty = 0;
+      GamePlay::SetSongSelectionView(nullptr);
+      GamePlay::ForgetStartedPlay();
       GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
       skills->upgradedByWidening = skills->savedByWidening = 0;
     }

@@ -19,6 +19,7 @@
 #include "modes/papa/papa_select_song.h"
 #include "modes/papa/papa_select_song_stage.h"
 #include "modes/papa/papa_song_files.h"
+#include "gameplay/play/play_start.h"
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_391_417.h"
@@ -84,6 +85,7 @@ class PaPaSelectSongTest : public lbtest::ScreenTest {
     SelectSongInfo* selection = SelectSongInfo::GetInstance();
     selection->songList.clear();
     selection->songId = selection->difficulty = 0;
+    GamePlay::ForgetStartedPlay();
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
       Sent s{r.subId, {}};
       if (const auto* b = r.Body<FetchPaPaRecordsRequest>())
@@ -317,9 +319,10 @@ TEST_F(PaPaSelectSongTest, AnswersOnlyRaiseTheStoredValues) {
   EXPECT_EQ(a.championOpenId, "");
   EXPECT_FALSE(screen->recordsRequested) << "the answer clears the screen's waiting mark";
 
-  // The result of a play, for the selected song: best 900 raises top.
-  SelectSongInfo::GetInstance()->songId = 1;
-  SelectSongInfo::GetInstance()->difficulty = 1;
+  // The result of a play, for the started song, whichever row the list
+  // chose last: best 900 raises top.
+  SelectSongInfo::GetInstance()->SelectPaPaSong(3, 1, GamePlay::kGamePaPa);
+  GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 1, StageId::kPaPaMusicInfo));
   PaPaResultResponse played;
   played.flag1 = 4;
   played.value1 = 900;
@@ -361,8 +364,7 @@ TEST_F(PaPaSelectSongTest, ErrorsOfRecordsAndChampionShowTheirTextOthersNothing)
   EXPECT_TRUE(screen->recordsRequested) << "an error leaves the waiting mark";
 
   // A failed play result and a failed champion change are ignored.
-  SelectSongInfo::GetInstance()->songId = 1;
-  SelectSongInfo::GetInstance()->difficulty = 1;
+  GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 1, StageId::kPaPaMusicInfo));
   PaPaResultResponse played;
   played.result = 5;
   played.value1 = 700;
@@ -445,8 +447,7 @@ TEST_F(PaPaSelectSongTest, TheChampionAnswerReachesTheScreenOnlyOnStage34) {
 TEST_F(PaPaSelectSongTest, AnswersBeforeTheScreenExistsChangeNothing) {
   SetTableRows("vireo_papasong_client", {SongRow(1, 1)});
   SelectSongInfo::GetInstance()->BuildSongList();
-  SelectSongInfo::GetInstance()->songId = 1;
-  SelectSongInfo::GetInstance()->difficulty = 1;
+  GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(1, 1, StageId::kPaPaMusicInfo));
   game->ChangeStage(StageId::kPaPaSelectSong);  // the first visit: the tutorial
   Records(0, {Record(1, 1, 5, 2, 900, 900, "x")});
   Records(kBusy);

@@ -9,6 +9,7 @@
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
+#include "modes/papa/papa_song_files.h"
 #include "modes/papa/select_song_info.h"
 #include "support/screen_test.h"
 
@@ -107,9 +108,7 @@ TEST_F(PaPaSongListTest, TheSelectionAnswersForItsSource) {
     info->difficulty = d.difficulty;
     EXPECT_EQ(info->GetDifficulty(), d.difficulty) << "unchanged, even 0";
     EXPECT_EQ(info->GetDifficultyText(), d.text) << d.difficulty;
-    std::string stem = "song7";
-    info->AppendDifficultySuffix(stem);
-    EXPECT_EQ(stem, std::string("song7") + d.suffix) << d.difficulty;
+    EXPECT_EQ(GamePlay::PaPaGaming::ChartStem("song7", d.difficulty), std::string("song7") + d.suffix) << d.difficulty;
   }
   info->difficulty = 3;
   EXPECT_EQ(info->GetSelectedSongRow(), nullptr);
