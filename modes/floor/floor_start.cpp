@@ -161,7 +161,7 @@ void FloorStart::Leave() {
 
 void FloorStart::Update(int elapsedMs) {
   FloorStartImpl* w = GetWindow();
-  if (SongCatalog::GetInstance()->GetCurrentSong() != nullptr && w != nullptr && w->startReady && coverReady) {
+  if (GetSongRecord() != nullptr && w != nullptr && w->startReady && coverReady) {
     StartFloorPlay();
   }
   if (w) w->Update(elapsedMs);
@@ -169,11 +169,10 @@ void FloorStart::Update(int elapsedMs) {
 
 void FloorStart::StartFloorPlay() {
   if (!nodePlayable_) return;
-  SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
   ApplyNodeSong();
   game->playMode = kPlayFloor;
   replay = false;
-  StartPlay(*game, SelectedPlay(*game));
+  StartPlay(*game, SelectedPlay(*game, nodes[0].songId));
   HideLoading();
 }
 
@@ -184,7 +183,6 @@ SongRecord* FloorStart::GetSongRecord() const {
 }
 
 void FloorStart::ApplyNodeSong() {
-  SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
   SongChart* chart = SongChart::GetInstance();
   chart->keyMode = (nodeKey - 1) / 5;
   chart->difficulty = (nodeKey - 1) % 5;
@@ -222,7 +220,6 @@ bool FloorStart::CheckNode() {
     coverReady = false;
     LB_LOG("FloorStart::OnSongInited...SongId Not Find %d", nodes[0].songId);
     // The goal and the floor still show; no song name stands over them.
-    SongCatalog::GetInstance()->SetCurrentSong(nullptr);
     if (FloorStartImpl* w = GetWindow()) w->HideCover();
     ShowNodes();
     ShowMessageBox(Config()->GetTableText(TextId::kDownloadFailed), Config()->GetTableText(TextId::kPicturesNotDownloaded),
@@ -234,7 +231,6 @@ bool FloorStart::CheckNode() {
     coverReady = false;
     LB_LOG("FloorStart::OnSongInited...song %d's resource name is not one path component: no cover, no start",
            nodes[0].songId);
-    SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
     ApplyNodeSong();
     if (FloorStartImpl* w = GetWindow()) w->HideCover();
     ShowNodes();
@@ -246,7 +242,6 @@ bool FloorStart::CheckNode() {
 void FloorStart::OnSongInited() {
   nodePlayable_ = CheckNode();
   if (nodePlayable_) {
-    SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
     ApplyNodeSong();
     CheckSongCover();
     ShowNodes();
@@ -285,7 +280,7 @@ std::wstring FloorStart::GetNodeGoalText() const {
 // [SECTION] the cover
 
 void FloorStart::CheckSongCover() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = GetSongRecord();
   if (song == nullptr) return;
   const std::string& name = song->resName;
   // Names come from a downloaded table and become paths and addresses.
@@ -319,7 +314,7 @@ void FloorStart::OnFinish(const std::string& name) {
   if (w == nullptr || name != coverFileName) return;
   if (!w->ShowCover()) {
     OnCoverFailed("does not decode");
-    const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+    const SongRecord* song = GetSongRecord();
     if (song && lb::IsSafeComponent(song->resName)) RemoveFile(CoverPath(song->resName).c_str());
     return;
   }

@@ -172,7 +172,6 @@ TEST_F(GuildSongStartTest, TheRowSetsTheChartAndTheScreen) {
                {2, 2, 2, L"6KEY", TextId::kHard, L"Reach grade A"}};
   for (const auto& c : cases) {
     Open(c.row);
-    EXPECT_EQ(GamePlay::SongCatalog::GetInstance()->GetCurrentSong(), stage->song) << c.row;
     ASSERT_NE(stage->song, nullptr);
     EXPECT_EQ(stage->song->resName, "first_light");
     EXPECT_EQ(GamePlay::SongChart::GetInstance()->keyMode, c.keyMode) << c.row;
