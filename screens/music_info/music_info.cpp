@@ -212,13 +212,14 @@ void MusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     }
     if (song) {
       const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId);
-      if (game->playMode == kPlayRace) game->ChangeStage(StageId::kRankForRace);
-      else if (record && record->score >= 1) {
+      if (game->playMode == kPlayRace) {
+        game->ChangeStage(StageId::kRankForRace);
+      } else if (record && record->score >= 1) {
         CurrentRankOpen().songId = song->songId;
         game->ChangeStage(StageId::kRank);
-      }
-      else
+      } else {
         ShowMessageBox("", Config()->GetTableText(TextId::kNoRecordYet), Config()->GetTableText(TextId::kMessageOk));
+      }
     }
   } else if (s == btnStart) {
     OnStart();

@@ -122,7 +122,14 @@ void SelectSongStage::Update(int elapsedMs) {
   updated_ = true;
   if (!built_) Refresh(true);
   SelectSongUIImpl* w = GetWindow();
-  if (Catalog()->FindSong(chosenSongId_) == nullptr || w == nullptr || !w->IsStartSet()) return;
+  if (ChosenSong() != nullptr && w != nullptr && w->IsStartSet()) ShowChosenSong();
+}
+
+const SongRecord* SelectSongStage::ChosenSong() const {
+  return chosenSongId_ < 0 ? nullptr : Catalog()->FindSong(chosenSongId_);
+}
+
+void SelectSongStage::ShowChosenSong() {
   if (auto* info = dynamic_cast<MusicInfoStage*>(game->FindStage(StageId::kMusicInfo))) info->ShowSong(chosenSongId_);
   game->ChangeStage(StageId::kMusicInfo);
 }
@@ -326,10 +333,9 @@ void SelectSongStage::OnError(const std::string& name) {
 
 void SelectSongStage::OnFileError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId) return;
-  const SongRecord* chosen = Catalog()->FindSong(chosenSongId_);
+  const SongRecord* chosen = ChosenSong();
   if (chosen == nullptr || name != chosen->resName + ".png") return;
-  if (auto* info = dynamic_cast<MusicInfoStage*>(game->FindStage(StageId::kMusicInfo))) info->ShowSong(chosenSongId_);
-  game->ChangeStage(StageId::kMusicInfo);
+  ShowChosenSong();
   HideLoading();
 }
 

@@ -91,6 +91,9 @@ class SelectSongStage : public IStage {
 
  private:
   void HandleUnlockAnswer(const MessageRecord& record);
+  const SongRecord* ChosenSong() const;
+  // Hands the chosen song to the song information and changes to it.
+  void ShowChosenSong();
 
   std::vector<SongRecord*> rowSongs_;
   int32_t songType_ = 0;

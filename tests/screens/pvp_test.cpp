@@ -20,6 +20,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/subs_418_450.h"
@@ -606,6 +607,8 @@ TEST_F(PvpTest, BackFromTheSongSendsTheResultOnceAfterLateReportsAgain) {
   GamePlay::SetRequestSources(&sources);
   Wait(1);
   Deliver(Found(1, 80));
+  // The match's song as the stage starts it, without waiting for its cover.
+  GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game, state->SongId));
   state->MatchState = PvpStateStage::kPlaying;
   game->ChangeStage(StageId::kGame);
   play->reportTimedOut = true;

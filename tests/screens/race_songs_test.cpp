@@ -256,7 +256,7 @@ TEST_F(RaceSongs, AChosenSongStartsOnTheRaceChartOrItsOwn) {
     EXPECT_EQ(Chart()->keyMode, c.keyMode);
     EXPECT_EQ(Chart()->difficulty, c.difficulty);
     EXPECT_EQ(game->playMode, GamePlay::kPlayRace);
-    EXPECT_TRUE(Sounds().empty()) << "a row plays no sound";
+    EXPECT_EQ(Sounds(), (std::vector<int>{15})) << "a row plays no sound; the song information its music";
   }
   // A song without an entry goes on with the chart it had.
   Chart()->keyMode = 2;
