@@ -17,6 +17,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_song_start_stage.h"
 #include "guild/guild_song_start_ui.h"
@@ -221,6 +222,7 @@ TEST_F(GuildSongStartTest, AMissingCoverIsDownloadedOnceAndTheStartWaitsForIt) {
   stage->OnFinish("first_light.png");
   Tick(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the guild's song";
   EXPECT_EQ(game->playMode, GamePlay::kPlayGuildSong);
 }
 

@@ -535,6 +535,7 @@ TEST_F(PvpTest, LoadingWaitsFiveSecondsAndTheCoverAndGoesByTheRoomsSongKind) {
   EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
   Step(1000, 2);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the match's song";
   EXPECT_EQ(game->playMode, GamePlay::kPlayNormal);
   EXPECT_EQ(state->MatchState, PvpStateStage::kPlaying);
   EXPECT_TRUE(state->IsMatchRunning()) << "the play reads the room";
