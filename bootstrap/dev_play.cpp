@@ -135,7 +135,6 @@ void DevPlay::Begin() {
     exitCode_ = 3;
     return;
   }
-  catalog->SetCurrentSong(song);
   SongChart* chart = SongChart::GetInstance();
   chart->keyMode = request_.keys - 4;
   chart->difficulty = request_.difficulty;
@@ -148,7 +147,7 @@ void DevPlay::Begin() {
   }
   LB_LOG("lanebeat: --dev-play song %d, %d keys, difficulty %d, play mode %d", request_.songId, request_.keys,
          request_.difficulty, game_.playMode);
-  StartPlay(game_, SelectedPlay(game_));
+  StartPlay(game_, SelectedPlay(game_, song->songId));
 }
 
 void DevPlay::BeforeFrame(int32_t elapsedMs) {

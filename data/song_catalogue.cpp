@@ -224,8 +224,7 @@ int32_t SongCatalog::GetSongLevelByKey(const SongRecord* record, int32_t key) co
   return record->levels[m][d];
 }
 
-int32_t SongCatalog::GetSongArtists() const {
-  const SongRecord* r = GetCurrentSong();
+int32_t SongCatalog::GetSongArtists(const SongRecord* r) const {
   int32_t m = 0, d = 0;
   if (!r || !SelectedChart(m, d)) return 0;
   size_t want = static_cast<size_t>(m * 3 + d);

@@ -173,9 +173,9 @@ class SongCatalog {
   int32_t GetSongLevel(const SongRecord* record) const;
   // key = key mode x 5 + difficulty + 1.
   int32_t GetSongLevelByKey(const SongRecord* record, int32_t key) const;
-  // The current song's chart value for the selected key mode and
-  // difficulty; 0 when there is none.
-  int32_t GetSongArtists() const;
+  // The song's chart value for the selected key mode and difficulty; 0
+  // when there is none.
+  int32_t GetSongArtists(const SongRecord* record) const;
   void GetLevelCost(const SongRecord* record, int32_t& cost, int32_t& kind) const;
   // The shop's price of a song: its price, currency kind (0 not for sale)
   // and second price; all 0 for none.

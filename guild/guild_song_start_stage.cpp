@@ -147,7 +147,6 @@ void GuildSongStartStage::OnSongInited() {
     ShowOkAlert("OnSongInited:", text);
     return;
   }
-  catalog->SetCurrentSong(song);
   SongChart* chart = SongChart::GetInstance();
   chart->keyMode = row->f12 - 1;
   chart->difficulty = row->f8 - 1;
@@ -251,9 +250,7 @@ void GuildSongStartStage::OnSongRanks(const MessageRecord& record) {
 
 void GuildSongStartStage::Update(int elapsedMs) {
   if (screen_) screen_->Tick(elapsedMs);
-  if (SongCatalog::GetInstance()->GetCurrentSong() != nullptr && screen_ != nullptr && screen_->startConfirmed &&
-      coverReady)
-    StartGame();
+  if (song != nullptr && screen_ != nullptr && screen_->startConfirmed && coverReady) StartGame();
 }
 
 bool GuildSongStartStage::CanStart() const { return PlayableRow() != nullptr && song != nullptr; }
@@ -261,13 +258,12 @@ bool GuildSongStartStage::CanStart() const { return PlayableRow() != nullptr && 
 void GuildSongStartStage::StartGame() {
   const GuildSongRow* playable = PlayableRow();
   if (playable == nullptr || song == nullptr) return;
-  SongCatalog::GetInstance()->SetCurrentSong(song);
   SongChart* chart = SongChart::GetInstance();
   chart->keyMode = playable->f12 - 1;
   chart->difficulty = playable->f8 - 1;
   game->playMode = kPlayGuildSong;
   if (screen_) screen_->unitSpent = false;
-  StartPlay(*game, SelectedPlay(*game));
+  StartPlay(*game, SelectedPlay(*game, song->songId));
   HideLoading();
 }
 

@@ -138,11 +138,13 @@ void GuildSongStartUIImpl::OpenGoldExchange() { GamePlay::TopUp().OpenBuyGold(go
 void GuildSongStartUIImpl::ShowSongInfo(int32_t keyMode, int32_t difficulty) {
   const GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance();
   ScreenKit::ShowSongCard({ConditionTxt, Label10, Label11, SongName, ArtistName},
-                          stage ? stage->GetTargetText() : std::wstring(), keyMode, difficulty, true);
+                          stage ? stage->GetTargetText() : std::wstring(), stage ? stage->song : nullptr, keyMode,
+                          difficulty, true);
 }
 
 void GuildSongStartUIImpl::ShowCover() {
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  const GamePlay::GuildSongStartStage* stage = GamePlay::GuildSongStartStage::GetInstance();
+  const GamePlay::SongRecord* song = stage ? stage->song : nullptr;
   if (song == nullptr) return;
   SongFiles::ShowPicture(SongPic, song->resName, SongFiles::kCover,
                          {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "GuildSongStartUIImpl::ShowCover"});

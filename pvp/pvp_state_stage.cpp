@@ -163,7 +163,7 @@ void PvpStateStage::Update(int elapsedMs) {
         StartPaPaPlay(*game, PaPaPlayOf(SongId, SongDifficulty, kStageId));
       } else {
         game->playMode = kPlayNormal;
-        StartPlay(*game, SelectedPlay(*game));
+        StartPlay(*game, SelectedPlay(*game, SongId));
       }
       return;
     }
@@ -395,7 +395,6 @@ bool PvpStateStage::SelectMatchSong(const RoomRow& row) {
       EndMatchWithError("the difficulty names no key mode and level");
       return false;
     }
-    SongCatalog::GetInstance()->SetCurrentSong(song);
     SetCurrentGameKind(kGameKeyMode);
     SongChart* chart = SongChart::GetInstance();
     chart->keyMode = (SongDifficulty - 1) / 5;
@@ -413,10 +412,16 @@ std::string PvpStateStage::CoverName(const RoomRow& row) const {
     return papa ? papa->resName.str() : std::string();
   }
   if (row.songKind == kGameKeyMode) {
-    const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+    const SongRecord* song = KeyModeSong();
     return song ? song->resName : std::string();
   }
   return {};
+}
+
+const SongRecord* PvpStateStage::KeyModeSong() const {
+  const RoomRow* row = FindRoomRow();
+  if (row == nullptr || row->songKind != kGameKeyMode) return nullptr;
+  return SongCatalog::GetInstance()->FindSong(SongId);
 }
 
 bool PvpStateStage::IsSongCoverReady() {

@@ -25,6 +25,8 @@ class PvpStateUIImpl;
 
 namespace GamePlay {
 
+struct SongRecord;
+
 struct RoomRow;
 
 class PvpStateStage : public IStage, public VersusMatchView {
@@ -95,6 +97,9 @@ class PvpStateStage : public IStage, public VersusMatchView {
   int32_t MatchElapsed = 0;
   uint8_t CoverReady = 0;
   uint8_t BackFromGame = 0;
+  // The key-mode match's song in the catalogue; null for a PaPa match or
+  // once the catalogue no longer has it.
+  const SongRecord* KeyModeSong() const;
 
  private:
   void OnEntryAnswer(const MessageRecord& record);
@@ -105,8 +110,8 @@ class PvpStateStage : public IStage, public VersusMatchView {
   void OnResultTimeout();
   // The song was played and its result is awaited on this stage.
   bool AwaitsResult() const { return MatchState == kPlaying && BackFromGame != 0; }
-  // The match's song becomes the selection; false (the match ended) when
-  // the room or its song cannot be found.
+  // The match's song and its chart become the selection; false (the match
+  // ended) when the room or its song cannot be found.
   bool SelectMatchSong(const RoomRow& row);
   // The song's resource name for the cover: the PaPa row's or the
   // catalogue song's; empty when there is none.

@@ -450,7 +450,7 @@ void PvpStateUIImpl::ShowSongPanel(bool visible, const RoomRow& row) {
     for (MYUI::Control* c : {static_cast<MYUI::Control*>(mpicDifficultyBG), static_cast<MYUI::Control*>(lblDifficulty),
                              static_cast<MYUI::Control*>(picLevelBG), static_cast<MYUI::Control*>(mpicLevel)})
       Vis(c, false);
-    const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+    const GamePlay::SongRecord* song = Stage() ? Stage()->KeyModeSong() : nullptr;
     if (song == nullptr) return;
     name = Utf8ToWString(song->name);
     artist = song->artist;
@@ -472,7 +472,7 @@ void PvpStateUIImpl::ShowCover() {
   if (const PapaSongRow* papa = GamePlay::CurrentGameKind() == GamePlay::kGamePaPa ? GamePlay::SelectedPaPaSongRow()
                                                                                    : nullptr) {
     name = papa->resName.str();
-  } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
+  } else if (const GamePlay::SongRecord* song = Stage() ? Stage()->KeyModeSong() : nullptr) {
     name = song->resName;
   }
   if (name.empty()) return;

@@ -128,7 +128,7 @@ void RankStage::Update(int elapsedMs) {
   if (IsPaPaSong()) {
     if (SongSelection().TryEnterPaPaLoading()) replay_ = false;
   } else if (auto* loading = dynamic_cast<LoadingStage*>(game->FindStage(StageId::kLoading))) {
-    if (loading->LoadCoverForRank()) replay_ = false;
+    if (loading->LoadCoverForRank(CurrentRankOpen().songId)) replay_ = false;
   }
 }
 

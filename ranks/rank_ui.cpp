@@ -275,7 +275,7 @@ void RankUIImpl::Setup() {
     mpicLevel->SetState(static_cast<uint32_t>(std::max(row->level - 1, 0)));
   } else {
     ShowAll({mpicDifficultyBG, lblDifficulty, picLevelBG, mpicLevel}, false);
-    const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+    const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->FindSong(GamePlay::CurrentRankOpen().songId);
     if (song == nullptr) return;
     songName = song->wideName;
     artist = song->artist;

@@ -134,10 +134,8 @@ void BuySongBagImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   const int32_t songId = GamePlay::SongPackageList::GetSongIdByControl(pack_, s);
   if (songId == 0) return;
   if (const SongRecord* song = Catalog()->FindSong(songId)) {
-    GamePlay::SongChart::GetInstance();
-    Catalog()->SetCurrentSong(song);
     if (GamePlay::Game* game = GamePlay::Game::GetInstance()) game->playMode = GamePlay::kPlayTrial;
-    if (GamePlay::ShoppingStage* shop = GamePlay::ShoppingStage::GetInstance()) shop->SetTrialPending();
+    if (GamePlay::ShoppingStage* shop = GamePlay::ShoppingStage::GetInstance()) shop->SetTrialPending(song->songId);
   }
   ScreenKit::PlayButtonSound();
 }

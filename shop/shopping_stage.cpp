@@ -188,13 +188,13 @@ void ShoppingStage::OnFileError(const std::string& fileName) {
     trialPending_ = false;
     window_->CloseSongBag();
     HideLoading();
-    if (game != nullptr) StartPlay(*game, SelectedPlay(*game));
+    if (game != nullptr) StartPlay(*game, SelectedPlay(*game, trialSongId_));
     return;
   }
 }
 
 void ShoppingStage::StartTrialWhenCoverReady() {
-  const SongRecord* song = Catalog()->GetCurrentSong();
+  const SongRecord* song = trialSongId_ < 0 ? nullptr : Catalog()->FindSong(trialSongId_);
   if (song == nullptr) return;
   const std::string& key = song->resName;
   if (!lb::IsSafeComponent(key)) {
@@ -211,7 +211,7 @@ void ShoppingStage::StartTrialWhenCoverReady() {
   trialPending_ = false;
   if (window_ != nullptr) window_->CloseSongBag();
   HideLoading();
-  if (game != nullptr) StartPlay(*game, SelectedPlay(*game));
+  if (game != nullptr) StartPlay(*game, SelectedPlay(*game, trialSongId_));
 }
 
 void ShoppingStage::Update(int elapsedMs) {

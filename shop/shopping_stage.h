@@ -45,11 +45,15 @@ class ShoppingStage : public IStage {
   void RequestMoreSongs();
   void DownloadSongTitle(const std::string& key);
   void DownloadSongPackTitle(const std::string& key);
-  // The pack popup's trial button chose the catalogue's current song: the
-  // shop loads it once its cover is on disk.
-  void SetTrialPending() { trialPending_ = true; }
+  // The pack popup's trial button chose the song `songId`: the shop loads
+  // it once its cover is on disk.
+  void SetTrialPending(int32_t songId) {
+    trialSongId_ = songId;
+    trialPending_ = true;
+  }
 
   bool TrialPending() const { return trialPending_; }
+  int32_t TrialSongId() const { return trialSongId_; }
   int32_t NextSongIndex() const { return nextSongIndex_; }
   bool SongBatchPending() const { return songBatchPending_; }
   // The window the stage feeds (tests put a double here before entering);
@@ -63,6 +67,7 @@ class ShoppingStage : public IStage {
 
   bool coverDownloadStarted_ = false;
   bool trialPending_ = false;
+  int32_t trialSongId_ = -1;
   ShoppingWindow* window_ = nullptr;
   bool songBatchPending_ = false;
   int32_t nextSongIndex_ = -1;

@@ -20,6 +20,7 @@ PlayIntent& Started() {
 
 void StartPlay(Game& game, const PlayIntent& play) {
   Started() = play;
+  ShareChosenSong(play.songId);
   LB_LOG("StartPlay...song %d, key mode %d, difficulty %d, mode %d, from stage %d", play.songId, play.keyMode,
          play.difficulty, play.mode, play.fromStage);
   game.playMode = play.mode;
@@ -28,16 +29,18 @@ void StartPlay(Game& game, const PlayIntent& play) {
 
 const PlayIntent& StartedPlay() { return Started(); }
 
-PlayIntent SelectedPlay(const Game& game) {
+PlayIntent SelectedPlay(const Game& game, int32_t songId) {
   const SongChart* chart = SongChart::GetInstance();
   PlayIntent play;
-  play.songId = SongCatalog::GetInstance()->GetCurrentSongId();
+  play.songId = songId;
   play.keyMode = chart->keyMode;
   play.difficulty = chart->difficulty;
   play.mode = game.playMode;
   play.fromStage = game.GetCurrentStageId();
   return play;
 }
+
+void ShareChosenSong(int32_t songId) { SongCatalog::GetInstance()->SetCurrentSongId(songId); }
 
 void ForgetStartedPlay() { Started() = PlayIntent{}; }
 

@@ -6,6 +6,8 @@
 // and finds the one it had.
 #pragma once
 
+#include <cstdint>
+
 #include "data/play_intent.h"
 
 namespace GamePlay {
@@ -20,11 +22,17 @@ void StartPlay(Game& game, const PlayIntent& play);
 // The play last started; no song before the first start.
 const PlayIntent& StartedPlay();
 
-// The play the song selections hold now: the catalogue's current song, the
-// chart's lanes and difficulty and the game's play mode, started from the
-// current stage. The start screens that choose through those make their
-// intent with it.
-PlayIntent SelectedPlay(const Game& game);
+// A play of the song `songId` (the start screen's own choice) on the lanes
+// and difficulty the chart holds now, in the game's play mode, started from
+// the current stage. Playing the same song again passes the started play's
+// song.
+PlayIntent SelectedPlay(const Game& game, int32_t songId);
+
+// The screens that still look the chosen song up in the catalogue (the rank
+// pages, the race best, the play's requests and result screens) find it
+// there while they have no other way to it. A start and every hand-over of
+// a chosen song from one screen to the next go through here.
+void ShareChosenSong(int32_t songId);
 
 // Tests begin without a started play.
 void ForgetStartedPlay();

@@ -19,7 +19,7 @@ struct RankOpenContext {
 
   int32_t callerStage = kNoCaller;
   int32_t tab = 0;       // the message stage's tab the message was picked on (caller 14)
-  int32_t songId = 0;    // callers 14 and 39
+  int32_t songId = 0;    // the key-mode song shown; caller 39: the PaPa song
   int32_t chartKey = 0;  // key mode x 5 + difficulty + 1; caller 39: the PaPa difficulty
   char playerKey[64] = {};  // the other player's open id (callers 14 and 39)
   MsgBoxEntryInfo entry;    // the picked message (caller 14); readers use its sender's name

@@ -374,7 +374,7 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
                        TextA(TextId::kConfirmCancel));
       game->ChangeStage(RulesOf(mode).startStage);
     } else {
-      StartPlay(*game, SelectedPlay(*game));
+      StartPlay(*game, SelectedPlay(*game, StartedPlay().songId));
     }
   } else if (s == Button2) {
     SoundManager::GetInstance()->PlaySound(kButtonSound);
@@ -398,6 +398,7 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
       game->ChangeStage(StageId::kRankForRace);
     } else {
       CurrentRankOpen().callerStage = StageId::kSummarize;
+      CurrentRankOpen().songId = StartedPlay().songId;
       game->ChangeStage(StageId::kRank);
     }
   }

@@ -163,7 +163,7 @@ void FloorStart::Leave() {
 
 void FloorStart::Update(int elapsedMs) {
   FloorStartImpl* w = GetWindow();
-  if (SongCatalog::GetInstance()->GetCurrentSong() != nullptr && w != nullptr && w->startReady && coverReady) {
+  if (GetSongRecord() != nullptr && w != nullptr && w->startReady && coverReady) {
     StartFloorPlay();
   }
   if (w) w->Update(elapsedMs);
@@ -171,11 +171,10 @@ void FloorStart::Update(int elapsedMs) {
 
 void FloorStart::StartFloorPlay() {
   if (!nodePlayable_) return;
-  SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
   ApplyNodeSong();
   game->playMode = kPlayFloor;
   replay = false;
-  StartPlay(*game, SelectedPlay(*game));
+  StartPlay(*game, SelectedPlay(*game, nodes[0].songId));
   HideLoading();
 }
 
@@ -186,7 +185,6 @@ SongRecord* FloorStart::GetSongRecord() const {
 }
 
 void FloorStart::ApplyNodeSong() {
-  SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
   SongChart* chart = SongChart::GetInstance();
   chart->keyMode = (nodeKey - 1) / 5;
   chart->difficulty = (nodeKey - 1) % 5;
@@ -224,7 +222,6 @@ bool FloorStart::CheckNode() {
     coverReady = false;
     LB_LOG("FloorStart::OnSongInited...SongId Not Find %d", nodes[0].songId);
     // The goal and the floor still show; no song name stands over them.
-    SongCatalog::GetInstance()->SetCurrentSong(nullptr);
     if (FloorStartImpl* w = GetWindow()) w->HideCover();
     ShowNodes();
     ShowMessageBox(Config()->GetTableText(TextId::kDownloadFailed), Config()->GetTableText(TextId::kPicturesNotDownloaded),
@@ -236,7 +233,6 @@ bool FloorStart::CheckNode() {
     coverReady = false;
     LB_LOG("FloorStart::OnSongInited...song %d's resource name is not one path component: no cover, no start",
            nodes[0].songId);
-    SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
     ApplyNodeSong();
     if (FloorStartImpl* w = GetWindow()) w->HideCover();
     ShowNodes();
@@ -248,7 +244,6 @@ bool FloorStart::CheckNode() {
 void FloorStart::OnSongInited() {
   nodePlayable_ = CheckNode();
   if (nodePlayable_) {
-    SongCatalog::GetInstance()->SetCurrentSong(GetSongRecord());
     ApplyNodeSong();
     CheckSongCover();
     ShowNodes();
@@ -287,7 +282,7 @@ std::wstring FloorStart::GetNodeGoalText() const {
 // [SECTION] the cover
 
 void FloorStart::CheckSongCover() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = GetSongRecord();
   if (song == nullptr) return;
   const std::string& name = song->resName;
   // Names come from a downloaded table and become paths and addresses.
@@ -321,7 +316,7 @@ void FloorStart::OnFinish(const std::string& name) {
   if (w == nullptr || name != coverFileName) return;
   if (!w->ShowCover()) {
     OnCoverFailed("does not decode");
-    const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+    const SongRecord* song = GetSongRecord();
     if (song && lb::IsSafeComponent(song->resName)) RemoveFile(CoverPath(song->resName).c_str());
     return;
   }

@@ -69,8 +69,8 @@ class FloorStart : public IStage, public FloorPlayView, public LockingStart {
   void CheckSongCover();
   void ShowNodes();
   void ApplyNodeStyle();
-  // The node's song, key mode and difficulty as the chart's: the floor
-  // result's retry repeats the floor with them.
+  // The node's key mode and difficulty as the chart's: the floor result's
+  // retry repeats the node's song with them.
   void ApplyNodeSong();
   // The first node's goal as text; empty without its floor-node row.
   std::wstring GetNodeGoalText() const;

@@ -192,7 +192,7 @@ void FloorStartImpl::ShowNodeInfo() {
     Label11->SetText(d >= 0 && d <= 2 ? Config()->GetTableTextW(kTextDifficulty[d]) : keys);
     Label11->SetVisible(true);
   }
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = stage ? stage->GetSongRecord() : nullptr;
   TextUtil* util = TextUtil::GetInstance();
   if (SongName) util->FitWText(SongName, song ? song->wideName : std::wstring(), kNameWidth);
   if (ArtistName) util->FitWTextToBox(ArtistName, song ? song->artist : std::wstring());
@@ -235,7 +235,8 @@ void FloorStartImpl::ShowStyle(int32_t style) {
 }
 
 bool FloorStartImpl::ShowCover() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const FloorStart* stage = Stage();
+  const SongRecord* song = stage ? stage->GetSongRecord() : nullptr;
   if (song == nullptr) return false;
   // Without the control, whether the cover is stored.
   if (SongPic == nullptr)

@@ -395,7 +395,7 @@ void FloorSum::OnEvent(int eventId) {
       floor->ApplyNodeSong();
       floor->replay = true;
     }
-  StartPlay(*game, SelectedPlay(*game));
+  StartPlay(*game, SelectedPlay(*game, StartedPlay().songId));
 }
 
 // [SECTION] Time-outs and reconnecting

@@ -531,7 +531,7 @@ void FloorSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (s == RetryBtn) {
     ScreenKit::PlayButtonSound();
     if (GamePlay::Energy().GetEnergyCount() > 0) {
-      StartPlay(*game, SelectedPlay(*game));
+      StartPlay(*game, SelectedPlay(*game, GamePlay::StartedPlay().songId));
       return;
     }
     ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),

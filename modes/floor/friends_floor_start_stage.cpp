@@ -151,7 +151,6 @@ void FriendsFloorStartStage::OnSongInited() {
     HideLoading();
     return;
   }
-  catalog->SetCurrentSong(song);
   floorNumber = row->FloorNumber();
   rankRenewal = row->rankRenewal != 0;
   SongChart* chart = SongChart::GetInstance();
@@ -269,19 +268,18 @@ void FriendsFloorStartStage::OnFriendRanks(const MessageRecord& record) {
 void FriendsFloorStartStage::Update(int elapsedMs) {
   FriendsFloorStartUIImpl* w = GetWindow();
   if (w) w->Update(elapsedMs);
-  if (SongCatalog::GetInstance()->GetCurrentSong() != nullptr && w != nullptr && w->startDone && coverReady)
+  if (song != nullptr && w != nullptr && w->startDone && coverReady)
     StartGame();
 }
 
 void FriendsFloorStartStage::StartGame() {
   const MapRow* row = PlayableStepRow();
   if (row == nullptr || song == nullptr) return;
-  SongCatalog::GetInstance()->SetCurrentSong(song);
   SongChart* chart = SongChart::GetInstance();
   chart->keyMode = row->keyMode - 1;
   chart->difficulty = row->difficulty - 1;
   game->playMode = kPlayFriendsFloor;
-  StartPlay(*game, SelectedPlay(*game));
+  StartPlay(*game, SelectedPlay(*game, song->songId));
   HideLoading();
 }
 

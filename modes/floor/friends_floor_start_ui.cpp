@@ -143,7 +143,8 @@ void FriendsFloorStartUIImpl::OpenBuyGold(int32_t tab) { GamePlay::TopUp().OpenB
 void FriendsFloorStartUIImpl::SetSongInfo(int32_t keyMode, int32_t difficulty) {
   const GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance();
   ScreenKit::ShowSongCard({ConditionTxt, Label10, Label11, SongName, ArtistName},
-                          stage ? stage->GetConditionText() : std::wstring(), keyMode, difficulty, false);
+                          stage ? stage->GetConditionText() : std::wstring(), stage ? stage->song : nullptr, keyMode,
+                          difficulty, false);
 }
 
 void FriendsFloorStartUIImpl::SetFloorInfo(int32_t floor, bool renewal) {
@@ -154,7 +155,8 @@ void FriendsFloorStartUIImpl::SetFloorInfo(int32_t floor, bool renewal) {
 }
 
 void FriendsFloorStartUIImpl::SetSongCover() {
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  const GamePlay::FriendsFloorStartStage* stage = GamePlay::FriendsFloorStartStage::GetInstance();
+  const GamePlay::SongRecord* song = stage ? stage->song : nullptr;
   if (song == nullptr) return;
   SongFiles::ShowPicture(SongPic, song->resName, SongFiles::kCover,
                          {.visibility = SongFiles::ShowOptions::kShowWhenShown,

@@ -12,6 +12,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "modes/race/race_music_list_ui.h"
+#include "modes/race/rank_for_race_stage.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
@@ -20,6 +21,7 @@
 #include "platform/paths.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/server_error.h"
+#include "screens/music_info/music_info_stage.h"
 
 namespace GamePlay {
 
@@ -69,13 +71,15 @@ void RaceMusicListStage::Update(int) {
   ready_ = true;
   if (!requestSent_) RequestRaceSongs();
   if (moreRows_ && listReceived_) BuildSongList();
-  const SongRecord* song = Catalog()->GetCurrentSong();
+  const SongRecord* song = chosenSongId_ < 0 ? nullptr : Catalog()->FindSong(chosenSongId_);
   if (song == nullptr) return;
   if (const int32_t key = GetRaceLevelKey(song); key > 0) {
     SongChart* chart = SongChart::GetInstance();
     chart->keyMode = (key - 1) / 5;
     chart->difficulty = (key - 1) % 5;
   }
+  if (auto* rank = dynamic_cast<RankForRaceStage*>(game->FindStage(StageId::kRankForRace))) rank->ShowSong(song->songId);
+  if (auto* info = dynamic_cast<MusicInfoStage*>(game->FindStage(StageId::kMusicInfo))) info->ShowSong(song->songId);
   game->ChangeStage(StageId::kMusicInfo);
 }
 
@@ -85,7 +89,7 @@ void RaceMusicListStage::RequestRaceSongs() {
   MessageManager::GetInstance()->SendGALA2013GetSong(game->raceId);
   requestSent_ = true;
   DownloadManager::GetInstance()->CancelAll();
-  Catalog()->SetCurrentSong(nullptr);
+  chosenSongId_ = -1;
   requestStarted_ = true;
   cursor_ = Catalog()->GetSongCount() - 1;
   BuildSongList();

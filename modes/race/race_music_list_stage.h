@@ -3,7 +3,8 @@
 // (319) lists each race song that the catalogue holds and marks as a race
 // song, newest in the catalogue first, and fetches missing title pictures.
 // A chosen song goes on to the song information (15) with the key mode and
-// difficulty that the race names for it.
+// difficulty that the race names for it, and becomes the race ranking's
+// (23) song.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,9 @@ class RaceMusicListStage : public IStage {
   // for a song the race does not name.
   int32_t GetRaceLevelKey(const SongRecord* song) const;
   void RequestMoreRows();
+  // The row the screen chose, started on the next frame; -1 while none is.
+  void ChooseSong(int32_t songId) { chosenSongId_ = songId; }
+  int32_t ChosenSongId() const { return chosenSongId_; }
 
   bool IsReady() const { return ready_; }
   const std::vector<RaceSong>& RaceSongs() const { return raceSongs_; }
@@ -65,6 +69,7 @@ class RaceMusicListStage : public IStage {
   bool moreRows_ = false;
   bool requestSent_ = false;
   bool ready_ = false;
+  int32_t chosenSongId_ = -1;
 };
 
 }  // namespace GamePlay

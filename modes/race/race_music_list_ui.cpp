@@ -160,7 +160,7 @@ void RaceMusicListUIImpl::AddSongRow(SongRecord* song, int32_t index) {
   song->listItem = row;
   song->listControl = button;
   SetShown(button, true);
-  if (Catalog()->GetCurrentSong() == song) list->SetScrollY(index > 0 ? (index - 1) * kRowHeight : 0);
+  if (stage && stage->ChosenSongId() == song->songId) list->SetScrollY(index > 0 ? (index - 1) * kRowHeight : 0);
 
   if (auto* name = MYUI::ControlAs<MYUI::Label>(Part(row, "SongNameTxt"))) {
     name->SetVisible(true);
@@ -276,7 +276,7 @@ void RaceMusicListUIImpl::OnClick(MYUI::UIEventArgs* args) {
     if (MYUI::Control* button = Part(row, "SelectBtn")) button->SetEnabled(false);
     selectedRow_ = row;
   }
-  Catalog()->SetCurrentSong(song);
+  if (stage) stage->ChooseSong(song->songId);
 }
 
 void RaceMusicListUIImpl::OnScrollY(MYUI::UIEventArgs* args) {

@@ -41,11 +41,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-const SongRecord* CurrentSong() {
-  SongCatalog* catalog = SongCatalog::GetInstance();
-  return catalog ? catalog->GetCurrentSong() : nullptr;
-}
-
 }  // namespace
 
 // [SECTION] construction
@@ -234,8 +229,13 @@ void RankForRaceStage::FetchHead(const std::string& openId, const std::string& a
                                              kHeadQueue, kHeadAttempts, kHeadSize, kHeadSize);
 }
 
+const SongRecord* RankForRaceStage::Song() const {
+  SongCatalog* catalog = SongCatalog::GetInstance();
+  return catalog && songId_ >= 0 ? catalog->FindSong(songId_) : nullptr;
+}
+
 void RankForRaceStage::FetchSongTitle() {
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = Song();
   if (song == nullptr) return;
   DownloadFile::SongCoverThumb title;
   title.SetName(song->resName);
@@ -244,7 +244,7 @@ void RankForRaceStage::FetchSongTitle() {
 }
 
 void RankForRaceStage::OnFinish(const std::string& name) {
-  if (!EndsWith(name, kTitleSuffix) || CurrentSong() == nullptr) return;
+  if (!EndsWith(name, kTitleSuffix) || Song() == nullptr) return;
   if (RankForRaceUIImpl* screen = Screen()) screen->ShowSongTitle();
 }
 

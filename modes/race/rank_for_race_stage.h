@@ -1,7 +1,7 @@
 // The race ranking (stage 23): one division's ranking, asked for in pages
 // of 25 with the common rank request (111, tab 4) as the list is scrolled,
 // until 100 entries are held; the player's own rank, the players' heads and
-// the current song's title picture. Races with two sign-up options switch
+// the race song's title picture. Races with two sign-up options switch
 // between the two ranking kinds; division-popup races may look at another
 // division's ranking.
 #pragma once
@@ -16,6 +16,8 @@
 class RankForRaceUIImpl;
 
 namespace GamePlay {
+
+struct SongRecord;
 
 class RankForRaceStage : public IStage {
  public:
@@ -34,6 +36,15 @@ class RankForRaceStage : public IStage {
   int GetStageId() override { return kStageId; }
   void HanderMessage(const MessageRecord* record) override;
   void OnFinish(const std::string& name) override;
+
+  // The race song whose ranks and title the screen shows, handed over by
+  // the race's song list when it goes on with a chosen song; the stage
+  // keeps it for every later visit of the race.
+  void ShowSong(int32_t songId) { songId_ = songId; }
+  int32_t SongId() const { return songId_; }
+  // The song's record; null before a song is handed over or once the
+  // catalogue no longer has it.
+  const SongRecord* Song() const;
 
   void RequestPage();
   void SelectDivision(int32_t tab, int32_t kind, int32_t division);
@@ -66,6 +77,7 @@ class RankForRaceStage : public IStage {
 
   std::vector<RankPlayerInfo> caches_[kTabs];
   int32_t requested_[kTabs];
+  int32_t songId_ = -1;
 };
 
 }  // namespace GamePlay

@@ -242,7 +242,7 @@ void RankForRaceUIImpl::ShowDivisionTitle(int32_t raceKey) {
 }
 
 void RankForRaceUIImpl::ShowSongTitle() {
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  const GamePlay::SongRecord* song = stage ? stage->Song() : nullptr;
   if (song == nullptr) return;
   SongFiles::ShowPicture(Picture3, song->resName, SongFiles::kTitle, {.who = "RankForRaceUIImpl::ShowSongTitle"});
 }

@@ -110,9 +110,7 @@ void SurviveBeginStage::OnEventParam(int eventId, int param) {
 
 void SurviveBeginStage::Update(int elapsedMs) {
   if (window_) window_->Update(elapsedMs);
-  if (SongCatalog::GetInstance()->GetCurrentSong() != nullptr && window_ != nullptr && window_->IsStartDone() &&
-      coverReady_)
-    StartGame();
+  if (GetSong() != nullptr && window_ != nullptr && window_->IsStartDone() && coverReady_) StartGame();
 }
 
 void SurviveBeginStage::RequestRankPage(int32_t start) {
@@ -123,14 +121,13 @@ void SurviveBeginStage::RequestRankPage(int32_t start) {
 void SurviveBeginStage::StartGame() {
   const SongRecord* song = GetSong();
   if (song == nullptr) return;
-  SongCatalog::GetInstance()->SetCurrentSong(song);
   SongChart* chart = SongChart::GetInstance();
   // A code of 0 names nothing: the lowest chart rather than a negative one.
   const int32_t key = difficultyCode_ == 0 ? 0 : difficultyCode_ - 1;
   chart->keyMode = key / 5;
   chart->difficulty = key % 5;
   game->playMode = kPlaySurvival;
-  StartPlay(*game, SelectedPlay(*game));
+  StartPlay(*game, SelectedPlay(*game, song->songId));
   HideLoading();
 }
 
@@ -149,14 +146,13 @@ void SurviveBeginStage::OnSongInited() {
            song->songId);
   } else {
     nameSafe_ = true;
-    SongCatalog::GetInstance()->SetCurrentSong(song);
     CheckSongPictures();
   }
   HideLoading();
 }
 
 void SurviveBeginStage::CheckSongPictures() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = GetSong();
   if (song == nullptr || !lb::IsSafeComponent(song->resName)) return;
   const std::string& name = song->resName;
   if (lb::IsRegularFile(CoverPath(name))) {

@@ -46,8 +46,8 @@ void CloseSongStart(MYUI::Window* buyGold, GamePlay::GameBoard*& energyBoard) {
   }
 }
 
-void ShowSongCard(const SongCard& card, const std::wstring& goal, int32_t keyMode, int32_t difficulty,
-                  bool clearUnknown) {
+void ShowSongCard(const SongCard& card, const std::wstring& goal, const GamePlay::SongRecord* song, int32_t keyMode,
+                  int32_t difficulty, bool clearUnknown) {
   if (card.goal) card.goal->SetText(goal);
   const bool keysKnown = keyMode >= 0 && keyMode <= 2;
   if (card.keys && (keysKnown || clearUnknown)) card.keys->SetText(keysKnown ? kKeys[keyMode] : L"");
@@ -56,7 +56,6 @@ void ShowSongCard(const SongCard& card, const std::wstring& goal, int32_t keyMod
   } else if (card.difficulty && clearUnknown) {
     card.difficulty->SetText(L"");
   }
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
   TextUtil* util = TextUtil::GetInstance();
   if (card.name) util->FitWText(card.name, song ? song->wideName : std::wstring(), kNameWidth);
   if (card.artist) util->FitWTextToBox(card.artist, song ? song->artist : std::wstring());

@@ -11,6 +11,7 @@
 
 namespace GamePlay {
 class GameBoard;
+struct SongRecord;
 }
 namespace MYUI {
 class Label;
@@ -41,11 +42,11 @@ struct SongCard {
   MYUI::Label* name = nullptr;
   MYUI::Label* artist = nullptr;
 };
-// The current song's card: the goal, the key mode ("4KEY".."6KEY"), the
-// difficulty, the name fitted to its width and the artist. A key mode or
-// difficulty out of range clears its label when `clearUnknown`, else
-// leaves it as it was.
-void ShowSongCard(const SongCard& card, const std::wstring& goal, int32_t keyMode, int32_t difficulty,
-                  bool clearUnknown);
+// The card of the song the start screen plays: the goal, the key mode
+// ("4KEY".."6KEY"), the difficulty, the name fitted to its width and the
+// artist (both empty without a song). A key mode or difficulty out of range
+// clears its label when `clearUnknown`, else leaves it as it was.
+void ShowSongCard(const SongCard& card, const std::wstring& goal, const GamePlay::SongRecord* song, int32_t keyMode,
+                  int32_t difficulty, bool clearUnknown);
 
 }  // namespace ScreenKit

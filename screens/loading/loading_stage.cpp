@@ -508,14 +508,15 @@ bool LoadingStage::EndCoverRequest() {
 }
 
 void LoadingStage::StartRankPlay() {
-  PlayIntent rankPlay = SelectedPlay(*game);
+  PlayIntent rankPlay = SelectedPlay(*game, rankSongId);
   rankPlay.mode = kPlayNormal;
   GamePlay::StartPlay(*game, rankPlay);
 }
 
-bool LoadingStage::LoadCoverForRank() {
-  const SongRecord* song = UsableSong(SelectedPlay(*game).songId);
+bool LoadingStage::LoadCoverForRank(int32_t songId) {
+  const SongRecord* song = UsableSong(songId);
   if (!song) return false;
+  rankSongId = songId;
   const std::string cover = song->resName + ".png";
   if (lb::IsRegularFile(SongDir(song->resName) + cover)) {
     coverRequested = false;

@@ -73,10 +73,10 @@ class LoadingStage : public IStage {
   void OnFileError(const std::string& name) override;
   void OnProgress(const std::string& name, int percent) override;
 
-  // Called every frame by the rank stage while it waits to play the
-  // current song: true once the song's cover is in the caches folder and
-  // the loading has begun.
-  bool LoadCoverForRank();
+  // Called every frame by the rank stage while it waits to play its song
+  // `songId`: true once the song's cover is in the caches folder and the
+  // loading has begun.
+  bool LoadCoverForRank(int32_t songId);
   // The note pictures of the player's role that are not in the caches
   // folder, queued as optional entries.
   void LoadNoteImages();
@@ -99,6 +99,7 @@ class LoadingStage : public IStage {
   bool requestSent = false;
   int32_t elapsed = 0;
   bool coverRequested = false;
+  int32_t rankSongId = -1;  // the rank stage's song, while its cover comes
   ResLoadingList resList;
   // The play this visit loads, as its start handed it.
   PlayIntent play;

@@ -9,6 +9,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/rank_open_context.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -18,6 +19,7 @@
 #include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/messages/player_messages_ui.h"
+#include "screens/music_info/music_info_stage.h"
 
 namespace GamePlay {
 
@@ -183,7 +185,8 @@ void MsgBoxStage::OpenMessage(int32_t index) {
   SongCatalog* catalog = SongCatalog::GetInstance();
   SongRecord* song = catalog->FindSong(message.value4);
   if (song == nullptr) return;
-  catalog->SetCurrentSong(song);
+  openedSongId_ = song->songId;
+  ShareChosenSong(song->songId);
   int32_t price = 0, kind = 0;
   catalog->GetLevelCost(song, price, kind);
 
@@ -228,6 +231,8 @@ void MsgBoxStage::OnEvent(int eventId) {
   switch (game->currentAlertId) {
     case kPlayAlertId:
       game->currentAlertId = 0;
+      if (auto* info = dynamic_cast<MusicInfoStage*>(game->FindStage(StageId::kMusicInfo)))
+        info->ShowSong(openedSongId_);
       game->ChangeStage(StageId::kMusicInfo);
       return;
     case kActivityAlertId:

@@ -65,6 +65,7 @@ class MsgBoxStage : public IStage {
 
   std::array<Tab, kTabCount> tabs_;
   int32_t selectedKind_ = 1;
+  int32_t openedSongId_ = -1;  // the opened message's song, played from its alert
   bool ready_ = false;
   bool busy_ = false;
 };

@@ -16,6 +16,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
+#include "gameplay/play/rank_open_context.h"
 #include "net/message_manager.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -63,7 +64,10 @@ constexpr int32_t kDifficultyTexts[3] = {TextId::kEasy, TextId::kNormal, TextId:
 constexpr int kSoundStart = 8;
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
-GamePlay::SongRecord* CurrentSong() { return GamePlay::SongCatalog::GetInstance()->GetCurrentSong(); }
+GamePlay::SongRecord* ShownSong() {
+  const GamePlay::MusicInfoStage* stage = GamePlay::MusicInfoStage::GetInstance();
+  return stage ? stage->Song() : nullptr;
+}
 
 void SetText(MYUI::Label* label, const std::wstring& text) {
   if (label) label->SetText(text);
@@ -103,7 +107,7 @@ MusicInfoImpl::MusicInfoImpl() { AddSpriteSet("MusicInfo"); }
 void MusicInfoImpl::Refresh() {
   PrepareStart();
   RefreshMarkButtons();
-  SongRecord* song = CurrentSong();
+  SongRecord* song = ShownSong();
   SongChart* chart = SongChart::GetInstance();
   TextUtil* util = TextUtil::GetInstance();
   if (song) {
@@ -122,7 +126,7 @@ void MusicInfoImpl::Refresh() {
   if (Label7) {
     std::wstring text;
     FormatWString(text, "%s  %d",
-                  {Config()->GetTableText(TextId::kChart), SongCatalog::GetInstance()->GetSongArtists()});
+                  {Config()->GetTableText(TextId::kChart), SongCatalog::GetInstance()->GetSongArtists(song)});
     Label7->SetText(text);
   }
   if (Label8) {
@@ -180,7 +184,7 @@ void MusicInfoImpl::RefreshMarkButtons() {
     SetShown(Button4, false);
     return;
   }
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = ShownSong();
   if (song == nullptr) return;
   const bool marked = SongCatalog::GetInstance()->HasRecord(song->songId);
   SetShown(Button5, marked);
@@ -199,7 +203,7 @@ void MusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   MYUI::Control* s = args ? args->Sender : nullptr;
   if (s == nullptr || IsStartLocked()) return;
   Game* game = Game::GetInstance();
-  SongRecord* song = CurrentSong();
+  SongRecord* song = ShownSong();
   MusicInfoStage* stage = CurrentMusicInfoStage();
   if (s == Button2) {
     if (game->Services().GetLoginPlatform() == kPlatformGuest) {
@@ -208,10 +212,14 @@ void MusicInfoImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     }
     if (song) {
       const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId);
-      if (game->playMode == kPlayRace) game->ChangeStage(StageId::kRankForRace);
-      else if (record && record->score >= 1) game->ChangeStage(StageId::kRank);
-      else
+      if (game->playMode == kPlayRace) {
+        game->ChangeStage(StageId::kRankForRace);
+      } else if (record && record->score >= 1) {
+        CurrentRankOpen().songId = song->songId;
+        game->ChangeStage(StageId::kRank);
+      } else {
         ShowMessageBox("", Config()->GetTableText(TextId::kNoRecordYet), Config()->GetTableText(TextId::kMessageOk));
+      }
     }
   } else if (s == btnStart) {
     OnStart();
@@ -259,7 +267,7 @@ void MusicInfoImpl::SetRaceBest(int32_t score) { SetText(Label20, TextUtil::IntT
 // [SECTION] pictures and leaving
 
 void MusicInfoImpl::ShowTitlePicture() {
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = ShownSong();
   if (song == nullptr) return;
   SongFiles::ShowPicture(Picture27, song->resName, SongFiles::kTitle,
                          {.visibility = SongFiles::ShowOptions::kShowWhenShown, .who = "MusicInfoImpl::ShowTitlePicture"});

@@ -37,8 +37,9 @@ namespace {
 constexpr int32_t kRankRows = 4;
 constexpr int kSoundTitleMusic = 15;
 
+MusicInfoStage* gInstance = nullptr;
+
 GameConfig* Config() { return GameConfig::GetInstance(); }
-SongRecord* CurrentSong() { return SongCatalog::GetInstance()->GetCurrentSong(); }
 
 bool CoverExists(const SongRecord* song) {
   return lb::IsSafeComponent(song->resName) && lb::IsRegularFile(SongFiles::LocalPath(song->resName, ".png"));
@@ -56,7 +57,23 @@ MusicInfoStage::MusicInfoStage(Game* game) : IStage(game) {
   WantMessage(MsgId::kSubMessage);
   // Leaving needs to know where to: the stage change tells it.
   ListenToEvents();
+  gInstance = this;
 }
+
+MusicInfoStage::~MusicInfoStage() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+MusicInfoStage* MusicInfoStage::GetInstance() { return gInstance; }
+
+void MusicInfoStage::ShowSong(int32_t songId) {
+  songId_ = songId;
+  ShareChosenSong(songId);
+}
+
+SongRecord* MusicInfoStage::Song() const { return songId_ < 0 ? nullptr : SongCatalog::GetInstance()->FindSong(songId_); }
+
+void MusicInfoStage::StartShownSong() { StartPlay(*game, SelectedPlay(*game, songId_)); }
 
 MusicInfoImpl* MusicInfoStage::GetWindow() const { return static_cast<MusicInfoImpl*>(window); }
 
@@ -65,6 +82,9 @@ bool MusicInfoStage::IsStartLocked() const { return GetWindow() != nullptr && Ge
 void MusicInfoStage::Enter() {
   coverRequested_ = false;
   titleRequested_ = false;
+  // Back from the loading: the song of the play that was started, which a
+  // start elsewhere (a versus match, the rank page) may have chosen.
+  if (game->GetPreviousStageId() == StageId::kLoading && StartedPlay().HasSong()) songId_ = StartedPlay().songId;
   ScreenKit::EnterScreen(window, &MusicInfo::Create);
   CurrentRankOpen().callerStage = kStageId;
   if (MusicInfoImpl* w = GetWindow()) w->Refresh();
@@ -92,7 +112,7 @@ void MusicInfoStage::Leave() {
 void MusicInfoStage::Update(int elapsedMs) {
   MusicInfoImpl* w = GetWindow();
   if (w) w->Update(elapsedMs);
-  SongRecord* song = CurrentSong();
+  SongRecord* song = Song();
   if (song == nullptr || w == nullptr || !w->IsReadyToStart()) {
     if (game->GetPreviousStageId() == StageId::kMsgBox && song && !TitleExists(song) && !titleRequested_) {
       DownloadManager::GetInstance()->CancelAll();
@@ -103,7 +123,7 @@ void MusicInfoStage::Update(int elapsedMs) {
     return;
   }
   if (CoverExists(song)) {
-    StartPlay(*game, SelectedPlay(*game));
+    StartShownSong();
     HideLoading();
     return;
   }
@@ -115,7 +135,7 @@ void MusicInfoStage::Update(int elapsedMs) {
     ShowLoading(false);
   } else {
     // A name that cannot be a path: play without the cover.
-    StartPlay(*game, SelectedPlay(*game));
+    StartShownSong();
   }
 }
 
@@ -175,7 +195,7 @@ void MusicInfoStage::OnRankList(const MessageRecord& record) {
   // The fourth line is the player's own: the best of a record, never
   // another player's score.
   names[3] = MessageManager::GetInstance()->GetNickname();
-  if (const SongRecord* song = CurrentSong())
+  if (const SongRecord* song = Song())
     if (const ChartRecordInfo* record = MessageManager::GetInstance()->FindSongRecord(song->songId))
       scores[3] = TextUtil::IntToWString(static_cast<int32_t>(record->score));
   w->SetRankList(names, scores);
@@ -201,7 +221,7 @@ void MusicInfoStage::OnFinish(const std::string& name) {
 
 void MusicInfoStage::OnError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId) return;
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = Song();
   if (song == nullptr || name != song->resName + ".png") {
     // A title picture: the screen goes on without it.
     LB_LOG("MusicInfoStage::OnError=%s: shown without it", name.c_str());
@@ -215,10 +235,10 @@ void MusicInfoStage::OnError(const std::string& name) {
 
 void MusicInfoStage::OnFileError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId) return;
-  const SongRecord* song = CurrentSong();
+  const SongRecord* song = Song();
   if (song == nullptr || name != song->resName + ".png") return;
   // The play mode stays: a race or floor play must not go as a normal song.
-  StartPlay(*game, SelectedPlay(*game));
+  StartShownSong();
   HideLoading();
 }
 

@@ -18,6 +18,7 @@
 namespace GamePlay {
 
 class MusicInfoImpl;
+struct SongRecord;
 
 class MusicInfoStage : public IStage, public LockingStart {
  public:
@@ -25,6 +26,7 @@ class MusicInfoStage : public IStage, public LockingStart {
   static constexpr int32_t kPicturePriority = 1;
 
   explicit MusicInfoStage(Game* game);
+  ~MusicInfoStage() override;
   void Enter() override;
   void Leave() override;
   void Update(int elapsedMs) override;
@@ -34,6 +36,17 @@ class MusicInfoStage : public IStage, public LockingStart {
   void OnFinish(const std::string& name) override;
   void OnError(const std::string& name) override;
   void OnFileError(const std::string& name) override;
+
+  // The song the screen shows and starts, handed over by the screen that
+  // chose it just before changing here; back from the loading, the song of
+  // the play started.
+  void ShowSong(int32_t songId);
+  int32_t SongId() const { return songId_; }
+  // The shown song's record; null when none was handed over or the
+  // catalogue no longer has it.
+  SongRecord* Song() const;
+  // The stage the registry made (null before).
+  static MusicInfoStage* GetInstance();
 
   // The screen's mark buttons: sends 143 (1 add, 0 remove).
   void MarkSong(int32_t songId, int32_t flag);
@@ -48,10 +61,12 @@ class MusicInfoStage : public IStage, public LockingStart {
 
  private:
   void OnRankList(const MessageRecord& record);
+  void StartShownSong();
 
   bool coverRequested_ = false;
   bool titleRequested_ = false;
   int32_t nextStage_ = -1;  // where the stage change under way goes
+  int32_t songId_ = -1;
 };
 
 }  // namespace GamePlay

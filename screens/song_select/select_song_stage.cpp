@@ -25,6 +25,7 @@
 #include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
 #include "screens/messages/player_messages_stage.h"
+#include "screens/music_info/music_info_stage.h"
 #include "screens/song_select/select_song_ui.h"
 #include "ui/list_box.h"
 
@@ -121,7 +122,16 @@ void SelectSongStage::Update(int elapsedMs) {
   updated_ = true;
   if (!built_) Refresh(true);
   SelectSongUIImpl* w = GetWindow();
-  if (Catalog()->GetCurrentSong() && w && w->IsStartSet()) game->ChangeStage(StageId::kMusicInfo);
+  if (ChosenSong() != nullptr && w != nullptr && w->IsStartSet()) ShowChosenSong();
+}
+
+const SongRecord* SelectSongStage::ChosenSong() const {
+  return chosenSongId_ < 0 ? nullptr : Catalog()->FindSong(chosenSongId_);
+}
+
+void SelectSongStage::ShowChosenSong() {
+  if (auto* info = dynamic_cast<MusicInfoStage*>(game->FindStage(StageId::kMusicInfo))) info->ShowSong(chosenSongId_);
+  game->ChangeStage(StageId::kMusicInfo);
 }
 
 void SelectSongStage::HanderMessage(const MessageRecord* record) {
@@ -208,7 +218,7 @@ void SelectSongStage::OnEvent(int eventId) {
 void SelectSongStage::OnAppActive() {
   if (!entered_) return;
   if (SelectSongUIImpl* w = GetWindow()) w->ReleasePendingRow();
-  Catalog()->SetCurrentSong(nullptr);
+  chosenSongId_ = -1;
 }
 
 void SelectSongStage::OnSongListChanged() {
@@ -295,7 +305,7 @@ void SelectSongStage::SetSongType(int32_t type) {
     OrderSongs();
     FillList();
   }
-  Catalog()->SetCurrentSong(nullptr);
+  chosenSongId_ = -1;
 }
 
 SongRecord* SelectSongStage::GetRowSong(uint32_t index) const {
@@ -323,9 +333,9 @@ void SelectSongStage::OnError(const std::string& name) {
 
 void SelectSongStage::OnFileError(const std::string& name) {
   if (game->GetCurrentStageId() != kStageId) return;
-  SongRecord* current = Catalog()->GetCurrentSong();
-  if (current == nullptr || name != current->resName + ".png") return;
-  game->ChangeStage(StageId::kMusicInfo);
+  const SongRecord* chosen = ChosenSong();
+  if (chosen == nullptr || name != chosen->resName + ".png") return;
+  ShowChosenSong();
   HideLoading();
 }
 

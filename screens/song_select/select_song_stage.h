@@ -75,6 +75,10 @@ class SelectSongStage : public IStage {
   void SetSongType(int32_t type);
   // Null past the end.
   SongRecord* GetRowSong(uint32_t index) const;
+  // The row the screen accepted, handed to the song information once the
+  // screen has started; -1 while none is.
+  void ChooseSong(int32_t songId) { chosenSongId_ = songId; }
+  int32_t ChosenSongId() const { return chosenSongId_; }
   const std::vector<SongRecord*>& RowSongs() const { return rowSongs_; }
   // Queues the title picture of the song whose resource name is `resName`
   // when it is not in the caches.
@@ -87,9 +91,13 @@ class SelectSongStage : public IStage {
 
  private:
   void HandleUnlockAnswer(const MessageRecord& record);
+  const SongRecord* ChosenSong() const;
+  // Hands the chosen song to the song information and changes to it.
+  void ShowChosenSong();
 
   std::vector<SongRecord*> rowSongs_;
   int32_t songType_ = 0;
+  int32_t chosenSongId_ = -1;
   bool entered_ = false;
   bool built_ = false;
   bool updated_ = false;

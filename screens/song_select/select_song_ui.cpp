@@ -486,7 +486,7 @@ void SelectSongUIImpl::SelectSongRow(MYUI::Control* button) {
   if (row == nullptr) return;
   if (MYUI::Control* own = Part(row, "SelectBtn")) own->SetEnabled(false);
   pendingRow_ = row;
-  Catalog()->SetCurrentSong(s);
+  if (SelectSongStage* stage = SelectSongStage::GetInstance()) stage->ChooseSong(s->songId);
 
   int32_t price = 0, kind = 0;
   Catalog()->GetLevelCost(s, price, kind);

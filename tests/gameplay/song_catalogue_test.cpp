@@ -254,26 +254,27 @@ TEST_F(CatalogTest, LevelsByKeyAndBySelectedChart) {
   EXPECT_EQ(catalog_->GetSongLevelByKey(nullptr, 1), 2);
 
   SongChart* chart = SongChart::GetInstance();
-  catalog_->SetCurrentSong(s);
   struct Selected { int mode, level; int32_t rating, value; };
   const Selected selected[] = {{0, 0, 11, 100}, {1, 0, 21, 400}, {2, 1, 32, 0}, {3, 0, 2, 0}, {0, 5, 2, 0}};
   for (const Selected& c : selected) {
     chart->keyMode = c.mode;
     chart->difficulty = c.level;
     EXPECT_EQ(catalog_->GetSongLevel(s), c.rating) << c.mode << "/" << c.level;
-    EXPECT_EQ(catalog_->GetSongArtists(), c.value) << c.mode << "/" << c.level;
+    EXPECT_EQ(catalog_->GetSongArtists(s), c.value) << c.mode << "/" << c.level;
   }
   EXPECT_EQ(catalog_->GetSongLevel(nullptr), 2);
+  EXPECT_EQ(catalog_->GetSongArtists(nullptr), 0);
 }
 
-TEST_F(CatalogTest, ReloadKeepsBindingsAndTheCurrentSongById) {
+// A screen keeps its chosen song as an id: after a reload the id finds the
+// record with its bindings, or nothing once the song is gone.
+TEST_F(CatalogTest, ReloadKeepsBindingsAndFindsAChosenSongById) {
   ASSERT_TRUE(catalog_->Load(Table({Song(1).Hidden1(), Song(2), Song(3)}), 1));
   int rowControl = 0;
   SongRecord* two = catalog_->FindSong(2);
   two->listControl = &rowControl;
   two->uiValue = 5;
   catalog_->FindSong(3)->uiValue = 9;
-  catalog_->SetCurrentSong(two);
   catalog_->BuildFilteredList(0);
   host_.granted = {1};
   host_.limits = {{3, 60}};
@@ -281,7 +282,7 @@ TEST_F(CatalogTest, ReloadKeepsBindingsAndTheCurrentSongById) {
   // Song 3 is gone, 4 is new; the update may come at any frame.
   ASSERT_TRUE(catalog_->Load(Table({Song(4), Song(2), Song(1).Hidden1()}, "update.bin"), 1));
   EXPECT_TRUE(catalog_->GetDisplayList().empty());
-  SongRecord* current = catalog_->GetCurrentSong();
+  SongRecord* current = catalog_->FindSong(2);
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->songId, 2);
   EXPECT_EQ(current->listControl, &rowControl);
@@ -293,15 +294,11 @@ TEST_F(CatalogTest, ReloadKeepsBindingsAndTheCurrentSongById) {
   EXPECT_TRUE(catalog_->FindSong(1)->unlocked);  // re-applied by the host
   EXPECT_EQ(host_.applied, 2);
 
-  catalog_->SetCurrentSongId(3);
-  EXPECT_EQ(catalog_->GetCurrentSong(), nullptr);
-
   // A table that cannot be read empties the list.
-  catalog_->SetCurrentSongId(2);
   lbtest::ScopedLogMute mute;
   EXPECT_FALSE(catalog_->Load(dir_.path() + "/missing.bin", 1));
   EXPECT_EQ(catalog_->GetSongCount(), 0);
-  EXPECT_EQ(catalog_->GetCurrentSong(), nullptr);
+  EXPECT_EQ(catalog_->FindSong(2), nullptr);
   EXPECT_TRUE(catalog_->BuildFilteredList(0).empty());
   EXPECT_EQ(host_.applied, 2);
 }

@@ -17,6 +17,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "guild/guild_data_manager.h"
 #include "guild/guild_song_start_stage.h"
 #include "guild/guild_song_start_ui.h"
@@ -172,7 +173,6 @@ TEST_F(GuildSongStartTest, TheRowSetsTheChartAndTheScreen) {
                {2, 2, 2, L"6KEY", TextId::kHard, L"Reach grade A"}};
   for (const auto& c : cases) {
     Open(c.row);
-    EXPECT_EQ(GamePlay::SongCatalog::GetInstance()->GetCurrentSong(), stage->song) << c.row;
     ASSERT_NE(stage->song, nullptr);
     EXPECT_EQ(stage->song->resName, "first_light");
     EXPECT_EQ(GamePlay::SongChart::GetInstance()->keyMode, c.keyMode) << c.row;
@@ -222,6 +222,7 @@ TEST_F(GuildSongStartTest, AMissingCoverIsDownloadedOnceAndTheStartWaitsForIt) {
   stage->OnFinish("first_light.png");
   Tick(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the guild's song";
   EXPECT_EQ(game->playMode, GamePlay::kPlayGuildSong);
 }
 

@@ -15,6 +15,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
+#include "gameplay/play/play_start.h"
 #include "modes/floor/floor_start.h"
 #include "modes/floor/floor_start_ui.h"
 #include "modes/floor/reward_box_stage.h"
@@ -445,6 +446,7 @@ TEST_F(FloorStartTest, WithoutEnergyCostsNoFlightAndWithoutEnergyAnAlert) {
   EXPECT_EQ(links.energy, 5);
   Step(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the node's song";
 
   links.energyCharged = true;
   links.energy = 0;

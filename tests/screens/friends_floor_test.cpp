@@ -18,6 +18,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_style.h"
+#include "gameplay/play/play_start.h"
 #include "modes/floor/friends_floor_invite_manager.h"
 #include "modes/floor/friends_floor_start_stage.h"
 #include "modes/floor/friends_floor_start_ui.h"
@@ -226,6 +227,7 @@ TEST_F(FriendsFloorTest, TheFlightStartsAtTheSpentUnitAndPlayFollowsInMode8) {
   }
   Tick(50, 21);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the step's song";
   EXPECT_EQ(game->playMode, GamePlay::kPlayFriendsFloor);
 }
 

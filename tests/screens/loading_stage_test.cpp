@@ -42,6 +42,7 @@ namespace StageId = GamePlay::StageId;
 using GamePlay::DownloadManager;
 
 const std::string kRes = "first_light";
+constexpr int32_t kSongId = 1;  // First Light
 const std::string kAudio = "first_light.mp3";
 const std::string kChart = "first_light_4k_ez.imd";
 
@@ -71,8 +72,8 @@ class LoadingStageTest : public lbtest::ScreenTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
-    ASSERT_EQ(catalog->GetCurrentSong()->resName, kRes);
+    ASSERT_NE(catalog->FindSong(kSongId), nullptr);
+    ASSERT_EQ(catalog->FindSong(kSongId)->resName, kRes);
     GamePlay::SongChart::GetInstance()->keyMode = 0;
     GamePlay::SongChart::GetInstance()->difficulty = 0;
     SetConnected(true);
@@ -121,7 +122,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
     alerts.shown.clear();
     downloads_.log.clear();
     ClearRecords();
-    GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game));
+    GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game, songId_));
   }
   void Step(int ms) {
     if (game->currentStage) game->currentStage->Update(ms);
@@ -180,6 +181,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
   Shop shop_;
   lbtest::FakeRole role_;
   GamePlay::LoadingStage* stage_ = nullptr;
+  int32_t songId_ = kSongId;  // the song the start screen hands over
 };
 
 TEST_F(LoadingStageTest, ProgressByEntryCountAndPlace) {
@@ -305,12 +307,12 @@ TEST_F(LoadingStageTest, ASongFileThatDidNotComeLeadsBackByMode) {
 }
 
 TEST_F(LoadingStageTest, NothingToLoadGoesBackAtOnce) {
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(-1);
+  songId_ = -1;
   Load(GamePlay::kPlayFloor);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorStart);
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(0, 1052)}));
   // The tutorial mode outside the tutorial has nothing to play either.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
+  songId_ = kSongId;
   Load(GamePlay::kPlayTutorial);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
 }
@@ -449,8 +451,8 @@ TEST_F(LoadingStageTest, CoverForTheRankStage) {
   game->ChangeStage(StageId::kRank);
   game->playMode = GamePlay::kPlayRace;
   // Missing: asked for once, at priority 1, with the loading indicator.
-  EXPECT_FALSE(stage_->LoadCoverForRank());
-  EXPECT_FALSE(stage_->LoadCoverForRank());
+  EXPECT_FALSE(stage_->LoadCoverForRank(kSongId));
+  EXPECT_FALSE(stage_->LoadCoverForRank(kSongId));
   DownloadManager* mgr = DownloadManager::GetInstance();
   EXPECT_EQ(mgr->QueuedCount(1), 1u);
   EXPECT_EQ(alerts.spinnerShown, 1);
@@ -463,16 +465,17 @@ TEST_F(LoadingStageTest, CoverForTheRankStage) {
   mgr->OnFinished("first_light.png");
   mgr->Update(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRank);
-  EXPECT_TRUE(stage_->LoadCoverForRank());
+  EXPECT_TRUE(stage_->LoadCoverForRank(kSongId));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
   EXPECT_EQ(game->playMode, GamePlay::kPlayNormal);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, kSongId) << "the rank stage's song";
   EXPECT_FALSE(stage_->coverRequested);
   EXPECT_EQ(alerts.spinnerHidden, 1);
 
   // A cover that cannot be stored: the play goes on without it.
   RemoveFile(Cached("song/first_light/first_light.png").c_str());
   game->ChangeStage(StageId::kRank);
-  EXPECT_FALSE(stage_->LoadCoverForRank());
+  EXPECT_FALSE(stage_->LoadCoverForRank(kSongId));
   stage_->OnFileError("first_light.png");
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
   EXPECT_TRUE(alerts.shown.empty());
@@ -481,7 +484,7 @@ TEST_F(LoadingStageTest, CoverForTheRankStage) {
   // One that cannot be fetched: the alert and the way back, once.
   game->ChangeStage(StageId::kRank);
   game->playMode = GamePlay::kPlayFloor;
-  EXPECT_FALSE(stage_->LoadCoverForRank());
+  EXPECT_FALSE(stage_->LoadCoverForRank(kSongId));
   stage_->OnError("first_light.png");
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(1051, 1052)}));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorStart);

@@ -13,6 +13,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/play_style.h"
 #include "gameplay/play/rank_open_context.h"
 #include "net/protocol/bodies_116_160.h"
@@ -47,7 +48,7 @@ class MusicInfoTest : public lbtest::SongScreensTest {
     chart()->difficulty = 0;
     links.energyCharged = true;
     links.energy = 5;
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
+    stage->ShowSong(1);
   }
   void TearDown() override {
     if (!IsSkipped()) {
@@ -92,7 +93,7 @@ TEST_F(MusicInfoTest, TheSongsTextsAndMarks) {
     const wchar_t* keys;
   } cases[] = {{4, 0, 0, L"Length  2:05", L"4KEY  Easy"}, {5, 2, 1, L"Length  2:10", L"6KEY  Normal"}};
   for (const auto& c : cases) {
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(c.songId);
+    stage->ShowSong(c.songId);
     chart()->keyMode = c.keyMode;
     chart()->difficulty = c.difficulty;
     EnterFrom(StageId::kSelectSong);
@@ -109,7 +110,7 @@ TEST_F(MusicInfoTest, TheSongsTextsAndMarks) {
   EXPECT_FALSE(Screen()->PicACGrey->Visible || Screen()->PicSSSGrey->Visible || Screen()->PicBTGrey->Visible);
   EXPECT_EQ(Screen()->multilevel->State, 4u) << "6 keys normal of song 5: level 5";
   // A name its box holds shows whole, whatever fitting width it once had.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(6);
+  stage->ShowSong(6);
   EnterFrom(StageId::kSelectSong);
   EXPECT_EQ(Screen()->Label4->Text, L"Shop Window");
   EXPECT_TRUE(Screen()->Label4->FittedFrom.empty()) << "not cut";
@@ -168,6 +169,7 @@ TEST_F(MusicInfoTest, RanksForGuestsRecordsAndRaces) {
   ASSERT_TRUE(Press("Button2"));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kRank);
   EXPECT_EQ(GamePlay::CurrentRankOpen().callerStage, MusicInfoStage::kStageId);
+  EXPECT_EQ(GamePlay::CurrentRankOpen().songId, 1) << "the ranks of the song shown";
 
   GivePlayerSongs({});
   game->playMode = GamePlay::kPlayRace;
@@ -253,6 +255,34 @@ TEST_F(MusicInfoTest, ACachedCoverGoesStraightToLoading) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
   EXPECT_TRUE(downloads.log.empty());
   EXPECT_EQ(GamePlay::DownloadManager::GetInstance()->QueuedCount(1), 0u);
+}
+
+// The start plays the song handed over, on the chart's lanes and difficulty;
+// back from the loading the screen shows the play that was started, which
+// a start elsewhere may have chosen.
+TEST_F(MusicInfoTest, TheStartPlaysItsOwnSongAndTheLoadingsBackShowsTheStartedOne) {
+  data_.Write("Library/Caches/res/song/first_light/first_light.png", ServerSongPicture("first_light/first_light.jpg"));
+  links.energyCharged = false;
+  chart()->keyMode = 2;
+  chart()->difficulty = 1;
+  stage->ShowSong(1);
+  EnterFrom(StageId::kSelectSong);
+  ASSERT_TRUE(Press("btnStart"));
+  stage->Update(16);
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  const GamePlay::PlayIntent& play = GamePlay::StartedPlay();
+  EXPECT_EQ(play.songId, 1);
+  EXPECT_EQ(play.keyMode, 2);
+  EXPECT_EQ(play.difficulty, 1);
+  EXPECT_EQ(play.mode, GamePlay::kPlayNormal);
+  EXPECT_EQ(play.fromStage, MusicInfoStage::kStageId);
+
+  GamePlay::StartPlay(*game, GamePlay::PlayIntent{.songId = 5, .keyMode = 2, .difficulty = 1});
+  game->ChangeStage(MusicInfoStage::kStageId);
+  Frames(1);
+  EXPECT_EQ(stage->SongId(), 5);
+  EXPECT_EQ(Screen()->Label6->Text, L"Length  2:10") << "song 5";
+  GamePlay::ForgetStartedPlay();
 }
 
 TEST_F(MusicInfoTest, AMissingCoverIsFetchedThenPolled) {

@@ -20,6 +20,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/select_song_info.h"
 #include "net/protocol/subs_418_450.h"
@@ -534,6 +535,7 @@ TEST_F(PvpTest, LoadingWaitsFiveSecondsAndTheCoverAndGoesByTheRoomsSongKind) {
   EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
   Step(1000, 2);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the match's song";
   EXPECT_EQ(game->playMode, GamePlay::kPlayNormal);
   EXPECT_EQ(state->MatchState, PvpStateStage::kPlaying);
   EXPECT_TRUE(state->IsMatchRunning()) << "the play reads the room";
@@ -606,6 +608,8 @@ TEST_F(PvpTest, BackFromTheSongSendsTheResultOnceAfterLateReportsAgain) {
   GamePlay::SetRequestSources(&sources);
   Wait(1);
   Deliver(Found(1, 80));
+  // The match's song as the stage starts it, without waiting for its cover.
+  GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game, state->SongId));
   state->MatchState = PvpStateStage::kPlaying;
   game->ChangeStage(StageId::kGame);
   play->reportTimedOut = true;

@@ -474,7 +474,7 @@ TEST_F(RaceRankTest, TheSongTitleIsFetchedOnQueueOneAndShownWhenItArrives) {
   GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
   catalog->ResetForTesting();
   ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-  catalog->SetCurrentSongId(1);
+  stage->ShowSong(1);  // as the race's song list hands it over
   OpenRanking(11, 1);
   Deliver(Page(0, 0, 2));
   EXPECT_EQ(GamePlay::DownloadManager::GetInstance()->QueuedCount(1), 1u);

@@ -16,12 +16,15 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "modes/race/race_apply_stage.h"
 #include "modes/race/race_apply_ui.h"
 #include "modes/race/race_music_list_stage.h"
 #include "modes/race/race_music_list_ui.h"
+#include "modes/race/rank_for_race_stage.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_308_348.h"
+#include "screens/music_info/music_info_stage.h"
 #include "song_screens.h"
 #include "tools/tablepack/table_pack.h"
 #include "ui/button.h"
@@ -63,7 +66,9 @@ class RaceSongs : public lbtest::SongScreensTest {
     Catalog();  // the table reader's loader of table 12 from its first use on
     lbtest::SongScreensTest::SetUp();
     if (IsSkipped()) return;
-    for (int id : {StageId::kMusicRace, StageId::kMusicInfo, StageId::kMainPage}) AddStage(id);
+    for (int id : {StageId::kMusicRace, StageId::kMainPage}) AddStage(id);
+    info = AddRealStage<GamePlay::MusicInfoStage>();
+    rank = AddRealStage<GamePlay::RankForRaceStage>();
     stage = AddRealStage<RaceMusicListStage>();
     game->raceId = 3;
     game->raceDivisionKey = 31;
@@ -88,7 +93,7 @@ class RaceSongs : public lbtest::SongScreensTest {
     if (!IsSkipped()) {
       if (game->currentStage) game->currentStage->Leave();
       game->currentStage = nullptr;
-      Catalog()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       HideLoading();
     }
     lbtest::SongScreensTest::TearDown();
@@ -160,11 +165,13 @@ class RaceSongs : public lbtest::SongScreensTest {
   }
 
   RaceMusicListStage* stage = nullptr;
+  GamePlay::MusicInfoStage* info = nullptr;
+  GamePlay::RankForRaceStage* rank = nullptr;
   std::vector<int32_t> asked;  // the division of every 318
 };
 
 TEST_F(RaceSongs, EveryVisitAsksOnceOnItsFirstFrame) {
-  Catalog()->SetCurrentSong(Catalog()->FindSong(3));
+  stage->ChooseSong(3);  // on an earlier visit
   GamePlay::DownloadManager::GetInstance()->AddRequest("http://127.0.0.1/x.png", "x.png", "res", nullptr, 0, 1, 0, 0);
   game->ChangeStage(StageId::kMusicRace);
   game->ChangeStage(RaceMusicListStage::kStageId);
@@ -174,7 +181,7 @@ TEST_F(RaceSongs, EveryVisitAsksOnceOnItsFirstFrame) {
   EXPECT_EQ(asked, (std::vector<int32_t>{3}));
   EXPECT_EQ(game->playMode, GamePlay::kPlayRace);
   EXPECT_FALSE(IsLoadingShown());
-  EXPECT_EQ(Catalog()->GetCurrentSong(), nullptr) << "the song chosen elsewhere is not started";
+  EXPECT_EQ(stage->ChosenSongId(), -1) << "the song chosen on an earlier visit is not started";
   EXPECT_EQ(GamePlay::DownloadManager::GetInstance()->QueuedCount(0), 0u);
   EXPECT_EQ(game->GetCurrentStageId(), RaceMusicListStage::kStageId);
 
@@ -243,19 +250,20 @@ TEST_F(RaceSongs, AChosenSongStartsOnTheRaceChartOrItsOwn) {
     Deliver(Songs({{static_cast<uint16_t>(c.song), c.key, 0}, {5, 7, 0}}));
     ClearRecords();
     Click(c.song);
-    EXPECT_EQ(Catalog()->GetCurrentSong(), Catalog()->FindSong(c.song));
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo) << "on the next frame";
+    EXPECT_EQ(info->SongId(), c.song) << "handed to the song information";
+    EXPECT_EQ(rank->SongId(), c.song) << "and to the race ranking";
     EXPECT_EQ(Chart()->keyMode, c.keyMode);
     EXPECT_EQ(Chart()->difficulty, c.difficulty);
     EXPECT_EQ(game->playMode, GamePlay::kPlayRace);
-    EXPECT_TRUE(Sounds().empty()) << "a row plays no sound";
+    EXPECT_EQ(Sounds(), (std::vector<int>{15})) << "a row plays no sound; the song information its music";
   }
   // A song without an entry goes on with the chart it had.
   Chart()->keyMode = 2;
   Chart()->difficulty = 1;
   Visit();
   Deliver(Songs({{5, 7, 0}}));
-  Catalog()->SetCurrentSong(Catalog()->FindSong(9));
+  stage->ChooseSong(9);
   Ticks(1);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo);
   EXPECT_EQ(Chart()->keyMode, 2);
@@ -384,10 +392,10 @@ TEST_F(RaceSongs, ASecondRowsClickFreesTheFirstRow) {
   Screen()->OnClick(&click);
   EXPECT_TRUE(first->Enable);
   EXPECT_FALSE(second->Enable);
-  EXPECT_EQ(Catalog()->GetCurrentSong(), Catalog()->FindSong(1));
+  EXPECT_EQ(stage->ChosenSongId(), 1);
   click.Sender = Screen()->Button6;  // bound to no song
   Screen()->OnClick(&click);
-  EXPECT_EQ(Catalog()->GetCurrentSong(), Catalog()->FindSong(1));
+  EXPECT_EQ(stage->ChosenSongId(), 1);
 }
 
 TEST_F(RaceSongs, ScrollingToTheEndAsksForMoreRowsUntilTheListIsBuilt) {

@@ -64,6 +64,7 @@ class RankTest : public lbtest::SongScreensTest {
     links.selectedDifficultyText = "4 keys Normal";
     links.selectedShortName = "First Light";
     GamePlay::CurrentRankOpen() = GamePlay::RankOpenContext{};
+    GamePlay::CurrentRankOpen().songId = 1;  // as the song information hands it over
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
       if (const auto* b = r.Body<FetchRankRequest>(); b && r.head.msgId == 111)
         asked.push_back({111, b->rankKind, b->firstIndex, b->count, ""});

@@ -368,9 +368,9 @@ TEST_F(SelectSongTest, BecomingActiveDropsTheChoiceAndAnUpdateAfterLeavingRebuil
   ASSERT_FALSE(Screen()->RowIds().empty());
   const MYUI::Point at = MYUI::ScreenCentreOf(catalogRow(Screen()->RowIds()[0]));
   Tap(at.x, at.y);
-  ASSERT_NE(SongCatalog::GetInstance()->GetCurrentSong(), nullptr);
+  ASSERT_NE(stage->ChosenSongId(), -1);
   stage->OnAppActive();  // what the shell does while stage 7 is current
-  EXPECT_EQ(SongCatalog::GetInstance()->GetCurrentSong(), nullptr);
+  EXPECT_EQ(stage->ChosenSongId(), -1);
   EXPECT_EQ(Screen()->PendingRow(), nullptr);
   stage->Update(16);
   EXPECT_EQ(game->GetCurrentStageId(), SelectSongStage::kStageId) << "no song: no song information";

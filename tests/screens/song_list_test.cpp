@@ -419,14 +419,14 @@ TEST_F(SongListTest, ChoosingARowChecksPrivilegeLockAndPack) {
   PressRow(1);
   EXPECT_EQ(LastAlert(), "[] " + config->GetTableText(1087) + " <Not now> <Go>");
   EXPECT_EQ(AnswerAlert(1), SelectSongStage::kPrivilegeAlertId);
-  EXPECT_EQ(catalog()->GetCurrentSong(), nullptr);
+  EXPECT_EQ(stage->ChosenSongId(), -1);
 
   ClearRecords();
   PressRow(2);
   EXPECT_TRUE(Screen()->Panel2->Visible) << "the unlock panel";
   EXPECT_EQ(Screen()->PendingUnlockSong(), 2);
   EXPECT_EQ(Sounds(), (std::vector<int>{13}));
-  EXPECT_EQ(catalog()->GetCurrentSong(), nullptr);
+  EXPECT_EQ(stage->ChosenSongId(), -1);
   Screen()->ShowUnlockPanel(false);
   Frames(1);
 
@@ -440,7 +440,7 @@ TEST_F(SongListTest, ChoosingARowChecksPrivilegeLockAndPack) {
   downloads.log.clear();
   PressRow(4);
   EXPECT_TRUE(Screen()->IsStartSet()) << "a pack song in its free window";
-  EXPECT_EQ(catalog()->GetCurrentSongId(), 4);
+  EXPECT_EQ(stage->ChosenSongId(), 4);
   EXPECT_FALSE(static_cast<MYUI::Button*>(Part(4, "SelectBtn"))->Enable) << "the pending row";
   EXPECT_EQ(Screen()->PendingRow(), Row(4));
 }

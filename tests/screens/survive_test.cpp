@@ -21,6 +21,7 @@
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/screens/scroll_score_manager.h"
+#include "gameplay/play/play_start.h"
 #include "modes/survival/survive_begin_stage.h"
 #include "modes/survival/survive_begin_ui.h"
 #include "modes/survival/survive_end_stage.h"
@@ -169,6 +170,7 @@ TEST_F(SurvivalTest, EnterAsksForTheFirstPageAndStartsOnlyWithTheCover) {
   begin->OnFinish("first_light.png");
   Step(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 1) << "the activity's song";
   EXPECT_EQ(game->playMode, GamePlay::kPlaySurvival);
 }
 

@@ -190,7 +190,7 @@ TEST_F(ShopWindowTest, APacksSongsCanBeTried) {
 
   ClearRecords();
   Release(bag, Part(rows[1], "btnBuy"));
-  EXPECT_EQ(GamePlay::SongCatalog::GetInstance()->GetCurrentSongId(), 11);
+  EXPECT_EQ(stage->TrialSongId(), 11);
   EXPECT_EQ(game->playMode, GamePlay::kPlayTrial);
   EXPECT_TRUE(stage->TrialPending());
   EXPECT_EQ(Sounds(), std::vector<int>{2});

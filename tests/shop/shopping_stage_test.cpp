@@ -1,6 +1,7 @@
 // The song shop's lists (songs in batches of ten from the catalogue's end,
 // at most ten song packs), the loading line's dots, the title pictures
 // that find their list item, and the song-pack trial's wait for the cover.
+#include "gameplay/play/play_start.h"
 #include "shop/shopping_stage.h"
 
 #include <gtest/gtest.h>
@@ -219,9 +220,8 @@ TEST_F(ShopStageTest, TheTrialWaitsForItsCoverWithoutCancellingOtherDownloads) {
   EnterShop();
   const size_t titles = Downloads(0);
   ASSERT_GT(titles, 0u);
-  SongCatalog::GetInstance()->SetCurrentSongId(4);
   window_.openBag = GamePlay::SongPackageList::GetInstance()->FindById(4);
-  stage_->SetTrialPending();
+  stage_->SetTrialPending(4);
   stage_->Update(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kShopping) << "the cover is not on disk yet";
   EXPECT_EQ(Downloads(1), 1u) << "the cover goes ahead";
@@ -233,16 +233,17 @@ TEST_F(ShopStageTest, TheTrialWaitsForItsCoverWithoutCancellingOtherDownloads) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kShopping);
   stage_->OnFileError("song4.png");
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading) << "a cover the server cannot give still starts the trial";
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 4);
   EXPECT_EQ(window_.bagCloses, 1);
 }
 
 TEST_F(ShopStageTest, TheTrialStartsAtOnceWhenTheCoverIsOnDisk) {
   EnterShop();
   data_.Write("Library/Caches/res/song/song4/song4.png", "cover");
-  SongCatalog::GetInstance()->SetCurrentSongId(4);
-  stage_->SetTrialPending();
+  stage_->SetTrialPending(4);
   stage_->Update(16);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kLoading);
+  EXPECT_EQ(GamePlay::StartedPlay().songId, 4);
   EXPECT_FALSE(stage_->TrialPending());
   EXPECT_EQ(Downloads(1), 0u);
 }
