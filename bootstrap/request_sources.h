@@ -15,6 +15,7 @@ class BootRequestSources : public RequestSources {
   int32_t SelectionSongId() const override;
   int32_t SelectionLevelKey() const override;
   bool PaPaSongRow(uint16_t& songId, uint8_t& level) const override;
+  std::vector<uint16_t> SelectedItems() const override;
   int32_t JudgementCount() const override;
   bool Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const override;
   int32_t ReportGrade(int32_t n) const override;

@@ -27,6 +27,10 @@ void StartPlay(Game& game, const PlayIntent& play) {
 
 const PlayIntent& StartedPlay() { return Started(); }
 
+SongRecord* StartedSong() {
+  return Started().HasSong() ? SongCatalog::GetInstance()->FindSong(Started().songId) : nullptr;
+}
+
 PlayIntent SelectedPlay(const Game& game) {
   const SongChart* chart = SongChart::GetInstance();
   PlayIntent play;
@@ -35,6 +39,14 @@ PlayIntent SelectedPlay(const Game& game) {
   play.difficulty = chart->difficulty;
   play.mode = game.playMode;
   play.fromStage = game.GetCurrentStageId();
+  return play;
+}
+
+PlayIntent PlayAgain(const Game& game) {
+  PlayIntent play = Started();
+  play.mode = game.playMode;
+  play.fromStage = game.GetCurrentStageId();
+  play.TakeItems({});
   return play;
 }
 

@@ -11,6 +11,7 @@
 namespace GamePlay {
 
 class Game;
+struct SongRecord;
 
 // Keeps `play` as the started play, sets the game's play mode to its mode
 // and changes to the loading.
@@ -18,12 +19,21 @@ void StartPlay(Game& game, const PlayIntent& play);
 
 // The play last started; no song before the first start.
 const PlayIntent& StartedPlay();
+// The catalogue's record of that play's song: what the screens during and
+// after the play show and send; null before the first start or when the
+// catalogue has no such song.
+SongRecord* StartedSong();
 
 // The play the song selections hold now: the catalogue's current song, the
 // chart's lanes and difficulty and the game's play mode, started from the
 // current stage. The start screens that choose through those make their
 // intent with it.
 PlayIntent SelectedPlay(const Game& game);
+
+// The started play once more, from the current screen in the game's play
+// mode: a result's "once more", a retry after a game over, a restart from
+// the pause. Its items are chosen anew on its item page.
+PlayIntent PlayAgain(const Game& game);
 
 // Tests begin without a started play.
 void ForgetStartedPlay();

@@ -12,6 +12,7 @@
 #include "data/text_ids.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "net/message_manager.h"
 #include "net/request_sources.h"
 #include "platform/text_format.h"
@@ -181,7 +182,7 @@ void ReviveUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
         uint16_t id = 0;
         uint8_t level = 0;
         if (GamePlay::GetRequestSources().PaPaSongRow(id, level)) songId = id;
-      } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
+      } else if (const GamePlay::SongRecord* song = GamePlay::StartedSong()) {
         songId = song->songId;
       }
       requestPending = 1;

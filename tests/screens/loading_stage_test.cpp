@@ -73,6 +73,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
+    // The rank screen's play again starts from the selection.
     catalog->SetCurrentSongId(1);
     ASSERT_EQ(catalog->GetCurrentSong()->resName, kRes);
     GamePlay::SongChart::GetInstance()->keyMode = 0;
@@ -93,6 +94,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
       mgr->m_bLoggedIn = false;
       mgr->CloseConnect(0);
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
+      GamePlay::ForgetStartedPlay();
       DownloadManager::GetInstance()->ResetForTesting();
       DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
       GamePlay::SetPlayShopView(nullptr);
@@ -115,15 +117,17 @@ class LoadingStageTest : public lbtest::ScreenTest {
     ASSERT_TRUE(gc->ReadGameInfo(std::string(LANEBEAT_BINARY_DIR) + "/server/http/config/GameCfg.xml"));
     ASSERT_EQ(gc->GetSongResUrl(), base + "res/");
   }
-  // From the main page into the loading of a play of `mode`.
-  void Load(int mode, bool loggedIn = true) {
+  // From the main page into the loading of a play of `mode`, of First
+  // Light unless another song is named.
+  void Load(int mode, bool loggedIn = true, int32_t songId = 1) {
     game->ChangeStage(StageId::kMainPage);
     game->playMode = static_cast<GamePlay::PlayMode>(mode);
     GamePlay::MessageManager::GetInstance()->m_bLoggedIn = loggedIn;
     alerts.shown.clear();
     downloads_.log.clear();
     ClearRecords();
-    GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game));
+    GamePlay::StartPlay(*game, GamePlay::PlayIntent{.songId = songId, .mode = static_cast<GamePlay::PlayMode>(mode),
+                                                    .fromStage = StageId::kMainPage});
   }
   void Step(int ms) {
     if (game->currentStage) game->currentStage->Update(ms);
@@ -307,12 +311,10 @@ TEST_F(LoadingStageTest, ASongFileThatDidNotComeLeadsBackByMode) {
 }
 
 TEST_F(LoadingStageTest, NothingToLoadGoesBackAtOnce) {
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(-1);
-  Load(GamePlay::kPlayFloor);
+  Load(GamePlay::kPlayFloor, true, -1);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kFloorStart);
   EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(0, 1052)}));
   // The tutorial mode outside the tutorial has nothing to play either.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
   Load(GamePlay::kPlayTutorial);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
 }

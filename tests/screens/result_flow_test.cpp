@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "platform/utf8.h"
 #include "support/longest_texts.h"
 #include "support/screen_test.h"
+#include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/label.h"
@@ -93,11 +95,13 @@ class ResultFlow : public lbtest::ScreenTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
-    ASSERT_NE(GamePlay::SongCatalog::GetInstance()->GetCurrentSong(), nullptr) << "First Light";
+    // First Light on six lanes, normal.
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .keyMode = 2, .difficulty = 1});
+    ASSERT_NE(GamePlay::StartedSong(), nullptr) << "First Light";
   }
   void TearDown() override {
     if (!IsSkipped()) {
+      played.reset();
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
       GamePlay::DownloadManager::GetInstance()->ResetForTesting();
       GamePlay::DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
@@ -156,6 +160,7 @@ class ResultFlow : public lbtest::ScreenTest {
   Shop shop_;
   SummarizeStage* stage_ = nullptr;
   GamePlay::GameOverStage* over_ = nullptr;
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 // [SECTION] Rolling
