@@ -27,6 +27,7 @@
 #include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "gameplay/summarize_stage.h"
+#include "net/protocol/bodies_161_216.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
@@ -236,6 +237,17 @@ TEST_F(ResultFlow, ReportsAgainOnlyWhenOneWasLost) {
   stage_->SendResult(false);
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(stage_->resultAwaited);
+
+  // The song selection moved on since the play: the result still names
+  // the song played.
+  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(4);
+  game->playMode = GamePlay::kPlayNormal;
+  std::vector<uint16_t> resultSongs;
+  GamePlay::MessageManager::GetInstance()->SetSendObserver([&](const MessageRecord& r) {
+    if (const auto* b = r.Body<GameScoreRequest>()) resultSongs.push_back(b->songId);
+  });
+  stage_->SendResult(false);
+  EXPECT_EQ(resultSongs, std::vector<uint16_t>{1});
 }
 
 TEST_F(ResultFlow, EvaluationAnswersByCode) {
