@@ -52,6 +52,8 @@
 #include "platform/window.h"
 #include "screens/login/login_stage.h"
 #include "shell/app_lifecycle.h"
+#include "shop/item_manager.h"
+#include "shop/item_page/item_page_new.h"
 #include "shell/shell.h"
 #include "shell/ul_delegate.h"
 #include "ui/drawn_text_check.h"
@@ -641,6 +643,13 @@ void GameRun::WireScript(const std::string& callerDir) {
   };
   script_.songMoment = GamePlay::PlaySongMoment;
   script_.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
+  script_.chooseItems = [](const std::vector<uint16_t>& ids) {
+    GamePlay::ItemManager* items = GamePlay::ItemManager::GetInstance();
+    const GamePlay::ItemPageNewUIImpl* page = items->GetItemPage();
+    if (page == nullptr || !page->Visible) return false;
+    items->SetSelectedItems(ids.data(), static_cast<int>(ids.size()));
+    return true;
+  };
   script_.screenshot = [callerDir, drawOnDemand = drawOnDemand_, checkTexts = opt_.checkTexts](const std::string& file) {
     const std::string path = file[0] == '/' ? file : callerDir + "/" + file;
     lb::FrameImage picture;

@@ -1,6 +1,7 @@
 #include "bootstrap/request_sources.h"
 
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -37,6 +38,10 @@ int32_t BootRequestSources::SelectionSongId() const { return PaPaGaming::SelectS
 int32_t BootRequestSources::SelectionLevelKey() const {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty();
 }
+
+// The PaPa start names the items chosen for it; without them every slot
+// of a chosen count would go out as item 0.
+std::vector<uint16_t> BootRequestSources::SelectedItems() const { return CurrentItemView().GetSelectedIds(); }
 
 int32_t BootRequestSources::JudgementCount() const {
   return static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());

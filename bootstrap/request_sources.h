@@ -14,6 +14,7 @@ class BootRequestSources : public RequestSources {
   std::string ChartSongName() const override;
   int32_t SelectionSongId() const override;
   int32_t SelectionLevelKey() const override;
+  std::vector<uint16_t> SelectedItems() const override;
   int32_t JudgementCount() const override;
   bool Judgement(int32_t n, int32_t& grade, int32_t recorded[3]) const override;
   int32_t ReportGrade(int32_t n) const override;

@@ -50,7 +50,9 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
     if (!(words >> op) || op[0] == '#') continue;
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
-    Command c{Command::kQuit, line, {}, 0, 0};
+    Command c{};
+    c.kind = Command::kQuit;
+    c.line = line;
     if (op == "wait-stage") {
       c.kind = Command::kWaitStage;
       c.b = static_cast<int>(kDefaultStageWaitMs);
@@ -104,6 +106,18 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
     } else if (op == "wait") {
       c.kind = Command::kWait;
       if (args.size() != 1 || !ParseInt(args[0], 0, 3600000, &c.a)) return bad("wait needs a time in ms");
+    } else if (op == "choose-items") {
+      c.kind = Command::kChooseItems;
+      const char* usage = "choose-items needs 1 to 99 item ids from 1 to 65535, comma-separated";
+      if (args.size() != 1) return bad(usage);
+      std::istringstream ids(args[0]);
+      for (std::string id; std::getline(ids, id, ',');) {
+        int v = 0;
+        if (!ParseInt(id, 1, 65535, &v) || c.items.size() >= 99) return bad(usage);
+        c.items.push_back(static_cast<uint16_t>(v));
+      }
+      if (c.items.empty() || args[0].back() == ',') return bad(usage);
+      c.arg = args[0];
     } else if (op == "screenshot") {
       c.kind = Command::kScreenshot;
       if (args.size() != 1) return bad("screenshot needs one file name");
@@ -312,6 +326,13 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
       }
       case Command::kText:
         if (typeText) typeText(c.arg);
+        break;
+      case Command::kChooseItems:
+        if (!chooseItems || !chooseItems(c.items)) {
+          Fail(c, "no item page is open to take items " + c.arg);
+          return Status::kFailed;
+        }
+        LB_LOG("ScriptRunner: items %s chosen on the item page", c.arg.c_str());
         break;
       case Command::kScreenshot:
         if (!screenshot || !screenshot(c.arg)) {

@@ -27,6 +27,11 @@
 //                        message handled, no font face opened, no download
 //                        running (default 10,000 ms); then logs the game
 //                        time the quiet began from
+//   choose-items ID[,ID...]
+//                        the open item page's choice for the play about to
+//                        start, which the page itself never fills: its
+//                        start keeps it and the play request names those
+//                        items (at most 99); no open item page ends the run
 //   screenshot FILE      the last drawn frame as a PNG
 //   quit                 end the game with status 0
 //
@@ -85,6 +90,8 @@ class ScriptRunner {
   enum class SongMoment { kNoPlay, kNotYet, kReached };
   std::function<SongMoment(int32_t songMs, uint32_t* atMs)> songMoment;
   std::function<void(const std::string& utf8)> typeText;
+  // False when no item page is open to take the choice.
+  std::function<bool(const std::vector<uint16_t>& itemIds)> chooseItems;
   std::function<bool(const std::string& path)> screenshot;
   // True when, since the last call, the game took something in that a
   // frame after it may first draw (a server message, a font face) or is
@@ -97,7 +104,20 @@ class ScriptRunner {
 
  private:
   struct Command {
-    enum Kind { kWaitStage, kWaitShown, kWaitQuiet, kPress, kTap, kDrag, kKey, kText, kWait, kScreenshot, kQuit } kind;
+    enum Kind {
+      kWaitStage,
+      kWaitShown,
+      kWaitQuiet,
+      kPress,
+      kTap,
+      kDrag,
+      kKey,
+      kText,
+      kWait,
+      kChooseItems,
+      kScreenshot,
+      kQuit
+    } kind;
     int line = 0;
     std::string arg;
     int a = 0, b = 0;
@@ -105,6 +125,7 @@ class ScriptRunner {
     // A key's: down and up, down only or up only; at a song moment.
     enum KeyStroke { kDownUp, kDown, kUp } stroke = kDownUp;
     bool timed = false;
+    std::vector<uint16_t> items;  // of a choose-items
   };
   bool Fail(const Command& c, const std::string& why);
 

@@ -4,6 +4,7 @@
 #include "app/sound/sound_manager.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "net/message_manager.h"
 
@@ -30,7 +31,7 @@ void GameOverStage::Enter() {
   SoundManager::GetInstance()->PlaySound(kGameOverSound);
   if (screen) screen->PrepareResult();
   // The failed result has no answer to wait for.
-  if (game->playMode == kPlayNormal) MessageManager::GetInstance()->SendResult(1);
+  if (game->playMode == kPlayNormal) MessageManager::GetInstance()->SendResult(StartedPlay(), 1);
   StartGameOverFade(fade, kBarUid);
   match.ClearRoomId();
 }

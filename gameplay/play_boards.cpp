@@ -223,7 +223,7 @@ void PlayBoards::CreateBoards() {
   stage_->SetQuad(0, 0, kScreenWidth, 0, 0, kScreenHeight, kScreenWidth, kScreenHeight);
   // The song's cover: a framed picture in the sky left of the lanes, scaled
   // smoothly from its own 256 x 160 and never under a lane or a rail.
-  if (const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong()) {
+  if (const SongRecord* song = s_.play.HasSong() ? SongCatalog::GetInstance()->FindSong(s_.play.songId) : nullptr) {
     if (lb::IsSafeComponent(song->resName)) {
       const std::string path = SongFiles::LocalPath(song->resName, ".png");
       if (lb::IsRegularFile(path)) {

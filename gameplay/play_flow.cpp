@@ -363,8 +363,10 @@ void PlayFlow::SendPlayStartAs(PlayMode requestMode, int value2, int value) {
   // After a lost answer the start goes again as the same play.
   if (startLost_) server->SamePlayAgain();
   startLost_ = false;
-  server->SendPlayRequest(s_.play, s_.elapsed / 1000, requestMode, CurrentItemView().GetSelectedCount(), value2,
-                          value);
+  // The items chosen on the item page go with the play they were chosen
+  // for, and from it into the request.
+  s_.play.TakeItems(CurrentItemView().GetSelectedIds());
+  server->SendPlayRequest(s_.play, s_.elapsed / 1000, requestMode, value2, value);
   // A start that could not go out (the line was down) waits for the
   // player's Retry: the stage waits for nothing else.
   ReconProcess* recon = ReconProcess::GetInstance();
@@ -400,7 +402,7 @@ void PlayFlow::SendPlayStartMode9() { SendPlayStartAs(kPlayGuildSong, 0, 0); }
 void PlayFlow::SendFinalReport() {
   if (s_.finalReportSent) return;
   s_.finalReportSent = true;
-  MessageManager::GetInstance()->SendReport(s_.reportedCount);
+  MessageManager::GetInstance()->SendReport(s_.play, s_.reportedCount);
 }
 
 void PlayFlow::UpdateRivals(int deltaMs) {
@@ -420,7 +422,7 @@ void PlayFlow::CheckProgressReport() {
   if (mode == kPlayTrial || mode == kPlayNovice) return;
   const int32_t judged = static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
   if (judged <= s_.reportedCount + MessageManager::kReportNotesPerRequest) return;
-  MessageManager::GetInstance()->SendReport(s_.reportedCount);
+  MessageManager::GetInstance()->SendReport(s_.play, s_.reportedCount);
   s_.reportedCount += MessageManager::kReportNotesPerRequest;
 }
 

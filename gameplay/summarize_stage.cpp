@@ -23,6 +23,7 @@
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/summarize_ui.h"
@@ -181,14 +182,14 @@ void SummarizeStage::SendResult(bool reports) {
   if (reports) {
     // The reports go whole again: the waits of the earlier ones are over.
     ReconProcess::GetInstance()->RemoveResponseTimeouts(MessageManager::kReportTimeoutId);
-    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(start);
+    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(StartedPlay(), start);
   }
   resultAwaited = false;
   if (game->playMode == kPlayRace) {
-    mgr->SendSummarize(game->raceAccountFlag, game->raceDivision, 0, game->raceId);
+    mgr->SendSummarize(StartedPlay(), game->raceAccountFlag, game->raceDivision, 0, game->raceId);
     resultAwaited = true;
   } else if (game->playMode == kPlayNormal) {
-    mgr->SendResult(0);
+    mgr->SendResult(StartedPlay(), 0);
     resultAwaited = true;
   }
 }
@@ -273,7 +274,7 @@ void SummarizeStage::ShowResult(const MessageRecord& record) {
     screen->SetRankValues(0, static_cast<int32_t>(a->rankValue));
   }
   grade = mgr->GetLastResult().grade;
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = StartedSong();
   if (song) {
     const bool locked1 = mgr->IsSongLevelLocked(song->songId, 1);
     const bool locked2 = mgr->IsSongLevelLocked(song->songId, 2);
@@ -290,7 +291,7 @@ void SummarizeStage::ShowResult(const MessageRecord& record) {
 }
 
 void SummarizeStage::UpdateSongRecord() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = StartedSong();
   if (!song) return;
   MessageManager* mgr = MessageManager::GetInstance();
   const int32_t played = PlayResult::GetInstance()->score;

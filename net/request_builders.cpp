@@ -38,6 +38,7 @@ constexpr int kLoginTimeoutMs = 10000;
 constexpr int kPlayTimeoutMs = 8000;
 constexpr int kReportTimeoutMs = 15000;
 constexpr size_t kReportSpanRoom = std::size(ReportRequest{}.spans);
+static_assert(std::size(PlayRequest{}.itemIds) == PlayIntent::kItemRoom, "a play's items fill the request's room");
 
 GameServices& Services() { return Session::CurrentServices(); }
 
@@ -174,8 +175,8 @@ void RequestBuilders::SendFetchSongsInfo() {
   connection_.SendMsg(r);
 }
 
-void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds, PlayMode mode, int itemCount,
-                                     int modeValue2, int modeValue) {
+void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds, PlayMode mode, int modeValue2,
+                                     int modeValue) {
   if (!LineStands()) return;
   LB_LOG("MessageManager:send play msg!!!");
   const RequestSources& sources = GetRequestSources();
@@ -186,7 +187,7 @@ void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds,
   b.levelKey = static_cast<uint8_t>(room.word1 != 0 && room.word2 != 0 ? sources.MatchLevelKey() : play.LevelKey());
   b.playedSeconds = static_cast<uint8_t>(playedSeconds);
   b.mode = static_cast<uint8_t>(mode);
-  FillPlayItems(b.itemCount, b.itemIds, itemCount, sources.SelectedItems(), "RequestBuilders::SendPlayRequest");
+  FillPlayItems(b.itemCount, b.itemIds, play.itemCount, play.Items(), "RequestBuilders::SendPlayRequest");
   // A friends' floor carries its map step, a floor its floor value and a
   // floor node challenge (asking as a race) both.
   if (mode == kPlayFriendsFloor) {
@@ -208,15 +209,13 @@ void RequestBuilders::SendPlayRequest(const PlayIntent& play, int playedSeconds,
   Services().ShowLoading();
 }
 
-void RequestBuilders::SendReport(int firstIndex) {
-  if (!LineStands()) return;
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song) return;
+void RequestBuilders::SendReport(const PlayIntent& play, int firstIndex) {
+  if (!LineStands() || !play.HasSong()) return;
   LB_LOG("MessageManager:send report msg!!!");
   const RequestSources& sources = GetRequestSources();
   MessageRecord& r = PrepareRequest();
   ReportRequest& b = proto::PrepareBody<ReportRequest>(r);
-  b.songId = static_cast<uint16_t>(song->songId);
+  b.songId = static_cast<uint16_t>(play.songId);
   b.levelKey = static_cast<uint8_t>(MatchLevelKey());
   const int32_t total = sources.JudgementCount();
   const int32_t first = std::max(firstIndex, 0);
@@ -247,14 +246,12 @@ void RequestBuilders::SendReport(int firstIndex) {
   connection_.SendMsg(r);
 }
 
-void RequestBuilders::SendResult(int failed) {
-  if (!LineStands()) return;
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song) return;
+void RequestBuilders::SendResult(const PlayIntent& play, int failed) {
+  if (!LineStands() || !play.HasSong()) return;
   LB_LOG("MessageManager:send result msg!!!");
   MessageRecord& r = PrepareRequest();
   GameScoreRequest& b = proto::PrepareBody<GameScoreRequest>(r);
-  b.songId = static_cast<uint16_t>(song->songId);
+  b.songId = static_cast<uint16_t>(play.songId);
   b.modeKey = static_cast<uint8_t>(MatchLevelKey());
   b.gameOver = static_cast<uint8_t>(failed);
   b.playSpeed = static_cast<uint8_t>(gSession ? gSession->playSpeed : 0);

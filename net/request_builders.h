@@ -81,13 +81,14 @@ class RequestBuilders {
   void SendFetchSongList();
   // Only while no song data answer is kept.
   void SendFetchSongsInfo();
-  // The play's song and chart as its start chose them; in a versus room
-  // the room's level key.
-  void SendPlayRequest(const PlayIntent& play, int playedSeconds, PlayMode mode, int itemCount, int modeValue2,
-                       int modeValue);
+  // The play's song, chart and items as its start chose them; in a
+  // versus room the room's level key.
+  void SendPlayRequest(const PlayIntent& play, int playedSeconds, PlayMode mode, int modeValue2, int modeValue);
+  // A play's reports and result name the song of `play`; nothing goes
+  // for a play without a song.
   // The judged notes from `firstIndex` on, at most 500.
-  void SendReport(int firstIndex);
-  void SendResult(int failed);
+  void SendReport(const PlayIntent& play, int firstIndex);
+  void SendResult(const PlayIntent& play, int failed);
   void SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1);
   void SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count);
   void SendFetchSongRankDetail(const char* playerId);
@@ -115,7 +116,7 @@ class RequestBuilders {
   void SendRaceSignUp(int divisionId, int kind) { SendRaceApply(divisionId, kind); }
   void SendEnterRace(int raceId);
   void SendGALA2013GetSong(int value);
-  void SendSummarize(int signUpState, int division, int ignored, int raceId);
+  void SendSummarize(const PlayIntent& play, int signUpState, int division, int ignored, int raceId);
   void SendBuyGoods(int goodsId, int count);
   void SendFetchFloorRank(int kind, int firstIndex, int count);
   void SendFloorQuery();
@@ -152,7 +153,7 @@ class RequestBuilders {
   void SendPvpMainQuery();
   void SendFetchSurviveActInfo();
   void SendSurviveBegin(int activityId, int first, int count);
-  void SendSurviveResult(int a, int b);
+  void SendSurviveResult(const PlayIntent& play, int a, int b);
   void SendFetchRoleData();
   void SendRoleInfoRequest(int roleId);
   void SendRoleUpgrade(int roleId);

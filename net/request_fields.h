@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ void CopyBytes(uint8_t (&dst)[N], const std::string& src) {
 // asked, so the codec refuses the request instead of sending a cut
 // selection; the copy never passes the room.
 template <size_t N>
-void FillPlayItems(uint16_t& count, uint16_t (&ids)[N], int asked, const std::vector<uint16_t>& selected,
+void FillPlayItems(uint16_t& count, uint16_t (&ids)[N], int asked, std::span<const uint16_t> selected,
                    const char* who) {
   count = static_cast<uint16_t>(std::max(asked, 0));
   if (asked > static_cast<int>(N)) LB_LOG("%s: %d items selected, at most %zu can be sent", who, asked, N);

@@ -43,7 +43,8 @@ class RequestSources {
   virtual int32_t SelectionSongId() const { return 0; }
   virtual int32_t SelectionLevelKey() const { return 0; }
 
-  // The item manager's selected items, in order.
+  // The item manager's selected items, in order: what the PaPa start
+  // names (a key-mode play carries its own in its intent).
   virtual std::vector<uint16_t> SelectedItems() const { return {}; }
 
   // The key-mode play result's judgement list: the final grade and the

@@ -99,16 +99,14 @@ void RequestBuilders::SendGALA2013GetSong(int value) {
   connection_.SendMsg(request_);
 }
 
-void RequestBuilders::SendSummarize(int signUpState, int division, int ignored, int raceId) {
+void RequestBuilders::SendSummarize(const PlayIntent& play, int signUpState, int division, int ignored, int raceId) {
   (void)ignored;
-  if (!LineStands()) return;
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song) return;
+  if (!LineStands() || !play.HasSong()) return;
   RaceResultRequest& b = PrepareSub<RaceResultRequest>();
   b.raceId = static_cast<uint32_t>(raceId);
   b.signUpState = static_cast<uint8_t>(signUpState);
   b.division = static_cast<uint8_t>(division);
-  b.songId = static_cast<uint16_t>(song->songId);
+  b.songId = static_cast<uint16_t>(play.songId);
   b.levelKey = static_cast<uint8_t>(ChartLevelKey());
   GetRequestSources().FillStatistics(StatsProfile::RaceResult, &b.stats);
   StampPlay(request_);
@@ -294,14 +292,12 @@ void RequestBuilders::SendPaPaLuckDraw() {
   connection_.SendMsg(request_);
 }
 
-void RequestBuilders::SendSurviveResult(int a, int b) {
-  if (!LineStands()) return;
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
-  if (!song) return;
+void RequestBuilders::SendSurviveResult(const PlayIntent& play, int a, int b) {
+  if (!LineStands() || !play.HasSong()) return;
   LB_LOG("MessageManager:send result msg!!!");
   SurviveResultRequest& body = PrepareSub<SurviveResultRequest>();
   body.activityId = static_cast<uint32_t>(a);
-  body.songId = static_cast<uint16_t>(song->songId);
+  body.songId = static_cast<uint16_t>(play.songId);
   body.levelKey = static_cast<uint8_t>(ChartLevelKey());
   body.playSeconds = static_cast<uint32_t>(b);
   GetRequestSources().FillStatistics(StatsProfile::SurviveResult, &body.stats);

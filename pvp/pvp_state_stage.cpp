@@ -113,10 +113,10 @@ void PvpStateStage::FinishReporting() {
   auto* play = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
   if (play != nullptr && play->reportTimedOut) {
     const int32_t records = GetRequestSources().JudgementCount();
-    for (int32_t first = 0; first < records; first += kReportChunk) messages->SendReport(first);
+    for (int32_t first = 0; first < records; first += kReportChunk) messages->SendReport(StartedPlay(), first);
     play->reportTimedOut = false;
   }
-  messages->SendResult(0);
+  messages->SendResult(StartedPlay(), 0);
 }
 
 void PvpStateStage::Leave() {

@@ -19,6 +19,7 @@
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/subs_349_390.h"
@@ -313,7 +314,7 @@ void RankChangeImpl::ShowSongInfo(bool visible) {
     Vis(Panel2, visible);
     // Nothing of an earlier change stays when there is no song to show.
     for (MYUI::Label* l : {Label10, Label11, SongName, ArtistName}) ClearText(l);
-    const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+    const GamePlay::SongRecord* song = GamePlay::StartedSong();
     if (!visible || song == nullptr) return;
     LoadSongCover();
     static const wchar_t* const kModes[] = {L"4KEY", L"5KEY", L"6KEY"};

@@ -128,6 +128,13 @@ void ItemManager::SetSelectedItems(const uint16_t* ids, int count) {
           counters_.shownSaves, counters_.totalSaves, counters_.upgrades, counters_.rangedItem);
 }
 
+std::vector<uint16_t> ItemManager::GetSelectedIds() const {
+  std::vector<uint16_t> ids;
+  for (int i = 0; i < std::clamp(selectedCount_, 0, kSlots); ++i)
+    ids.push_back(static_cast<uint16_t>(slots_[static_cast<size_t>(i)]));
+  return ids;
+}
+
 void ItemManager::StartTimedEffect(int32_t ms) {
   effectDurationMs_ = ms;
   itemEffectRunning_ = true;

@@ -49,6 +49,7 @@ class ItemManager : public PlayItemView, public MsgHander {
   void SetSelectedItems(const uint16_t* ids, int count) override;
   int GetSelectedCount() const override { return selectedCount_; }
   const std::array<int32_t, kSlots>& GetSelectedItems() const { return slots_; }
+  std::vector<uint16_t> GetSelectedIds() const override;
   const PlayCounters& GetPlayCounters() const { return counters_; }
   // The HUD's item slots count the shown saves, the upgrades and the
   // ranged-item flag.

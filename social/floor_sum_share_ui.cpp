@@ -143,7 +143,7 @@ void FloorSumShareUIImpl::Hide() {
 }
 
 void FloorSumShareUIImpl::ShowSongInfo() {
-  ShareCard::ShowCurrentSong({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}, cover_,
+  ShareCard::ShowPlayedSong({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}, cover_,
                              PictureCover);
 }
 

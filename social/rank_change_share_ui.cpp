@@ -193,8 +193,9 @@ void RankChangeShareUIImpl::FillSong() {
   } else {
     ShareCard::SongFields fields{LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff};
     fields.nameWidth = kSongTextWidth;
-    if (!ShareCard::FillSongFields(fields)) return;
-    coverName = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()->resName;
+    const GamePlay::SongRecord* song = ShareCard::FillSongFields(fields);
+    if (song == nullptr) return;
+    coverName = song->resName;
   }
   cover_.Load(PictureCover, coverName, true);
 }

@@ -9,6 +9,7 @@
 #include "data/song_files.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -72,10 +73,10 @@ std::wstring PaPaDifficultyText(int32_t difficulty) {
   return difficulty >= 1 && difficulty <= 3 ? Text(kTexts[difficulty - 1]) : L"";
 }
 
-bool FillSongFields(const SongFields& f) {
+const GamePlay::SongRecord* FillSongFields(const SongFields& f) {
   GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
-  const GamePlay::SongRecord* song = catalog->GetCurrentSong();
-  if (song == nullptr) return false;
+  const GamePlay::SongRecord* song = GamePlay::StartedSong();
+  if (song == nullptr) return nullptr;
   TextUtil* fit = TextUtil::GetInstance();
   ScreenKit::SetShown(f.name, true);
   ScreenKit::SetShown(f.artist, true);
@@ -87,7 +88,7 @@ bool FillSongFields(const SongFields& f) {
   ScreenKit::SetShown(f.difficulty, true);
   if (f.key) f.key->SetText(KeyText(chart->keyMode));
   if (f.difficulty) f.difficulty->SetText(DifficultyText(chart->difficulty));
-  return true;
+  return song;
 }
 
 // [SECTION] CoverLoader
@@ -146,9 +147,8 @@ void ShowPlayer(const CardPlayer& player, RolePictureLoader*& loader) {
   }
 }
 
-void ShowCurrentSong(const SongFields& fields, CoverLoader& cover, MYUI::Picture* picture) {
-  if (!FillSongFields(fields)) return;
-  cover.Load(picture, GamePlay::SongCatalog::GetInstance()->GetCurrentSong()->resName, true);
+void ShowPlayedSong(const SongFields& fields, CoverLoader& cover, MYUI::Picture* picture) {
+  if (const GamePlay::SongRecord* song = FillSongFields(fields)) cover.Load(picture, song->resName, true);
 }
 
 }  // namespace ShareCard

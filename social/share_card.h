@@ -59,10 +59,10 @@ std::wstring DifficultyText(int32_t difficulty);
 // Texts 900 to 902 for PaPa difficulties 1 to 3; empty otherwise.
 std::wstring PaPaDifficultyText(int32_t difficulty);
 
-// The song fields of a card from the catalogue's current song and the
-// loaded chart: name and artist shown and cut (the artist to its box),
-// level state rating - 1, key mode and difficulty shown. False (nothing changed) without a current
-// song.
+// The song fields of a card from the song of the play last started and
+// the loaded chart: name and artist shown and cut (the artist to its box),
+// level state rating - 1, key mode and difficulty shown. The song shown;
+// null (nothing changed) without a played song.
 struct SongFields {
   MYUI::Label* name = nullptr;
   MYUI::Label* artist = nullptr;
@@ -71,7 +71,7 @@ struct SongFields {
   MYUI::Label* difficulty = nullptr;
   int32_t nameWidth = 175;
 };
-bool FillSongFields(const SongFields& fields);
+const GamePlay::SongRecord* FillSongFields(const SongFields& fields);
 
 // One card's cover: "<caches>/res/song/K/K.png" shown through the sprite
 // container "MusicBg", else fetched from the song address's "song/K/K.jpg"
@@ -108,8 +108,8 @@ struct CardPlayer {
 };
 void ShowPlayer(const CardPlayer& player, RolePictureLoader*& loader);
 
-// The current song's fields, then its cover (downloaded when missing);
-// nothing without a current song.
-void ShowCurrentSong(const SongFields& fields, CoverLoader& cover, MYUI::Picture* picture);
+// The played song's fields, then its cover (downloaded when missing);
+// nothing without a played song.
+void ShowPlayedSong(const SongFields& fields, CoverLoader& cover, MYUI::Picture* picture);
 
 }  // namespace ShareCard

@@ -96,7 +96,7 @@ void SummarizeShareUIImpl::Hide() {
 }
 
 void SummarizeShareUIImpl::ShowSongInfo() {
-  ShareCard::ShowCurrentSong({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}, cover_,
+  ShareCard::ShowPlayedSong({LabelSongName, LabelSingerName, MultiPictureLevel, LabelKey, LabelDiff}, cover_,
                              PictureCover);
 }
 

@@ -174,12 +174,15 @@ class PlayItemView {
   // The page's buy effect (the caller decides for which item).
   virtual void PlayItemPageBuyEffect() {}
   // The items the play-start answer granted, and how many were chosen for
-  // the play (sent with the play-start request).
+  // the play.
   virtual void SetSelectedItems(const uint16_t* ids, int count) {
     (void)ids;
     (void)count;
   }
   virtual int GetSelectedCount() const { return 0; }
+  // The ids chosen for the play, in the order chosen (as many as the
+  // count); the play takes them into its intent when it starts.
+  virtual std::vector<uint16_t> GetSelectedIds() const { return {}; }
   // What remains for the play of the three items of the HUD's item slots,
   // in slot-id order.
   virtual std::array<int32_t, 3> GetPlayItemCounts() const { return {}; }

@@ -29,6 +29,10 @@ void StartPlay(Game& game, const PlayIntent& play) {
 
 const PlayIntent& StartedPlay() { return Started(); }
 
+SongRecord* StartedSong() {
+  return Started().HasSong() ? SongCatalog::GetInstance()->FindSong(Started().songId) : nullptr;
+}
+
 PlayIntent SelectedPlay(const Game& game, int32_t songId) {
   const SongChart* chart = SongChart::GetInstance();
   PlayIntent play;
@@ -41,6 +45,14 @@ PlayIntent SelectedPlay(const Game& game, int32_t songId) {
 }
 
 void ShareChosenSong(int32_t songId) { SongCatalog::GetInstance()->SetCurrentSongId(songId); }
+
+PlayIntent PlayAgain(const Game& game) {
+  PlayIntent play = Started();
+  play.mode = game.playMode;
+  play.fromStage = game.GetCurrentStageId();
+  play.TakeItems({});
+  return play;
+}
 
 void ForgetStartedPlay() { Started() = PlayIntent{}; }
 

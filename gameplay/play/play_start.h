@@ -14,6 +14,7 @@ namespace GamePlay {
 
 class Game;
 struct PapaSongRow;
+struct SongRecord;
 
 // Keeps `play` as the started play, sets the game's play mode to its mode
 // and changes to the loading.
@@ -21,6 +22,10 @@ void StartPlay(Game& game, const PlayIntent& play);
 
 // The play last started; no song before the first start.
 const PlayIntent& StartedPlay();
+// The catalogue's record of that play's song: what the screens during and
+// after the play show and send; null before the first start or when the
+// catalogue has no such song.
+SongRecord* StartedSong();
 
 // A play of the song `songId` (the start screen's own choice) on the lanes
 // and difficulty the chart holds now, in the game's play mode, started from
@@ -33,6 +38,11 @@ PlayIntent SelectedPlay(const Game& game, int32_t songId);
 // there while they have no other way to it. A start and every hand-over of
 // a chosen song from one screen to the next go through here.
 void ShareChosenSong(int32_t songId);
+
+// The started play once more, from the current screen in the game's play
+// mode: a result's "once more", a retry after a game over, a restart from
+// the pause. Its items are chosen anew on its item page.
+PlayIntent PlayAgain(const Game& game);
 
 // Tests begin without a started play.
 void ForgetStartedPlay();

@@ -99,10 +99,10 @@ void GameOverUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
         game->ChangeStage(GamePlay::RulesOf(mode).startStage);
       } else {
         game->playMode = mode;
-        GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game, GamePlay::StartedPlay().songId));
+        GamePlay::StartPlay(*game, GamePlay::PlayAgain(*game));
       }
     } else {
-      GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game, GamePlay::StartedPlay().songId));
+      GamePlay::StartPlay(*game, GamePlay::PlayAgain(*game));
     }
   } else if (fromPvp) {
     game->ChangeStage(GamePlay::CurrentMatchView().GetMatchKind() == kGuildMatchKind ? GamePlay::StageId::kGuildPvp

@@ -43,7 +43,7 @@ void Restart(Game* game, int mode, const PauseRow& row) {
     return;
   }
   if (mode == kPlayFloor) CurrentFloorView().ClearStartFlag();
-  StartPlay(*game, SelectedPlay(*game, StartedPlay().songId));
+  StartPlay(*game, PlayAgain(*game));
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ void ReviveUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
       int32_t songId = 0;
       if (CurrentStage() == GamePlay::StageId::kPaPaGame) {
         if (const GamePlay::PapaSongRow* row = GamePlay::StartedPaPaSongRow()) songId = row->id;
-      } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
+      } else if (const GamePlay::SongRecord* song = GamePlay::StartedSong()) {
         songId = song->songId;
       }
       requestPending = 1;

@@ -248,7 +248,7 @@ void SummarizeUIImpl::SetModeLabel(int32_t keyMode) {
 }
 
 void SummarizeUIImpl::SetSongInfo() {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = StartedSong();
   if (song) {
     TextUtil* fit = TextUtil::GetInstance();
     if (Label1) {
@@ -267,7 +267,7 @@ void SummarizeUIImpl::SetSongInfo() {
 }
 
 void SummarizeUIImpl::OnFinish(const std::string& name) {
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = StartedSong();
   if (song && SongFiles::IsPictureFile(name, song->resName, SongFiles::kTitle))
     SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle, {.who = "SummarizeUIImpl::OnFinish"});
 }
@@ -329,7 +329,7 @@ std::vector<SummarizeUIImpl::ShareRange> SummarizeUIImpl::ShareRanges() {
 bool SummarizeUIImpl::CanShowShare() const {
   if (!CurrentResultLinks().CanShare(SummarizeUI::kShareKind)) return false;
   SongCatalog* catalog = SongCatalog::GetInstance();
-  const SongRecord* song = catalog->GetCurrentSong();
+  const SongRecord* song = StartedSong();
   if (!song) return false;
   const int32_t level = catalog->GetSongLevel(song);
   Game* game = Game::GetInstance();
@@ -374,7 +374,7 @@ void SummarizeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
                        TextA(TextId::kConfirmCancel));
       game->ChangeStage(RulesOf(mode).startStage);
     } else {
-      StartPlay(*game, SelectedPlay(*game, StartedPlay().songId));
+      StartPlay(*game, PlayAgain(*game));
     }
   } else if (s == Button2) {
     SoundManager::GetInstance()->PlaySound(kButtonSound);

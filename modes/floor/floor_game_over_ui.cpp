@@ -96,5 +96,5 @@ void FloorGameOverImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   }
   if (mode == GamePlay::kPlayFloor)
     if (GamePlay::FloorStart* floor = GamePlay::FloorStart::Current()) floor->replay = false;
-  StartPlay(*game, SelectedPlay(*game, GamePlay::StartedPlay().songId));
+  StartPlay(*game, PlayAgain(*game));
 }

@@ -159,7 +159,7 @@ void FloorSum::SendResult(bool resendReports) {
   MessageManager* mgr = MessageManager::GetInstance();
   const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
   if (resendReports)
-    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(start);
+    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(StartedPlay(), start);
   int32_t floorValue = 0, modeByte = 0;
   if (!FloorResultTarget(game->playMode, floorValue, modeByte)) return;
   mgr->SendFloorResult(0, PlayResult::GetInstance()->hp, floorValue, modeByte);
@@ -254,7 +254,7 @@ void FloorSum::OnFloorResult(const FloorResultResponse& answer) {
   // what they had.
   if (ok) {
     const int32_t score = std::max(static_cast<int32_t>(answer.value3), 0);
-    if (const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong()) {
+    if (const SongRecord* song = StartedSong()) {
       MessageManager* mgr = MessageManager::GetInstance();
       if (ChartRecordInfo* record = mgr->FindSongRecord(song->songId)) {
         // A grade outside 1-7 is no grade.

@@ -259,7 +259,7 @@ void FloorSumImpl::ShowPlayerAndSong() {
     SetShown(NameLightSfx, width > 0);
     ScreenKit::SetControlX(NameLightSfx, lblUserName->Position.x + width / 2 - NameLightSfx->CurrentSize.width / 2);
   }
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  const GamePlay::SongRecord* song = GamePlay::StartedSong();
   if (!song) return;
   TextUtil* fit = TextUtil::GetInstance();
   SetShown(Label3, true);
@@ -271,7 +271,7 @@ void FloorSumImpl::ShowPlayerAndSong() {
 }
 
 void FloorSumImpl::OnFinish(const std::string& name) {
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  const GamePlay::SongRecord* song = GamePlay::StartedSong();
   if (song && SongFiles::IsPictureFile(name, song->resName, SongFiles::kTitle))
     SongFiles::ShowPicture(Picture22, song->resName, SongFiles::kTitle, {.who = "FloorSumImpl::OnFinish"});
 }
@@ -531,7 +531,7 @@ void FloorSumImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (s == RetryBtn) {
     ScreenKit::PlayButtonSound();
     if (GamePlay::Energy().GetEnergyCount() > 0) {
-      StartPlay(*game, SelectedPlay(*game, GamePlay::StartedPlay().songId));
+      StartPlay(*game, PlayAgain(*game));
       return;
     }
     ShowConfirmAlert(kNoEnergyAlert, "", TextA(TextId::kNoEnergy), TextA(TextId::kConfirmOk),

@@ -14,6 +14,7 @@
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/play_start.h"
 #include "modes/survival/survive_end_ui.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -108,9 +109,9 @@ void SurviveEndStage::SendResult(bool reports) {
   MessageManager* manager = MessageManager::GetInstance();
   if (reports) {
     const int32_t n = static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
-    for (int32_t start = 0; start < n; start += kReportBatch) manager->SendReport(start);
+    for (int32_t start = 0; start < n; start += kReportBatch) manager->SendReport(StartedPlay(), start);
   }
-  manager->SendSurviveResult(manager->GetSurvivalEntry().value, seconds_);
+  manager->SendSurviveResult(StartedPlay(), manager->GetSurvivalEntry().value, seconds_);
 }
 
 // [SECTION] answers

@@ -183,7 +183,7 @@ void SurviveEndUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
                        Config()->GetTableText(TextId::kConfirmOk), Config()->GetTableText(TextId::kConfirmCancel));
       return;
     }
-    GamePlay::StartPlay(*game, GamePlay::SelectedPlay(*game, GamePlay::StartedPlay().songId));
+    GamePlay::StartPlay(*game, GamePlay::PlayAgain(*game));
   } else if (ShareBtn && s == ShareBtn) {
     ScreenKit::PlayButtonSound();
     GamePlay::Shares().OpenShareBoard(kShareId, this, -1);

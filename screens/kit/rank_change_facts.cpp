@@ -4,6 +4,7 @@
 
 #include "data/song_catalogue.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "net/message_manager.h"
 #include "net/request_fields.h"
 #include "screens/kit/song_selection_port.h"
@@ -17,7 +18,7 @@ RankChangeFacts FactsOf(const GamePlay::SongRankChangeRecord& record) {
   RankChangeFacts f;
   if (GamePlay::CurrentPlayMode() == GamePlay::kPlayFriendsFloor) {
     f.ownScore = b.value13;
-  } else if (const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong()) {
+  } else if (const GamePlay::SongRecord* song = GamePlay::StartedSong()) {
     if (const ChartRecordInfo* best = GamePlay::MessageManager::GetInstance()->FindSongRecord(song->songId))
       f.ownScore = best->score;
   }

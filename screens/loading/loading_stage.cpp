@@ -147,7 +147,7 @@ void LoadingStage::Enter() {
   if (LoadingUIImpl* screen = GetWindow()) {
     screen->SetProgressText("");
     screen->Refresh();
-    if (game->playMode != kPlayTutorial) screen->ShowSongCover();
+    if (game->playMode != kPlayTutorial) screen->ShowSongCover(StartedSong());
   }
   DownloadManager::GetInstance()->CancelAll();
   play = StartedPlay();
@@ -361,7 +361,7 @@ bool LoadingStage::StartPlay() {
   // A race asks the server here and starts on its answer; the other
   // server modes ask from the play stage.
   if (rules.playRequestFrom == PlayRequestFrom::kLoading)
-    mgr->SendPlayRequest(play, elapsed / 1000, kRaceEntryRequest, 0, 0, game->raceId);
+    mgr->SendPlayRequest(play, elapsed / 1000, kRaceEntryRequest, 0, game->raceId);
   mgr->CountSongPlay(song->songId);
   if (rules.playRequestFrom == PlayRequestFrom::kPlayStage) {
     EnterPlay();

@@ -116,8 +116,7 @@ void LoadingUIImpl::ShowGoal(MYUI::Label* tip) {
   FloorTip->SetText(goal);
 }
 
-void LoadingUIImpl::ShowSongCover() {
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+void LoadingUIImpl::ShowSongCover(const GamePlay::SongRecord* song) {
   if (song == nullptr) return;
   // A resource name from the tables becomes a path: one safe component.
   if (!SongFiles::IsSafeName(song->resName)) {

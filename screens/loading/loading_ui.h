@@ -17,6 +17,7 @@ class Button;
 
 namespace GamePlay {
 class GameBoard;
+struct SongRecord;
 }
 
 // Layout class of "Tap/Loading.uilayout".
@@ -43,7 +44,8 @@ class LoadingUIImpl : public LoadingUI {
 
   void SetProgressText(const std::string& utf8);
   void Refresh();
-  void ShowSongCover();
+  // The song's cover behind the progress; nothing without a song.
+  void ShowSongCover(const GamePlay::SongRecord* song);
   void DisableBack();
   void OnLeave();
   void OnTouchUp(MYUI::UIEventArgs* args) override;

@@ -31,6 +31,9 @@ namespace StageId = GamePlay::StageId;
 
 namespace {
 
+// The play the requests belong to: First Light.
+const GamePlay::PlayIntent kPlayed{.songId = 1};
+
 struct Inbox : GamePlay::MsgHander {
   explicit Inbox(std::vector<int32_t> ids) {
     m_msgIds = std::move(ids);
@@ -54,7 +57,6 @@ class PlayState {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     EXPECT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
     GamePlay::SongChart::GetInstance()->keyMode = 0;
     GamePlay::SongChart::GetInstance()->difficulty = 0;
     GamePlay::PlayResult* result = GamePlay::PlayResult::GetInstance();
@@ -128,7 +130,7 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
   EXPECT_EQ(sub(352)[0].Body<FetchBalanceResponse>()->balance, 1200u);
   EXPECT_EQ(sub(352)[1].Body<FetchBalanceResponse>()->balanceKind, 1);
 
-  rig.mgr.SendPlayRequest(GamePlay::PlayIntent{.songId = 1}, 0, GamePlay::kPlayNormal, 0, 0, 0);
+  rig.mgr.SendPlayRequest(kPlayed, 0, GamePlay::kPlayNormal, 0, 0);
   ASSERT_TRUE(rig.RunUntil([&] { return inbox.got.size() == 1; }));
   const PlayResponse* start = inbox.got[0].Body<PlayResponse>();
   ASSERT_NE(start, nullptr);
@@ -136,7 +138,7 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
   EXPECT_EQ(start->rewardValues[4], 160);
   EXPECT_EQ(start->protectSeconds, 3);
 
-  for (int first = 0; first < 1234; first += MessageManager::kReportNotesPerRequest) rig.mgr.SendReport(first);
+  for (int first = 0; first < 1234; first += MessageManager::kReportNotesPerRequest) rig.mgr.SendReport(kPlayed, first);
   ASSERT_TRUE(rig.RunUntil([&] { return inbox.got.size() == 4; }));
   for (int k = 1; k <= 3; ++k) {
     const ReportResponse* r = inbox.got[static_cast<size_t>(k)].Body<ReportResponse>();
@@ -144,7 +146,7 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
     EXPECT_EQ(r->reportSeq, k);
   }
 
-  rig.mgr.SendResult(0);
+  rig.mgr.SendResult(kPlayed, 0);
   ASSERT_TRUE(rig.RunUntil([&] { return inbox.got.size() == 5; }));
   const GameScoreResponse* score = inbox.got[4].Body<GameScoreResponse>();
   ASSERT_NE(score, nullptr);
@@ -169,7 +171,7 @@ TEST(NetRoad, AClosedLineBringsThePromptAndARetryLogsInAgain) {
   rig.AddStages({StageId::kMainPage, StageId::kGame});
   LogIn(rig);
 
-  rig.mgr.SendReport(0);
+  rig.mgr.SendReport(kPlayed, 0);
   ASSERT_TRUE(rig.RunUntil([&] { return rig.services.boxShown; })) << ::testing::PrintToString(rig.log);
   EXPECT_TRUE(rig.Logged("ShowGameBox 520 519 521 522"));
   rig.services.AnswerBox(1);
@@ -232,7 +234,7 @@ TEST(NetRoad, ResultStatisticsFromThePlayStatistics) {
   stats->AddDamage(30);
   stats->hitCount = 12;
   rig.mgr.SendFloorResult(0, 70, 0, 0);
-  rig.mgr.SendResult(0);
+  rig.mgr.SendResult(kPlayed, 0);
   std::vector<MessageRecord> q = rig.mgr.QueuedRequests();
   ASSERT_EQ(q.size(), 2u);
   const PlayResultStats& floor = q[0].Body<FloorResultRequest>()->stats;

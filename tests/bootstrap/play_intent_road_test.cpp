@@ -3,13 +3,16 @@
 // the mode selection, the song found by the search and its difficulty on
 // the song selection, the start on the song information, the loading, the
 // item page; the play request the server received names that song, those
-// lanes and that difficulty. The same for a PaPa play: the row chosen on
-// the PaPa song list, started on its song information, reaches the PaPa
-// play request and, played through, the PaPa result request.
+// lanes and that difficulty, and the items chosen on the item page (none:
+// the server then takes one of each play item the player owns). The same
+// for a PaPa play: the row chosen on the PaPa song list, started on its
+// song information, reaches the PaPa play request and, played through, the
+// PaPa result request.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/game_process.h"
 #include "support/local_server.h"
@@ -26,49 +29,69 @@ using lbtest::kSkipTutorial;
 using lbtest::Received;
 using lbtest::ScreenPath;
 
-TEST(PlayIntentRoad, TheSongLanesAndDifficultyChosenReachThePlayRequest) {
-  lbtest::LocalServerProcess server({"--dump"});
-  ASSERT_TRUE(server.Ready()) << server.Output();
-  lbtest::TempDir dir;
-  // Ember Trail (song 4) on six lanes, hard: neither the first song of the
-  // list nor the defaults of a new player, so only the choice can name it.
-  const std::string script = dir.Write("intent.script", std::string(kSkipTutorial) +
-                                                            "wait-stage 25 60000\nwait 1500\n"
-                                                            "press BtnMore 20000\n"
-                                                            "wait-stage 4 20000\nwait 1000\n"
-                                                            "press PanelMode2 10000\n"
-                                                            "wait-stage 7 20000\nwait 1500\n"
-                                                            "press EditBoxSearch 10000\n"
-                                                            "text Ember Trail\n"
-                                                            "key Return\nwait 100\n"
-                                                            "press ButtonSearch 10000\nwait 800\n"
-                                                            "press Button3 10000\nwait 800\n"
-                                                            "press SelectBtn 10000\n"
-                                                            "wait-stage 15 20000\nwait 1500\n"
-                                                            "press btnStart 10000\n"
-                                                            "wait-stage 1 20000\n"
-                                                            "wait-stage 2 120000\n"
-                                                            "wait 1500\n"
-                                                            "press btnStart 30000\n"
-                                                            "wait 6000\n"
-                                                            "quit\n");
-  lbtest::GameProcess game({"--dev-login", "intent-walker", "--dev-frame-step", "17", "--script", script},
-                           server.GamePort(), server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 300000)) << game.Output() << server.Output();
-  EXPECT_EQ(game.Stop(), 0) << game.Output();
-  EXPECT_TRUE(server.WaitFor("game received MsgID_Play_Request")) << game.Output();
-  const std::string out = game.Output(), dump = server.Output();
-  for (const char* step : {"Game::ChangeStage 4 -> 7", "Game::ChangeStage 7 -> 15", "Game::ChangeStage 15 -> 1",
-                           "Game::ChangeStage 1 -> 2"})
-    EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  EXPECT_TRUE(Has(out, "StartPlay...song 4, key mode 2, difficulty 2, mode 0, from stage 15")) << out;
-  // Six lanes and hard: level key 2 x 5 + 2 + 1.
-  const std::string play = Received(dump, "msgId 107\n");
-  ASSERT_FALSE(play.empty()) << dump;
-  for (const char* field : {"songId 4\n", "levelKey 13\n", "mode 0\n"})
-    EXPECT_TRUE(Has(play, field)) << field << play;
-  // The chart loaded for the play is the one chosen.
-  EXPECT_TRUE(Has(dump, "http GET /res/song/ember_trail/ember_trail_6k_hd.imd 20")) << dump;
+TEST(PlayIntentRoad, TheSongLanesDifficultyAndItemsChosenReachThePlayRequest) {
+  struct Case {
+    const char* name;
+    const char* chosen;  // the items chosen on the item page, or none
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"no items", nullptr, {"itemCount 0\n"}},
+      // An upgrade and a save, in the order chosen.
+      {"two items", "6,1", {"itemCount 2\n", "itemIds[0] 6\n", "itemIds[1] 1\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lbtest::LocalServerProcess server({"--dump"});
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::TempDir dir;
+    const std::string choice =
+        c.chosen ? std::string("wait-shown btnStart 30000\nchoose-items ") + c.chosen + "\n" : std::string();
+    // Ember Trail (song 4) on six lanes, hard: neither the first song of
+    // the list nor the defaults of a new player, so only the choice can
+    // name it.
+    const std::string script = dir.Write("intent.script", std::string(kSkipTutorial) +
+                                                              "wait-stage 25 60000\nwait 1500\n"
+                                                              "press BtnMore 20000\n"
+                                                              "wait-stage 4 20000\nwait 1000\n"
+                                                              "press PanelMode2 10000\n"
+                                                              "wait-stage 7 20000\nwait 1500\n"
+                                                              "press EditBoxSearch 10000\n"
+                                                              "text Ember Trail\n"
+                                                              "key Return\nwait 100\n"
+                                                              "press ButtonSearch 10000\nwait 800\n"
+                                                              "press Button3 10000\nwait 800\n"
+                                                              "press SelectBtn 10000\n"
+                                                              "wait-stage 15 20000\nwait 1500\n"
+                                                              "press btnStart 10000\n"
+                                                              "wait-stage 1 20000\n"
+                                                              "wait-stage 2 120000\n"
+                                                              "wait 1500\n" +
+                                                              choice +
+                                                              "press btnStart 30000\n"
+                                                              "wait 6000\n"
+                                                              "quit\n");
+    lbtest::GameProcess game({"--dev-login", "intent-walker", "--dev-frame-step", "17", "--script", script},
+                             server.GamePort(), server.NotifyPort(), server.HttpPort());
+    ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 300000)) << game.Output() << server.Output();
+    EXPECT_EQ(game.Stop(), 0) << game.Output();
+    EXPECT_TRUE(server.WaitFor("game received MsgID_Play_Request")) << game.Output();
+    const std::string out = game.Output(), dump = server.Output();
+    for (const char* step : {"Game::ChangeStage 4 -> 7", "Game::ChangeStage 7 -> 15", "Game::ChangeStage 15 -> 1",
+                             "Game::ChangeStage 1 -> 2"})
+      EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
+    EXPECT_TRUE(Has(out, "StartPlay...song 4, key mode 2, difficulty 2, mode 0, from stage 15")) << out;
+    // Six lanes and hard: level key 2 x 5 + 2 + 1.
+    const std::string play = Received(dump, "msgId 107\n");
+    ASSERT_FALSE(play.empty()) << dump;
+    for (const char* field : {"songId 4\n", "levelKey 13\n", "mode 0\n"})
+      EXPECT_TRUE(Has(play, field)) << field << play;
+    for (const std::string& field : c.fields) EXPECT_TRUE(Has(play, field)) << field << play;
+    if (!c.chosen) {
+      EXPECT_FALSE(Has(play, "itemIds[0]")) << play;
+    }
+    // The chart loaded for the play is the one chosen.
+    EXPECT_TRUE(Has(dump, "http GET /res/song/ember_trail/ember_trail_6k_hd.imd 20")) << dump;
+  }
 }
 
 TEST(PlayIntentRoad, ThePaPaSongAndDifficultyChosenReachThePaPaPlayRequest) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "gameplay/summarize_stage.h"
 #include "net/protocol/subs_308_348.h"
 #include "support/screen_test.h"
+#include "support/started_play.h"
 #include "ui/button.h"
 
 namespace {
@@ -77,13 +79,14 @@ class ResultAlerts : public lbtest::ScreenTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .keyMode = 0, .difficulty = 1});
   }
   void TearDown() override {
     if (!IsSkipped()) {
       SetAlertPresenter(nullptr);
       NativeAlert::ResetForTesting();
       SystemAlertPresenter::GetInstance()->Reset();
+      played.reset();
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
       if (game->currentStage) game->currentStage->Leave();
       game->currentStage = nullptr;
@@ -133,6 +136,7 @@ class ResultAlerts : public lbtest::ScreenTest {
   }
 
   GamePlay::SummarizeStage* stage_ = nullptr;
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 // A first clear opens the next chart while the score still rolls: the

@@ -7,6 +7,7 @@
 #include "platform/text_input.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,12 +276,37 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"drag 1 2 3 640 100", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
       {"drag 1 2 3 4 0", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
   };
-  for (const auto& c : cases) {
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const auto& c : cases) all.emplace_back(c.script, c.error);
+  std::string hundred = "1";
+  for (int i = 1; i < 100; ++i) hundred += ",1";
+  for (const std::string& items : {std::string(), std::string("0"), std::string("65536"), std::string("1,"),
+                                   std::string(",1"), std::string("1,,2"), std::string("1 2"), std::string("x"),
+                                   hundred})
+    all.emplace_back("choose-items " + items,
+                     "line 1: choose-items needs 1 to 99 item ids from 1 to 65535, comma-separated");
+  for (const auto& [script, error] : all) {
     ScriptRunner r;
     std::string why;
-    EXPECT_FALSE(r.Load(c.script, &why)) << c.script;
-    EXPECT_EQ(why, c.error);
+    EXPECT_FALSE(r.Load(script, &why)) << script;
+    EXPECT_EQ(why, error);
   }
+}
+
+// The items go to the open item page in the order written; without an
+// open page the run ends naming the line.
+TEST_F(ScriptRunnerTest, ChosenItemsGoToTheOpenItemPage) {
+  int pagesOpen = 1;
+  runner.chooseItems = [&](const std::vector<uint16_t>& ids) {
+    std::string line = "items";
+    for (uint16_t id : ids) line += " " + std::to_string(id);
+    log.push_back(line);
+    return pagesOpen-- > 0;
+  };
+  Load("choose-items 6,1,65535\nchoose-items 2\n");
+  EXPECT_EQ(runner.Step(0), Status::kFailed);
+  EXPECT_EQ(log, (std::vector<std::string>{"items 6 1 65535", "items 2"}));
+  EXPECT_EQ(runner.Failure(), "script line 2: no item page is open to take items 2");
 }
 
 // Keys down and up by the play's song time: each waits for its moment and

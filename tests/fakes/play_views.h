@@ -71,10 +71,12 @@ class FakeItems : public GamePlay::PlayItemView {
   bool IsItemEffectRunning() const override { return effectRunning; }
   void SetSelectedItems(const uint16_t* ids, int count) override { selected.assign(ids, ids + count); }
   int GetSelectedCount() const override { return selectedCount; }
+  std::vector<uint16_t> GetSelectedIds() const override { return chosen; }
   std::array<int32_t, 3> GetPlayItemCounts() const override { return playCounts; }
   std::array<int32_t, 3> playCounts{};  // what the HUD's item slots count
   void SendPlayMessage() override { ++playMessages; }
   std::vector<uint16_t> selected;  // what the play-start answer granted
+  std::vector<uint16_t> chosen;    // what the item page chose for the play
   int selectedCount = 0;
   int playMessages = 0;
 };

@@ -62,7 +62,6 @@ class PlayFlow : public lbtest::GameStageTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
     lbtest::LoadChartText(std::string(kShortChart) + "3000 0 tap\n");
   }
   void TearDown() override {
@@ -126,7 +125,7 @@ class PlayFlow : public lbtest::GameStageTest {
 
 // --- the play start ---
 
-TEST_F(PlayFlow, PlayStartCarriesTheModeAndItsValues) {
+TEST_F(PlayFlow, PlayStartCarriesTheModeItsValuesAndTheChosenItems) {
   GamePlay::MapProgress::GetInstance()->SelectStep(4);
   const struct {
     int mode;
@@ -141,7 +140,7 @@ TEST_F(PlayFlow, PlayStartCarriesTheModeAndItsValues) {
     sent_.clear();
     floor_.floorValue = c.floorValue;
     floor_.challengeId = c.challenge;
-    items_.selectedCount = 2;
+    items_.chosen = {6, 1};
     Play(c.mode);
     stage_->elapsed = 2999;  // whole seconds
     switch (c.mode) {
@@ -158,6 +157,8 @@ TEST_F(PlayFlow, PlayStartCarriesTheModeAndItsValues) {
     EXPECT_EQ(b->modeValue, static_cast<uint32_t>(c.value)) << c.mode;
     EXPECT_EQ(b->playedSeconds, 2) << c.mode;
     EXPECT_EQ(b->itemCount, 2) << c.mode;
+    EXPECT_EQ(b->itemIds[0], 6) << c.mode;
+    EXPECT_EQ(b->itemIds[1], 1) << c.mode;
     EXPECT_EQ(b->songId, 1) << c.mode;
     EXPECT_EQ(b->levelKey, 0 * 5 + 1 + 1) << c.mode;
     stage_->Leave();

@@ -264,8 +264,7 @@ TEST_F(PlayScreen, TheLitStageKeepsItsPicturesOffTheLanes) {
   GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
   catalog->ResetForTesting();
   ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-  catalog->SetCurrentSongId(1);
-  const std::string res = catalog->GetCurrentSong()->resName;
+  const std::string res = catalog->FindSong(1)->resName;
   data_.Write("Library/Caches/res/song/" + res + "/" + res + ".png",
               lbtest::ReadFile(server + "song/" + res + "/" + res + ".jpg"));
 
@@ -282,6 +281,7 @@ TEST_F(PlayScreen, TheLitStageKeepsItsPicturesOffTheLanes) {
     lbtest::LoadChartText("lanes " + std::to_string(lanes) + "\nlength 20000\ntempo 0 120\n9000 0 tap\n", lanes - 4);
     // A floor play shows the role; its start answer is not waited for here.
     game_.playMode = GamePlay::kPlayFloor;
+    stage_->Begin(GamePlay::PlayIntent{.songId = 1, .keyMode = lanes - 4, .mode = GamePlay::kPlayFloor});
     stage_->Enter();
     game_.playMode = GamePlay::kPlayNovice;
     stage_->waitingStart = false;  // the start answer, which this test never sends

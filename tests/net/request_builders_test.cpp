@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace StageId = GamePlay::StageId;
 namespace {
 
 const GamePlay::PlayIntent kSongTwo{.songId = 2};
+// A play's reports and result name its own song, not the catalogue's
+// current one (2).
+const GamePlay::PlayIntent kPlayed{.songId = 9};
 
 // A manager that counts as connected without a socket: requests stay in
 // its queue for the test to read.
@@ -159,7 +163,7 @@ TEST_F(BuilderTest, ReportsOf1234NotesTakeTheirNumbersAndTimeOuts) {
     sources.judged.push_back(j);
   }
   const int32_t before = rig.mgr.ReportCounter();
-  for (int first : {0, 500, 1000, 1234}) rig.mgr.SendReport(first);
+  for (int first : {0, 500, 1000, 1234}) rig.mgr.SendReport(kPlayed, first);
   std::vector<MessageRecord> q = Sent();
   ASSERT_EQ(q.size(), 4u);
   struct Want {
@@ -170,7 +174,7 @@ TEST_F(BuilderTest, ReportsOf1234NotesTakeTheirNumbersAndTimeOuts) {
     SCOPED_TRACE(k);
     const ReportRequest* b = q[k].Body<ReportRequest>();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->songId, 2);
+    EXPECT_EQ(b->songId, 9);
     EXPECT_EQ(b->noteCount, want[k].notes);
     EXPECT_EQ(b->reportSeq, before + static_cast<int32_t>(k) + 1);
     EXPECT_TRUE(rig.recon.HasResponseTimeout(1, b->reportSeq));
@@ -200,7 +204,7 @@ TEST_F(BuilderTest, ReportsOf1234NotesTakeTheirNumbersAndTimeOuts) {
 TEST_F(BuilderTest, SpansLevelKeysAndTheResult) {
   sources.spans = {{-1, -1, -1, -1}, {3, 9, 1200, 2400}, {5, -1, 3000, 3100}};
   sources.judged.resize(2);
-  rig.mgr.SendReport(0);
+  rig.mgr.SendReport(kPlayed, 0);
   const MessageRecord reportRecord = Last();
   const ReportRequest* report = reportRecord.Body<ReportRequest>();
   ASSERT_NE(report, nullptr);
@@ -226,11 +230,11 @@ TEST_F(BuilderTest, SpansLevelKeysAndTheResult) {
   sources.stats.hitCount = 77;
   sources.stats.endHp = 5;
   rig.game.playSpeed = 3;
-  rig.mgr.SendResult(1);
+  rig.mgr.SendResult(kPlayed, 1);
   const MessageRecord resultRecord = Last();
   const GameScoreRequest* result = resultRecord.Body<GameScoreRequest>();
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ(result->songId, 2);
+  EXPECT_EQ(result->songId, 9);
   EXPECT_EQ(result->modeKey, 8);
   EXPECT_EQ(result->gameOver, 1);
   EXPECT_EQ(result->playSpeed, 3);
@@ -238,11 +242,10 @@ TEST_F(BuilderTest, SpansLevelKeysAndTheResult) {
   EXPECT_EQ(sources.lastProfile, StatsProfile::GameScore);
   EXPECT_FALSE(rig.recon.HasResponseTimeout(0, 0)) << "the result registers nothing here";
 
-  // No current song: no report, no result.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(-1);
+  // A play without a song: no report, no result.
   const size_t queued = Sent().size();
-  rig.mgr.SendReport(0);
-  rig.mgr.SendResult(0);
+  rig.mgr.SendReport(GamePlay::PlayIntent{}, 0);
+  rig.mgr.SendResult(GamePlay::PlayIntent{}, 0);
   EXPECT_EQ(Sent().size(), queued);
 }
 
@@ -254,7 +257,7 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
                {"Night", std::string("Night") + std::string(27, '\0')}};
   for (const Case& c : names) {
     sources.songName = c.songName;
-    rig.mgr.SendPlayRequest(kSongTwo, 1500, GamePlay::kPlayNormal, 0, 0, 0);
+    rig.mgr.SendPlayRequest(kSongTwo, 1500, GamePlay::kPlayNormal, 0, 0);
     const MessageRecord bRecord = Last();
     const PlayRequest* b = bRecord.Body<PlayRequest>();
     ASSERT_NE(b, nullptr);
@@ -270,13 +273,13 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
   sources.keyMode = 0;
   sources.difficulty = 0;
   const GamePlay::PlayIntent six{.songId = 9, .keyMode = 2, .difficulty = 1};
-  rig.mgr.SendPlayRequest(six, 0, GamePlay::kPlayNormal, 0, 0, 0);
+  rig.mgr.SendPlayRequest(six, 0, GamePlay::kPlayNormal, 0, 0);
   const MessageRecord sixRecord = Last();
   EXPECT_EQ(sixRecord.Body<PlayRequest>()->songId, 9);
   EXPECT_EQ(sixRecord.Body<PlayRequest>()->levelKey, 2 * 5 + 1 + 1);
   sources.roomId = {7, 9};
   sources.matchLevelKey = 13;
-  rig.mgr.SendPlayRequest(six, 0, GamePlay::kPlayNormal, 0, 0, 0);
+  rig.mgr.SendPlayRequest(six, 0, GamePlay::kPlayNormal, 0, 0);
   const MessageRecord roomRecord = Last();
   EXPECT_EQ(roomRecord.Body<PlayRequest>()->levelKey, 13);
   sources.roomId = {};
@@ -289,21 +292,31 @@ TEST_F(BuilderTest, PlayRequestNamesItemsAndModes) {
   } modes[] = {{GamePlay::kPlayFriendsFloor, 0, 22}, {GamePlay::kPlayFloor, 11, 22}, {GamePlay::kPlayRace, 11, 22},
                {GamePlay::kPlayNormal, 11, 0},       {GamePlay::kPlayGuildSong, 11, 0}};
   for (const Mode& m : modes) {
-    rig.mgr.SendPlayRequest(kSongTwo, 0, m.mode, 0, 22, 11);
+    rig.mgr.SendPlayRequest(kSongTwo, 0, m.mode, 22, 11);
     const MessageRecord bRecord = Last();
     const PlayRequest* b = bRecord.Body<PlayRequest>();
     EXPECT_EQ(b->modeValue, m.value) << m.mode;
     EXPECT_EQ(b->modeValue2, m.value2) << m.mode;
   }
 
-  // Three items go out; four are kept as asked and refused by the codec.
-  sources.items = {301, 302, 303, 304};
-  rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 3, 0, 0);
+  // The items are the play's own, whatever the item holder lists: none go
+  // as none; three go out; four are kept as taken and refused by the codec.
+  sources.items = {7, 7, 7, 7};
+  const MessageRecord noneBack = OnTheWire(Last());
+  ASSERT_NE(noneBack.Body<PlayRequest>(), nullptr);
+  EXPECT_EQ(noneBack.Body<PlayRequest>()->itemCount, 0);
+  EXPECT_EQ(noneBack.Body<PlayRequest>()->itemIds[0], 0);
+  const uint16_t taken[] = {301, 302, 303, 304};
+  GamePlay::PlayIntent withItems = kSongTwo;
+  withItems.TakeItems(std::span(taken, 3));
+  rig.mgr.SendPlayRequest(withItems, 0, GamePlay::kPlayNormal, 0, 0);
   MessageRecord three = Last();
   const MessageRecord threeBack = OnTheWire(three);
   ASSERT_NE(threeBack.Body<PlayRequest>(), nullptr);
-  EXPECT_EQ(threeBack.Body<PlayRequest>()->itemIds[2], 303);
-  rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 4, 0, 0);
+  EXPECT_EQ(threeBack.Body<PlayRequest>()->itemCount, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(threeBack.Body<PlayRequest>()->itemIds[i], taken[i]) << i;
+  withItems.TakeItems(taken);
+  rig.mgr.SendPlayRequest(withItems, 0, GamePlay::kPlayNormal, 0, 0);
   const MessageRecord fourRecord = Last();
   const PlayRequest* four = fourRecord.Body<PlayRequest>();
   EXPECT_EQ(four->itemCount, 4);
@@ -376,9 +389,9 @@ TEST_F(BuilderTest, NotConnectedNothingIsQueuedButLoginAndActiveLogin) {
       [&] { rig.mgr.SendLogout(); },
       [&] { rig.mgr.SendFetchSongList(); },
       [&] { rig.mgr.SendFetchSongsInfo(); },
-      [&] { rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 0, 0, 0); },
-      [&] { rig.mgr.SendReport(0); },
-      [&] { rig.mgr.SendResult(0); },
+      [&] { rig.mgr.SendPlayRequest(kSongTwo, 0, GamePlay::kPlayNormal, 0, 0); },
+      [&] { rig.mgr.SendReport(kPlayed, 0); },
+      [&] { rig.mgr.SendResult(kPlayed, 0); },
       [&] { rig.mgr.SendFetchRank(0, 0, 25, 0, 0, 0); },
       [&] { rig.mgr.SendFetchPaPaRank(1, 1, 0, 0, 3); },
       [&] { rig.mgr.SendFetchSongRankDetail("x"); },

@@ -28,6 +28,10 @@ namespace StageId = GamePlay::StageId;
 
 namespace {
 
+// The played song differs from the catalogue's current one (2), so a
+// result that named the selection's song would show.
+const GamePlay::PlayIntent kPlayed{.songId = 9};
+
 class SubBuilders : public ManagerTest {
  protected:
   void SetUp() override {
@@ -66,7 +70,7 @@ TEST_F(SubBuilders, EverySubIdWithItsHead) {
       {308, [&] { m.SendFetchFloorInfo(); }},       {308, [&] { m.SendFetchFloorState(); }},
       {310, [&] { m.SendFloorResult(0, 1, 2, 3); }}, {312, [&] { m.SendOpenFloorBox(1); }},
       {314, [&] { m.SendRaceApply(1, 2); }},        {316, [&] { m.SendEnterRace(1); }},
-      {318, [&] { m.SendGALA2013GetSong(1); }},     {320, [&] { m.SendSummarize(1, 2, 3, 4); }},
+      {318, [&] { m.SendGALA2013GetSong(1); }},     {320, [&] { m.SendSummarize(kPlayed, 1, 2, 3, 4); }},
       {322, [&] { m.SendBuyGoods(7, 0); }},         {324, [&] { m.SendFetchFloorRank(10, 0, 25); }},
       {326, [&] { m.SendFloorQuery(); }},           {332, [&] { m.SendMessageBoxAction(1, "key"); }},
       {338, [&] { m.SendFetchMusicInfo(1, 2); }},   {347, [&] { m.SendFetchFriendGifts(); }},
@@ -81,7 +85,7 @@ TEST_F(SubBuilders, EverySubIdWithItsHead) {
       {434, [&] { m.SendPvpEnter(3); }},            {438, [&] { m.SendOpenPvpBox(1); }},
       {440, [&] { m.SendFetchPvpInfo(1); }},        {442, [&] { m.SendFetchPvpResult(1, 2); }},
       {445, [&] { m.SendPvpMainQuery(); }},         {450, [&] { m.SendFetchSurviveActInfo(); }},
-      {452, [&] { m.SendSurviveBegin(1, 0, 20); }}, {454, [&] { m.SendSurviveResult(1, 2); }},
+      {452, [&] { m.SendSurviveBegin(1, 0, 20); }}, {454, [&] { m.SendSurviveResult(kPlayed, 1, 2); }},
       {457, [&] { m.SendFetchRoleData(); }},        {461, [&] { m.SendRoleInfoRequest(1); }},
       {463, [&] { m.SendRoleUpgrade(1); }},         {465, [&] { m.SendChangeRole(1); }},
       {470, [&] { m.SendPvpScoreQuery(1); }},       {478, [&] { m.SendSettingSwitch(1); }},
@@ -145,13 +149,13 @@ TEST_F(SubBuilders, ValuesInTheirWireOrder) {
   EXPECT_EQ(f->playMode, 8);
   EXPECT_EQ(sources.lastProfile, StatsProfile::FloorResult);
 
-  m.SendSummarize(1, 2, 99, 4);
+  m.SendSummarize(kPlayed, 1, 2, 99, 4);
   const MessageRecord race = Last();
   const RaceResultRequest* rr = race.Body<RaceResultRequest>();
   EXPECT_EQ(rr->raceId, 4u);
   EXPECT_EQ(rr->signUpState, 1);
   EXPECT_EQ(rr->division, 2);
-  EXPECT_EQ(rr->songId, 2);
+  EXPECT_EQ(rr->songId, 9) << "the played song";
   EXPECT_EQ(rr->levelKey, 8);
   EXPECT_EQ(sources.lastProfile, StatsProfile::RaceResult);
 
@@ -190,10 +194,11 @@ TEST_F(SubBuilders, ValuesInTheirWireOrder) {
   EXPECT_EQ(page.Body<FetchGuildPageRequest>()->first, 1);
   EXPECT_EQ(page.Body<FetchGuildPageRequest>()->count, 2);
 
-  m.SendSurviveResult(12, 95);
+  m.SendSurviveResult(kPlayed, 12, 95);
   const MessageRecord survive = Last();
   const SurviveResultRequest* s = survive.Body<SurviveResultRequest>();
   EXPECT_EQ(s->activityId, 12u);
+  EXPECT_EQ(s->songId, 9) << "the played song";
   EXPECT_EQ(s->levelKey, 8);
   EXPECT_EQ(s->value1, 0);
   EXPECT_EQ(s->playSeconds, 95u);
@@ -203,12 +208,13 @@ TEST_F(SubBuilders, ValuesInTheirWireOrder) {
   EXPECT_EQ(Last().Body<FetchPvpResultRequest>()->matchId, (LongId{7, 8}));
   EXPECT_TRUE(rig.Logged("ShowLoading"));
 
-  // No current song: no race, music or survival result.
+  // A play without a song sends no race or survival result; no current
+  // song, no music information.
   catalog->SetCurrentSongId(-1);
   const size_t queued = rig.mgr.QueuedRequests().size();
-  m.SendSummarize(1, 2, 3, 4);
+  m.SendSummarize(GamePlay::PlayIntent{}, 1, 2, 3, 4);
   m.SendFetchMusicInfo(1, 2);
-  m.SendSurviveResult(1, 2);
+  m.SendSurviveResult(GamePlay::PlayIntent{}, 1, 2);
   EXPECT_EQ(rig.mgr.QueuedRequests().size(), queued);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "net/recon_process.h"
 #include "platform/utf8.h"
 #include "song_screens.h"
+#include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/label.h"
@@ -57,7 +59,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .keyMode = 1, .difficulty = 2});
     GamePlay::PlayResult::GetInstance()->Reset();
     GamePlay::PlayResult::GetInstance()->hp = 37;
     GamePlay::SongChart::GetInstance()->keyMode = 1;
@@ -73,6 +75,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
     if (!IsSkipped()) {
       if (game->currentStage) game->currentStage->Leave();
       game->currentStage = nullptr;
+      played.reset();
       game->playMode = GamePlay::kPlayNormal;
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
@@ -130,6 +133,7 @@ class FloorEndTest : public lbtest::SongScreensTest {
   GamePlay::FloorSum* sum = nullptr;
   std::vector<FloorResultRequest> sentResults;
   int reportsSent = 0;
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 TEST_F(FloorEndTest, GameOverReportsTheLostPlayByMode) {

@@ -34,14 +34,12 @@ class LoadingScreenTest : public lbtest::SongScreensTest {
       AddStage(id);
     GamePlay::SetRequestSources(&sources);
     screen = static_cast<LoadingUIImpl*>(LoadingUI::Create());
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
   }
   void TearDown() override {
     if (!IsSkipped()) {
       if (screen) screen->OnLeave();
       GamePlay::SetRequestSources(nullptr);
       GamePlay::SetGuildSongView(nullptr);
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
       GamePlay::GameConfig::GetInstance()->info.SetStartValues();
     }
     lbtest::SongScreensTest::TearDown();
@@ -53,7 +51,7 @@ class LoadingScreenTest : public lbtest::SongScreensTest {
     screen->SetProgressText("");
     ScreenKit::EnterScreen(window, &LoadingUI::Create);
     screen->Refresh();
-    screen->ShowSongCover();
+    screen->ShowSongCover(GamePlay::SongCatalog::GetInstance()->FindSong(1));
     Frames(1);
   }
   MYUI::Label* Tip() { return static_cast<MYUI::Label*>(screen->FindControlByName("Label2")); }

@@ -92,6 +92,7 @@ class LoadingStageTest : public lbtest::ScreenTest {
       mgr->m_bLoggedIn = false;
       mgr->CloseConnect(0);
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
+      GamePlay::ForgetStartedPlay();
       DownloadManager::GetInstance()->ResetForTesting();
       DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
       GamePlay::SetPlayShopView(nullptr);
@@ -114,7 +115,8 @@ class LoadingStageTest : public lbtest::ScreenTest {
     ASSERT_TRUE(gc->ReadGameInfo(std::string(LANEBEAT_BINARY_DIR) + "/server/http/config/GameCfg.xml"));
     ASSERT_EQ(gc->GetSongResUrl(), base + "res/");
   }
-  // From the main page into the loading of a play of `mode`.
+  // From the main page into the loading of a play of `mode`, of the song
+  // the start screen hands over (`songId_`).
   void Load(int mode, bool loggedIn = true) {
     game->ChangeStage(StageId::kMainPage);
     game->playMode = static_cast<GamePlay::PlayMode>(mode);

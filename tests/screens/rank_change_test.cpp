@@ -1,6 +1,7 @@
 // The rank change (stage 28) through the shipped layout: the entrance of
 // the two cards, each kind's filling, the role pictures, the challenge and
 // its answer, sharing, closing, and the records it must not misread.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "ranks/rank_change_stage.h"
 #include "ranks/rank_change_ui.h"
 #include "song_screens.h"
+#include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 
@@ -105,11 +107,10 @@ class RankChangeTest : public lbtest::SongScreensTest {
       AddStage(id);
     stage = AddRealStage<RankChangeStage>();
     std::snprintf(game->openId, sizeof game->openId, "%s", "me");
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .keyMode = 0, .difficulty = 1});
     GamePlay::SongChart::GetInstance()->keyMode = 0;
     GamePlay::SongChart::GetInstance()->difficulty = 1;
     GamePlay::GameConfig::GetInstance()->SetServerSkillSwitch(false);
-    game->playMode = GamePlay::kPlayNormal;
     links.selectedSongId = 1;
     links.selectedDifficulty = 2;
     links.selectedDifficultyText = "4 keys Normal";
@@ -127,7 +128,7 @@ class RankChangeTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       game->ChangeStage(StageId::kMainPage);
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      played.reset();
       GamePlay::GameConfig::GetInstance()->SetServerSkillSwitch(true);
     }
     lbtest::SongScreensTest::TearDown();
@@ -181,6 +182,7 @@ class RankChangeTest : public lbtest::SongScreensTest {
 
   RankChangeStage* stage = nullptr;
   std::vector<Challenge> sent;
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 // [SECTION] entering
@@ -589,8 +591,8 @@ TEST_F(RankChangeTest, UnterminatedTextsStayInTheirFieldsAndBadChartValuesShowNo
   for (MYUI::Label* l : {p->Label2, p->Label1, p->Label20}) EXPECT_EQ(l->Text, L"0") << l->name;
   EXPECT_TRUE(p->Label18->Text.empty());
 
-  // No current song: the panel stays, empty.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+  // A play without a song: the panel stays, empty.
+  GamePlay::ForgetStartedPlay();
   OpenSong();
   EXPECT_TRUE(p->Panel2->Visible);
   for (MYUI::Label* l : {p->Label10, p->Label11, p->SongName, p->ArtistName}) EXPECT_TRUE(l->Text.empty()) << l->name;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,12 +27,14 @@
 #include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "gameplay/summarize_stage.h"
+#include "net/protocol/bodies_161_216.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
 #include "platform/utf8.h"
 #include "support/longest_texts.h"
 #include "support/screen_test.h"
+#include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/label.h"
@@ -93,11 +96,13 @@ class ResultFlow : public lbtest::ScreenTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
-    ASSERT_NE(GamePlay::SongCatalog::GetInstance()->GetCurrentSong(), nullptr) << "First Light";
+    // First Light on six lanes, normal.
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .keyMode = 2, .difficulty = 1});
+    ASSERT_NE(GamePlay::StartedSong(), nullptr) << "First Light";
   }
   void TearDown() override {
     if (!IsSkipped()) {
+      played.reset();
       GamePlay::SongCatalog::GetInstance()->ResetForTesting();
       GamePlay::DownloadManager::GetInstance()->ResetForTesting();
       GamePlay::DownloadManager::GetInstance()->SetPlatformForTesting(nullptr);
@@ -156,6 +161,7 @@ class ResultFlow : public lbtest::ScreenTest {
   Shop shop_;
   SummarizeStage* stage_ = nullptr;
   GamePlay::GameOverStage* over_ = nullptr;
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 // [SECTION] Rolling
@@ -231,6 +237,17 @@ TEST_F(ResultFlow, ReportsAgainOnlyWhenOneWasLost) {
   stage_->SendResult(false);
   EXPECT_TRUE(Sent().empty());
   EXPECT_FALSE(stage_->resultAwaited);
+
+  // The song selection moved on since the play: the result still names
+  // the song played.
+  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(4);
+  game->playMode = GamePlay::kPlayNormal;
+  std::vector<uint16_t> resultSongs;
+  GamePlay::MessageManager::GetInstance()->SetSendObserver([&](const MessageRecord& r) {
+    if (const auto* b = r.Body<GameScoreRequest>()) resultSongs.push_back(b->songId);
+  });
+  stage_->SendResult(false);
+  EXPECT_EQ(resultSongs, std::vector<uint16_t>{1});
 }
 
 TEST_F(ResultFlow, EvaluationAnswersByCode) {

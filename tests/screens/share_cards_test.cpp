@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "social/winner_notify_ui.h"
 #include "social/winner_reward_pop.h"
 #include "song_screens.h"
+#include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/layout_values.h"
@@ -72,16 +74,16 @@ class ShareCardsTest : public lbtest::SongScreensTest {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(1);
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .keyMode = 1, .difficulty = 2});
     GamePlay::SongChart::GetInstance()->keyMode = 1;
     GamePlay::SongChart::GetInstance()->difficulty = 2;
     SkillMode(false);
-    game->playMode = GamePlay::kPlayNormal;
   }
   void TearDown() override {
     if (!IsSkipped()) {
       game->ChangeStage(GamePlay::StageId::kMainPage);
       ShareLog::GetInstance()->ResetForTesting();
+      played.reset();
       GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
       SkillMode(false);
     }
@@ -170,6 +172,8 @@ class ShareCardsTest : public lbtest::SongScreensTest {
     if (ink > 2000) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the cover box is flat (" << ink << " pixels stand out)";
   }
+
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 // [SECTION] The song card
@@ -224,11 +228,14 @@ TEST_F(ShareCardsTest, GradeAndNewRecordByTheResult) {
   }
 }
 
-TEST_F(ShareCardsTest, SongFieldsFromTheCurrentSongAndKeptWithoutOne) {
+TEST_F(ShareCardsTest, SongFieldsFromThePlayedSongAndKeptWithoutOne) {
   auto* stage = AddRealStage<GamePlay::SummarizeShareStage>();
   data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
+  // The song selection has moved on since the play: the card shows the
+  // song played.
+  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(4);
   SummarizeShareUIImpl* card = SongCard(stage, 100, 1, false);
-  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->FindSong(1);
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(card->LabelKey->Text, L"5KEY");
   EXPECT_EQ(card->LabelDiff->Text, Text(TextId::kShareCardHard));
@@ -238,8 +245,8 @@ TEST_F(ShareCardsTest, SongFieldsFromTheCurrentSongAndKeptWithoutOne) {
   EXPECT_TRUE(card->PictureCover->Visible) << "cached: shown at once";
   EXPECT_FALSE(card->PictureRole->Visible) << "role skills do not apply";
 
-  // Another entry without a current song keeps what the card showed.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+  // Another entry without a played song keeps what the card showed.
+  GamePlay::ForgetStartedPlay();
   GamePlay::SongChart::GetInstance()->keyMode = 0;
   card = SongCard(stage, 100, 1, false);
   EXPECT_EQ(card->LabelKey->Text, L"5KEY");
@@ -270,7 +277,7 @@ TEST_F(ShareCardsTest, ACoverThatDoesNotDecodeOrAnUnsafeNameShowsNoneAndTheBoard
   Steps(1);
   EXPECT_TRUE(BoardOpen());
 
-  GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->GetCurrentSong();
+  GamePlay::SongRecord* song = GamePlay::StartedSong();
   const std::string kept = song->resName;
   song->resName = "../../etc";
   downloads.log.clear();

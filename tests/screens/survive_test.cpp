@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "net/recon_process.h"
 #include "platform/utf8.h"
 #include "song_screens.h"
+#include "support/started_play.h"
 #include "support/scoped_state.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
@@ -484,8 +486,11 @@ class SurviveEndTest : public SurvivalTest {
   void SetUp() override {
     SurvivalTest::SetUp();
     if (IsSkipped()) return;
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
-    game->playMode = GamePlay::kPlaySurvival;
+    played.emplace(*game, GamePlay::PlayIntent{.songId = 1, .mode = GamePlay::kPlaySurvival});
+  }
+  void TearDown() override {
+    played.reset();
+    SurvivalTest::TearDown();
   }
   // Stage 2 to 53 after `ms` of running with `judged` notes; a pause
   // begun `pausedAt` ms in runs at the end.
@@ -516,6 +521,7 @@ class SurviveEndTest : public SurvivalTest {
   }
   void RequestRecord(const MessageRecord& r) { ids.push_back(r.head.msgId == kSubMessageId ? r.subId : r.head.msgId); }
   std::vector<int32_t> ids;
+  std::optional<lbtest::ScopedStartedPlay> played;
 };
 
 TEST_F(SurviveEndTest, FromTheGameItSendsTheSecondsOnceAndWaits) {
