@@ -33,7 +33,7 @@
 #include "social/winner_notify_stage.h"
 #include "social/winner_notify_ui.h"
 #include "social/winner_reward_pop.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/layout_values.h"

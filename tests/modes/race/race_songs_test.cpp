@@ -22,7 +22,7 @@
 #include "modes/race/race_music_list_ui.h"
 #include "net/message_manager.h"
 #include "net/protocol/subs_308_348.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "tools/tablepack/table_pack.h"
 #include "ui/button.h"
 #include "ui/label.h"
