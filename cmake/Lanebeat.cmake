@@ -21,9 +21,12 @@ function(lanebeat_library target)
 endfunction()
 
 # lanebeat_test(<folder> [DEPS ...] [TIMEOUT seconds] [LABELS ...] [PROCESSORS n]
-#               [ROAD file-pattern ...] [SLOW regex] [SPLIT regex])
-# One test executable per folder under tests/, registered with CTest. Tests
+#               [ROAD file-pattern ...] [SLOW regex] [SPLIT regex] [PICTURES])
+# One test executable per folder under tests/ (its subfolders included:
+# tests/modes/papa is built into test_modes), registered with CTest. Tests
 # run from the build tree's bundle so relative resource paths resolve.
+# PICTURES: the folder's screen tests save pictures under build/screens, and
+# its binary notes them for the contact sheet (tests/support/contact_sheet.h).
 #
 # Every test gets one of two labels: `road` when its suite lives in a source
 # the folder's ROAD patterns name ("*_road_test.cpp", "command_line_test.cpp":
@@ -43,7 +46,7 @@ endfunction()
 # SPLIT keep a CTest test per test (long ones, so a parallel run spreads
 # them). What the source scan misses still runs, in "<folder>.Others".
 function(lanebeat_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS;SLOW;SPLIT" "DEPS;LABELS;ROAD" ${ARGN})
+  cmake_parse_arguments(ARG "PICTURES" "TIMEOUT;PROCESSORS;SLOW;SPLIT" "DEPS;LABELS;ROAD" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -81,6 +84,9 @@ function(lanebeat_test name)
   list(REMOVE_DUPLICATES all_suites)
   list(JOIN road_suites "|" road_regex)
   set(target test_${name})
+  if(ARG_PICTURES)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/note_pictures.cpp)
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} lb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

@@ -22,8 +22,8 @@
 #include "guild/guild_song_start_stage.h"
 #include "guild/guild_song_start_ui.h"
 #include "net/protocol/subs_526_562.h"
-#include "screens/song_screens.h"
 #include "support/scoped_state.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 

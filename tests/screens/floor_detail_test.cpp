@@ -10,7 +10,7 @@
 #include "data/song_catalogue.h"
 #include "platform/utf8.h"
 #include "screens/floor_detail/floor_detail.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

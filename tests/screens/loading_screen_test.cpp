@@ -15,7 +15,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
 #include "screens/loading/loading_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "screens/music_info/music_info.h"
 #include "screens/music_info/music_info_stage.h"
 #include "screens/top_bar/top_bar_stage.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 
 namespace {

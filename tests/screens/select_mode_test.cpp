@@ -10,8 +10,8 @@
 #include "screens/main_page/new_flag_manager.h"
 #include "screens/song_select/select_mode.h"
 #include "screens/song_select/select_mode_stage.h"
-#include "song_screens.h"
 #include "support/gl_fixture.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/text_util.h"
 

@@ -17,7 +17,7 @@
 #include "screens/messages/player_messages_stage.h"
 #include "screens/song_select/select_song_stage.h"
 #include "screens/song_select/select_song_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"

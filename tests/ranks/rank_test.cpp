@@ -27,7 +27,7 @@
 #include "screens/dialog/dialog.h"
 #include "screens/dialog/dialog_stage.h"
 #include "screens/kit/player_data_helper.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 

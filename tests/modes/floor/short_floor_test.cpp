@@ -29,7 +29,7 @@
 #include "platform/services.h"
 #include "platform/utf8.h"
 #include "screens/kit/floor_port.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

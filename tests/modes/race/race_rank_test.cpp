@@ -25,7 +25,7 @@
 #include "platform/glview.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

@@ -22,7 +22,7 @@
 #include "pvp/pvp_score_buy_ui.h"
 #include "pvp/pvp_score_stage.h"
 #include "pvp/pvp_score_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/tween.h"

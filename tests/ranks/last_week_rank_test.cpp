@@ -17,7 +17,7 @@
 #include "platform/utf8.h"
 #include "ranks/last_week_rank_manager.h"
 #include "screens/popup_queue.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
 #include "ui/label.h"

@@ -34,7 +34,7 @@
 #include "social/winner_notify_stage.h"
 #include "social/winner_notify_ui.h"
 #include "social/winner_reward_pop.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -32,7 +32,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
 #include "platform/utf8.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/font.h"

@@ -17,7 +17,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_488_525.h"
 #include "platform/utf8.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 

@@ -33,7 +33,7 @@
 #include "social/role_main_stage.h"
 #include "social/role_main_ui.h"
 #include "social/role_picture_loader.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

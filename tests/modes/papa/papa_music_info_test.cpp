@@ -22,7 +22,7 @@
 #include "net/message_manager.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 

@@ -13,7 +13,7 @@
 #include "net/protocol/bodies_116_160.h"
 #include "screens/messages/player_messages_stage.h"
 #include "screens/messages/player_messages_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/list_box.h"
 

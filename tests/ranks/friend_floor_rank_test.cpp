@@ -16,7 +16,7 @@
 #include "platform/utf8.h"
 #include "ranks/friend_floor_rank.h"
 #include "ranks/friend_floor_rank_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

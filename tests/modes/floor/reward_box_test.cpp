@@ -25,7 +25,7 @@
 #include "platform/utf8.h"
 #include "screens/dialog/dialog.h"
 #include "screens/dialog/dialog_stage.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/text_util.h"

@@ -25,7 +25,7 @@
 #include "net/message_manager.h"
 #include "net/protocol/subs_308_348.h"
 #include "screens/music_info/music_info_stage.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "tools/tablepack/table_pack.h"
 #include "ui/button.h"
 #include "ui/label.h"

@@ -14,7 +14,7 @@
 #include "platform/utf8.h"
 #include "ranks/week_rank_sum_manager.h"
 #include "ranks/week_rank_sum_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/label.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "screens/floor_detail/floor_detail.h"
 #include "screens/level_up/level_up_ui.h"
 #include "screens/level_up_stage.h"
-#include "song_screens.h"
 #include "support/scoped_state.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "pvp/pvp_list_ui.h"
 #include "pvp/pvp_main_stage.h"
 #include "pvp/pvp_reward_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/text_fit.h"
 #include "ui/text_util.h"

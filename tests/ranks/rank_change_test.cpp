@@ -21,7 +21,7 @@
 #include "platform/utf8.h"
 #include "ranks/rank_change_stage.h"
 #include "ranks/rank_change_ui.h"
-#include "song_screens.h"
+#include "support/song_screens.h"
 #include "support/started_play.h"
 #include "ui/button.h"
 #include "ui/text_util.h"

@@ -31,9 +31,9 @@
 #include "pvp/pvp_main_ui.h"
 #include "pvp/pvp_state_stage.h"
 #include "pvp/pvp_state_ui.h"
-#include "song_screens.h"
 #include "support/longest_texts.h"
 #include "support/scoped_state.h"
+#include "support/song_screens.h"
 #include "ui/button.h"
 #include "ui/tween.h"
 
