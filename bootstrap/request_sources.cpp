@@ -33,7 +33,7 @@ int32_t BootRequestSources::ChartDifficulty() const { return SongChart::GetInsta
 std::string BootRequestSources::ChartSongName() const { return SongChart::GetInstance()->GetSongName(); }
 
 // The rank pages carry the selection's song and difficulty (a key-mode
-// song: the catalogue's current song and its chart key).
+// song: the key-mode song chosen last and its chart key).
 int32_t BootRequestSources::SelectionSongId() const { return PaPaGaming::SelectSongInfo::GetInstance()->GetSongId(); }
 int32_t BootRequestSources::SelectionLevelKey() const {
   return PaPaGaming::SelectSongInfo::GetInstance()->GetDifficulty();

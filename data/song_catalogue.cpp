@@ -343,7 +343,6 @@ void SongCatalog::ResetForTesting() {
   mainList_.clear();
   secondList_.clear();
   slotTable_.clear();
-  currentSongId_ = -1;
 }
 
 }  // namespace GamePlay

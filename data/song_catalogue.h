@@ -4,8 +4,8 @@
 // limit-time period, and the list rows the selection screens bind.
 //
 // Records live behind stable pointers, but a load of table 12 destroys them
-// all: the display lists are emptied then, and the current song is kept as
-// a song id and looked up again, so nothing points into a rebuilt list.
+// all: the display lists are emptied then, and whoever keeps a song keeps
+// its id and looks it up again, so nothing points into a rebuilt list.
 #pragma once
 
 #include <cstdint>
@@ -194,13 +194,6 @@ class SongCatalog {
   bool HasRecord(int32_t songId) const;
   void SetSongRecordFlag(int32_t songId, int32_t add);
 
-  // The song the next play uses, kept by id: after a reload it is the
-  // record with the same id, or none when the song is gone.
-  void SetCurrentSong(const SongRecord* record) { currentSongId_ = record ? record->songId : -1; }
-  void SetCurrentSongId(int32_t songId) { currentSongId_ = songId; }
-  SongRecord* GetCurrentSong() const { return currentSongId_ < 0 ? nullptr : FindSong(currentSongId_); }
-  int32_t GetCurrentSongId() const { return currentSongId_; }
-
   int32_t GetSongCount() const { return static_cast<int32_t>(mainList_.size()); }
   // The records of table 16 ("second list"), in file order.
   const std::vector<std::unique_ptr<SongRecord>>& GetSecondList() const { return secondList_; }
@@ -220,7 +213,6 @@ class SongCatalog {
   std::vector<SongRecord*> displayList_;
   std::vector<SongRecord*> floorDisplayList_;
   std::vector<int32_t> slotTable_;         // empty until the first load
-  int32_t currentSongId_ = -1;
 };
 
 }  // namespace GamePlay

@@ -289,11 +289,11 @@ void RequestBuilders::SendRankRequest(int songId, int levelKey, int rankKind, in
   connection_.SendMsg(r);
 }
 
-void RequestBuilders::SendFetchSongRankDetail(const char* playerId) {
+void RequestBuilders::SendFetchSongRankDetail(int songId, const char* playerId) {
   if (!LineStands()) return;
   MessageRecord& r = PrepareRequest();
   FetchSongRankDetailRequest& b = proto::PrepareBody<FetchSongRankDetailRequest>(r);
-  b.songId = static_cast<uint16_t>(std::max(SongCatalog::GetInstance()->GetCurrentSongId(), 0));
+  b.songId = static_cast<uint16_t>(std::max(songId, 0));
   b.modeKey = static_cast<uint8_t>(ChartLevelKey());
   CopyText(b.openId, playerId);
   connection_.SendMsg(r);

@@ -91,7 +91,8 @@ class RequestBuilders {
   void SendResult(const PlayIntent& play, int failed);
   void SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1);
   void SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count);
-  void SendFetchSongRankDetail(const char* playerId);
+  // Another player's result on the key-mode song `songId`.
+  void SendFetchSongRankDetail(int songId, const char* playerId);
   // No connected test.
   void SendActiveLoginRequest(int day);
   void SendBuyJing(int a, int b, int c);
@@ -121,7 +122,8 @@ class RequestBuilders {
   void SendFetchFloorRank(int kind, int firstIndex, int count);
   void SendFloorQuery();
   void SendMessageBoxAction(int value, const char* mailKey);
-  void SendFetchMusicInfo(int a, int b);
+  // The race song information of `songId`; nothing for a song the catalogue does not hold.
+  void SendFetchMusicInfo(int songId, int a, int b);
   void SendFetchFriendGifts();
   void SendActivityEvent(int kind, int value);
   void SendSelectSong(int songId, int difficulty);

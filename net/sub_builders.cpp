@@ -147,9 +147,9 @@ void RequestBuilders::SendMessageBoxAction(int value, const char* mailKey) {
   Services().ShowLoading();
 }
 
-void RequestBuilders::SendFetchMusicInfo(int a, int b) {
+void RequestBuilders::SendFetchMusicInfo(int songId, int a, int b) {
   if (!LineStands()) return;
-  const SongRecord* song = SongCatalog::GetInstance()->GetCurrentSong();
+  const SongRecord* song = SongCatalog::GetInstance()->FindSong(songId);
   if (!song) return;
   FetchMusicInfoRequest& body = PrepareSub<FetchMusicInfoRequest>();
   body.raceId = static_cast<uint32_t>(gSession ? gSession->raceId : 0);

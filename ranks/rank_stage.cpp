@@ -90,7 +90,7 @@ void RankStage::Enter() {
     if (FieldText(context.playerKey) == OwnOpenId(game)) return;
     screen->PrepareDetailView();
     if (!IsPaPaSong() && Connected()) {
-      MessageManager::GetInstance()->SendFetchSongRankDetail(context.playerKey);
+      MessageManager::GetInstance()->SendFetchSongRankDetail(SongSelection().GetSelectedSongId(), context.playerKey);
       ShowLoading();
     }
   } else if (context.callerStage == StageId::kPaPaMsgBox) {
@@ -219,7 +219,7 @@ void RankStage::OnEntryClicked(uint32_t index) {
   if (entry == nullptr || FieldText(entry->openId) == OwnOpenId(game)) return;
   if (!IsPaPaSong()) {
     if (!Connected()) return;
-    MessageManager::GetInstance()->SendFetchSongRankDetail(entry->openId);
+    MessageManager::GetInstance()->SendFetchSongRankDetail(SongSelection().GetSelectedSongId(), entry->openId);
   } else {
     papaMessage_ = false;
     if (!SendPaPaDetailRequest(entry->openId, currentKind_ == kPaPaGlobalKind ? 0 : 1)) return;

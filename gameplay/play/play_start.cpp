@@ -16,6 +16,11 @@ PlayIntent& Started() {
   return play;
 }
 
+int32_t& Chosen() {
+  static int32_t songId = -1;
+  return songId;
+}
+
 }  // namespace
 
 void StartPlay(Game& game, const PlayIntent& play) {
@@ -44,7 +49,9 @@ PlayIntent SelectedPlay(const Game& game, int32_t songId) {
   return play;
 }
 
-void ShareChosenSong(int32_t songId) { SongCatalog::GetInstance()->SetCurrentSongId(songId); }
+void ShareChosenSong(int32_t songId) { Chosen() = songId; }
+
+int32_t ChosenSongId() { return Chosen(); }
 
 PlayIntent PlayAgain(const Game& game) {
   PlayIntent play = Started();
@@ -54,7 +61,10 @@ PlayIntent PlayAgain(const Game& game) {
   return play;
 }
 
-void ForgetStartedPlay() { Started() = PlayIntent{}; }
+void ForgetStartedPlay() {
+  Started() = PlayIntent{};
+  Chosen() = -1;
+}
 
 void SetStartedPlayForTesting(const PlayIntent& play) { Started() = play; }
 

@@ -33,18 +33,21 @@ SongRecord* StartedSong();
 // song.
 PlayIntent SelectedPlay(const Game& game, int32_t songId);
 
-// The screens that still look the chosen song up in the catalogue (the rank
-// pages, the race best, the play's requests and result screens) find it
-// there while they have no other way to it. A start and every hand-over of
-// a chosen song from one screen to the next go through here.
+// The key-mode song chosen last (a start, the song information shown, a
+// message's song opened), kept by id: after a catalogue reload it is the
+// record with the same id, or none when the song is gone. Only the shared
+// song selection reads it, for the rank and share screens that are opened
+// from several places without a song handed to them; no start and no play
+// reads it. -1: none yet.
 void ShareChosenSong(int32_t songId);
+int32_t ChosenSongId();
 
 // The started play once more, from the current screen in the game's play
 // mode: a result's "once more", a retry after a game over, a restart from
 // the pause. Its items are chosen anew on its item page.
 PlayIntent PlayAgain(const Game& game);
 
-// Tests begin without a started play.
+// Tests begin without a started play and without a chosen song.
 void ForgetStartedPlay();
 // Tests of the stages after the start keep a play as started without
 // changing stage.

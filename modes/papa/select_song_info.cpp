@@ -8,6 +8,7 @@
 #include "data/table_reader.h"
 #include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
+#include "gameplay/play/play_start.h"
 #include "platform/utf8.h"
 
 namespace GamePlay::PaPaGaming {
@@ -98,7 +99,7 @@ namespace {
 
 const SongRecord* CatalogueSong() {
   const SongCatalog* catalog = SongCatalog::GetInstance();
-  return catalog ? catalog->GetCurrentSong() : nullptr;
+  return catalog ? catalog->FindSong(ChosenSongId()) : nullptr;
 }
 
 std::string TableText(int32_t id) {

@@ -91,7 +91,7 @@ class SelectSongInfo : public SongSelectionView {
   const PapaSongRow* GetSelectedSongRow() const { return FindSongRow(songId, difficulty); }
 
   // The selected song, in either source: source 1 reads the
-  // catalogue's current song and the chart settings; any other source the
+  // key-mode song chosen last (ChosenSongId) and the chart settings; any other source the
   // selection's own id and difficulty and their table 17 row. None gives 0
   // or an empty text.
 

@@ -21,7 +21,7 @@ struct RankChangeFacts {
 };
 
 // A key-mode song: on a friends' floor the notice carries the own score,
-// elsewhere it is the player's best on the current song (0 without one).
+// elsewhere it is the player's best on the played song (0 without one).
 RankChangeFacts FactsOf(const GamePlay::SongRankChangeRecord& record);
 RankChangeFacts FactsOf(const GamePlay::FloorRankChangeRecord& record);
 RankChangeFacts FactsOf(const GamePlay::SurviveRankChangeRecord& record);

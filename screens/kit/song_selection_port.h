@@ -19,8 +19,8 @@ class SongSelectionPort {
   // gameplay/play/play_context.h).
   virtual void SetSongSelectionKind(int32_t kind);
 
-  // The selection's song id and difficulty (a key-mode song: the
-  // catalogue's current song and its chart key), its difficulty's words and
+  // The selection's song id and difficulty (a key-mode song: the song
+  // chosen last and its chart key), its difficulty's words and
   // its song name cut short.
   virtual int32_t GetSelectedSongId();
   virtual int32_t GetSelectedDifficulty();

@@ -1,7 +1,7 @@
 // What the song starts with a ranked list beside them (the guild song's and
 // the friends' floor's) do alike, besides the energy unit's flight
 // (energy_flight.h) and the rank rows (screen_kit.h): open and close the
-// start side, and show the current song's card.
+// start side, and show the song's card.
 #pragma once
 
 #include <cstdint>

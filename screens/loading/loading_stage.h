@@ -110,7 +110,7 @@ class LoadingStage : public IStage {
   void CheckSongFile(const std::string& resName, const std::string& name, bool audio);
   // Sets `ready` once every entry is settled.
   void CheckComplete();
-  // The chart of the current song and its music; false (with the alert
+  // The chart of the play's song and its music; false (with the alert
   // and the way back done) when the chart does not load.
   bool LoadSong();
   void GiveUp(const std::string& title, int messageText);

@@ -91,7 +91,7 @@ void MusicInfoStage::Enter() {
   TopBarStage::GetInstance()->Show(true);
   MessageManager* connection = MessageManager::GetInstance();
   connection->SendFetchRank(0, 0, 3, 0, 0, 0);
-  if (game->playMode == kPlayRace) connection->SendFetchMusicInfo(game->raceAccountFlag, game->raceDivision);
+  if (game->playMode == kPlayRace) connection->SendFetchMusicInfo(songId_, game->raceAccountFlag, game->raceDivision);
   SoundManager* sound = SoundManager::GetInstance();
   sound->SetBackgroundMusic("title_bgm", 1, 0, 0, "song");
   sound->PlaySound(kSoundTitleMusic);

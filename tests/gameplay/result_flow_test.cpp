@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/native_alert.h"
+#include "gameplay/play/play_start.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -240,7 +241,7 @@ TEST_F(ResultFlow, ReportsAgainOnlyWhenOneWasLost) {
 
   // The song selection moved on since the play: the result still names
   // the song played.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(4);
+  GamePlay::ShareChosenSong(4);
   game->playMode = GamePlay::kPlayNormal;
   std::vector<uint16_t> resultSongs;
   GamePlay::MessageManager::GetInstance()->SetSendObserver([&](const MessageRecord& r) {

@@ -89,7 +89,7 @@ class GuildSongStartTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       game->ChangeStage(StageId::kMainPage);
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       game->playMode = GamePlay::kPlayNormal;

@@ -42,7 +42,6 @@ class BuilderTest : public ::testing::Test {
     GamePlay::SongCatalog* catalog = GamePlay::SongCatalog::GetInstance();
     catalog->ResetForTesting();
     ASSERT_TRUE(catalog->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/Table/vireo_song_client.bin", 1));
-    catalog->SetCurrentSongId(2);
   }
   void TearDown() override {
     rig.mgr.m_bConnected = false;
@@ -335,7 +334,7 @@ TEST_F(BuilderTest, HeadsAndBodiesOfTheSmallRequests) {
   const std::string player(80, 'q');
   rig.mgr.SendFetchRank(2, 25, 25, 3, 4, 5);
   rig.mgr.SendFetchPaPaRank(9, 3, 1, 0, 3);
-  rig.mgr.SendFetchSongRankDetail(player.c_str());
+  rig.mgr.SendFetchSongRankDetail(2, player.c_str());
   rig.mgr.SendBuyJing(1, 2, 3);
   rig.mgr.SendFetchMsgBox(4);
   rig.mgr.SendFetchHeadUrl("friend");
@@ -394,7 +393,7 @@ TEST_F(BuilderTest, NotConnectedNothingIsQueuedButLoginAndActiveLogin) {
       [&] { rig.mgr.SendResult(kPlayed, 0); },
       [&] { rig.mgr.SendFetchRank(0, 0, 25, 0, 0, 0); },
       [&] { rig.mgr.SendFetchPaPaRank(1, 1, 0, 0, 3); },
-      [&] { rig.mgr.SendFetchSongRankDetail("x"); },
+      [&] { rig.mgr.SendFetchSongRankDetail(2, "x"); },
       [&] { rig.mgr.SendBuyJing(1, 1, 1); },
       [&] { rig.mgr.SendFetchMsgBox(1); },
       [&] { rig.mgr.SendFetchHeadUrl("x"); },

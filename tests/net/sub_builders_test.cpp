@@ -37,7 +37,6 @@ class SubBuilders : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     rig.mgr.m_bConnected = true;
-    catalog->SetCurrentSongId(2);
   }
   void TearDown() override {
     rig.mgr.m_bConnected = false;
@@ -73,7 +72,7 @@ TEST_F(SubBuilders, EverySubIdWithItsHead) {
       {318, [&] { m.SendGALA2013GetSong(1); }},     {320, [&] { m.SendSummarize(kPlayed, 1, 2, 3, 4); }},
       {322, [&] { m.SendBuyGoods(7, 0); }},         {324, [&] { m.SendFetchFloorRank(10, 0, 25); }},
       {326, [&] { m.SendFloorQuery(); }},           {332, [&] { m.SendMessageBoxAction(1, "key"); }},
-      {338, [&] { m.SendFetchMusicInfo(1, 2); }},   {347, [&] { m.SendFetchFriendGifts(); }},
+      {338, [&] { m.SendFetchMusicInfo(2, 1, 2); }},   {347, [&] { m.SendFetchFriendGifts(); }},
       {355, [&] { m.SendActivityEvent(1, 2); }},    {359, [&] { m.SendSelectSong(2, 1); }},
       {365, [&] { m.SendGamePause(); }},            {366, [&] { m.SendGameResume(); }},
       {373, [&] { m.SendMainPageQuery(); }},        {385, [&] { m.SendRevive(2, 1); }},
@@ -159,7 +158,7 @@ TEST_F(SubBuilders, ValuesInTheirWireOrder) {
   EXPECT_EQ(rr->levelKey, 8);
   EXPECT_EQ(sources.lastProfile, StatsProfile::RaceResult);
 
-  m.SendFetchMusicInfo(3, 4);
+  m.SendFetchMusicInfo(2, 3, 4);
   const MessageRecord music = Last();
   EXPECT_EQ(music.Body<FetchMusicInfoRequest>()->raceId, 909u);
   EXPECT_EQ(music.Body<FetchMusicInfoRequest>()->division, 4);
@@ -208,12 +207,12 @@ TEST_F(SubBuilders, ValuesInTheirWireOrder) {
   EXPECT_EQ(Last().Body<FetchPvpResultRequest>()->matchId, (LongId{7, 8}));
   EXPECT_TRUE(rig.Logged("ShowLoading"));
 
-  // A play without a song sends no race or survival result; no current
-  // song, no music information.
-  catalog->SetCurrentSongId(-1);
+  // A play without a song sends no race or survival result; a song the
+  // catalogue does not hold, no music information.
   const size_t queued = rig.mgr.QueuedRequests().size();
   m.SendSummarize(GamePlay::PlayIntent{}, 1, 2, 3, 4);
-  m.SendFetchMusicInfo(1, 2);
+  m.SendFetchMusicInfo(-1, 1, 2);
+  m.SendFetchMusicInfo(9999, 1, 2);
   m.SendSurviveResult(GamePlay::PlayIntent{}, 1, 2);
   EXPECT_EQ(rig.mgr.QueuedRequests().size(), queued);
 }

@@ -124,7 +124,7 @@ class PvpTest : public lbtest::SongScreensTest {
       GamePlay::SetPlayShopView(nullptr);
       GamePlay::SetPlayRoleView(nullptr);
       GamePlay::SetSongSelectionView(nullptr);
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       auto* player = GamePlay::PlayerDataUpdater::GetInstance();

@@ -9,6 +9,7 @@
 
 #include "core/native_alert.h"
 #include "core/stage_id.h"
+#include "gameplay/play/play_start.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -56,7 +57,7 @@ class RankTest : public lbtest::SongScreensTest {
     std::snprintf(game->openId, sizeof game->openId, "%s", "me");
     GamePlay::SetSongSelectionView(Selection());
     Selection()->source = 1;
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(1);
+    GamePlay::ShareChosenSong(1);
     GamePlay::SongChart::GetInstance()->keyMode = 0;
     GamePlay::SongChart::GetInstance()->difficulty = 1;
     links.selectedSongId = 1;
@@ -85,7 +86,7 @@ class RankTest : public lbtest::SongScreensTest {
     if (!IsSkipped()) {
       game->ChangeStage(StageId::kMusicInfo);
       GamePlay::SetSongSelectionView(nullptr);
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::CurrentRankOpen() = GamePlay::RankOpenContext{};
     }
     lbtest::SongScreensTest::TearDown();

@@ -53,7 +53,7 @@ class MusicInfoTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       game->ChangeStage(StageId::kSelectSong);  // the screen lets go of its boards
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       chart()->keyMode = 0;
       chart()->difficulty = 0;
     }

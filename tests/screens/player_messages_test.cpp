@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/stage_id.h"
+#include "gameplay/play/play_start.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
@@ -54,7 +55,7 @@ class MsgBoxTest : public lbtest::SongScreensTest {
       MsgBoxStage::pendingDifficulty = -1;
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::SongCatalog::SetLevelCostSource(nullptr);
     }
     lbtest::SongScreensTest::TearDown();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/stage_id.h"
+#include "gameplay/play/play_start.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "data/text_ids.h"
@@ -47,7 +48,7 @@ class SelectSongTest : public lbtest::SongScreensTest {
   }
   void TearDown() override {
     if (!IsSkipped()) {
-      SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       chart()->keyMode = 0;
       chart()->difficulty = 0;
       SelectSongStage::messageCount = 0;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/stage_id.h"
+#include "gameplay/play/play_start.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
@@ -102,7 +103,7 @@ class SongListTest : public lbtest::SongScreensTest {
     if (!IsSkipped()) {
       SongCatalog::SetHiddenSongFileQuery(nullptr);
       SongCatalog::SetLevelCostSource(nullptr);
-      SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       chart()->difficulty = 0;
     }
     lbtest::SongScreensTest::TearDown();

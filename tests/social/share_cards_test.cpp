@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/stage_id.h"
+#include "gameplay/play/play_start.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
@@ -84,7 +85,7 @@ class ShareCardsTest : public lbtest::SongScreensTest {
       game->ChangeStage(GamePlay::StageId::kMainPage);
       ShareLog::GetInstance()->ResetForTesting();
       played.reset();
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       SkillMode(false);
     }
     lbtest::SongScreensTest::TearDown();
@@ -233,7 +234,7 @@ TEST_F(ShareCardsTest, SongFieldsFromThePlayedSongAndKeptWithoutOne) {
   data_.Write(kCover, ServerSongPicture("first_light/first_light.jpg"));
   // The song selection has moved on since the play: the card shows the
   // song played.
-  GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(4);
+  GamePlay::ShareChosenSong(4);
   SummarizeShareUIImpl* card = SongCard(stage, 100, 1, false);
   const GamePlay::SongRecord* song = GamePlay::SongCatalog::GetInstance()->FindSong(1);
   ASSERT_NE(song, nullptr);

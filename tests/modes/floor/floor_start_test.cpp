@@ -68,7 +68,7 @@ class FloorStartTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       game->ChangeStage(StageId::kMainPage);  // the screen lets go of its board
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       GamePlay::PlayStyle::GetInstance()->ResetOptions();

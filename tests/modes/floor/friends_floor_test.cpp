@@ -82,7 +82,7 @@ class FriendsFloorTest : public lbtest::SongScreensTest {
       FriendsFloorInviteManager::GetInstance()->friendTotal = 0;
       GamePlay::MessageManager::GetInstance()->SetPvpRankLevel(0);
       game->ChangeStage(StageId::kMainPage);
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       GamePlay::PlayStyle::GetInstance()->ResetOptions();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/play/play_start.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
 #include "gameplay/chart/song_chart.h"
@@ -32,7 +33,7 @@ class PaPaSongListTest : public lbtest::ScreenTest {
     if (IsSkipped()) return;
     info = SelectSongInfo::GetInstance();
     info->source = info->songId = info->difficulty = 0;
-    GamePlay::SongCatalog::GetInstance()->SetCurrentSongId(-1);
+    GamePlay::ShareChosenSong(-1);
   }
   void TearDown() override {
     if (!IsSkipped()) {

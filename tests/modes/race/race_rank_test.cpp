@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/stage_id.h"
+#include "gameplay/play/play_start.h"
 #include "data/download_file.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
@@ -66,7 +67,7 @@ class RaceRankTest : public lbtest::SongScreensTest {
       if (SelectDivisionUIImpl* popup = SelectDivisionStage::GetInstance()->Popup()) popup->SetVisible(false);
       if (game->currentStage) game->currentStage->Leave();
       game->currentStage = nullptr;
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
     }
     lbtest::SongScreensTest::TearDown();
   }

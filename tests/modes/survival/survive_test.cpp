@@ -100,7 +100,7 @@ class SurvivalTest : public lbtest::SongScreensTest {
   void TearDown() override {
     if (!IsSkipped()) {
       game->ChangeStage(StageId::kMainPage);  // the screens let go of their boards
-      GamePlay::SongCatalog::GetInstance()->SetCurrentSong(nullptr);
+      GamePlay::ShareChosenSong(-1);
       GamePlay::SongChart::GetInstance()->keyMode = 0;
       GamePlay::SongChart::GetInstance()->difficulty = 0;
       game->playMode = GamePlay::kPlayNormal;
