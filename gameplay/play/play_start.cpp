@@ -21,15 +21,20 @@ int32_t& Chosen() {
   return songId;
 }
 
+// Both kinds of play begin alike; only their loading differs.
+void Begin(Game& game, const PlayIntent& play, int loadingStage) {
+  Started() = play;
+  game.playMode = play.mode;
+  game.ChangeStage(loadingStage);
+}
+
 }  // namespace
 
 void StartPlay(Game& game, const PlayIntent& play) {
-  Started() = play;
   ShareChosenSong(play.songId);
   LB_LOG("StartPlay...song %d, key mode %d, difficulty %d, mode %d, from stage %d", play.songId, play.keyMode,
          play.difficulty, play.mode, play.fromStage);
-  game.playMode = play.mode;
-  game.ChangeStage(StageId::kLoading);
+  Begin(game, play, StageId::kLoading);
 }
 
 const PlayIntent& StartedPlay() { return Started(); }
@@ -69,11 +74,9 @@ void ForgetStartedPlay() {
 void SetStartedPlayForTesting(const PlayIntent& play) { Started() = play; }
 
 void StartPaPaPlay(Game& game, const PlayIntent& play) {
-  Started() = play;
   LB_LOG("StartPaPaPlay...song %d, difficulty %d, mode %d, from stage %d", play.songId, play.difficulty, play.mode,
          play.fromStage);
-  game.playMode = play.mode;
-  game.ChangeStage(StageId::kPaPaLoading);
+  Begin(game, play, StageId::kPaPaLoading);
 }
 
 PlayIntent PaPaPlayOf(int32_t songId, int32_t difficulty, int32_t fromStage) {
