@@ -169,7 +169,7 @@ void TouchFeeder::SetScript(std::vector<ScriptedTouch> script) {
 
 void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running) {
   int32_t upTo = judgeClock;
-  if (running) upTo += static_cast<int32_t>(std::min<uint32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs()), kTouchStampLimitMs));
+  if (running) upTo += static_cast<int32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs()));
   while (next_ < script_.size() && script_[next_].at <= upTo) {
     const ScriptedTouch& t = script_[next_++];
     if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;

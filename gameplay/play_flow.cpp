@@ -173,7 +173,7 @@ void PlayFlow::StartMusic() {
 }
 
 int32_t PlayFlow::ClockStep(int32_t deltaMs) {
-  return music_.Step(s_.judgeClock, deltaMs, SoundPlayer::Instance()->HeardPositionMs());
+  return music_.Step(s_.frameClock, deltaMs, SoundPlayer::Instance()->HeardPositionMs());
 }
 
 void PlayFlow::LogClock() {
@@ -648,7 +648,7 @@ void PlayFlow::UpdateTutorial(int deltaMs) {
   const int tip = LearnTipAt(s_.learnClock, alpha);
   if (s_.hud_) s_.hud_->ShowLearnTip(tip > 0, tip, alpha);
   // The demonstration's touches are judged as a finger's would be.
-  if (gTouchScreen) demonstration_.Feed(s_.judgeClock, s_.clockMovedAt, *gTouchScreen);
+  if (gTouchScreen) demonstration_.Feed(s_.frameClock, s_.clockMovedAt, *gTouchScreen);
   UpdateHand();
   if (chartEndDone_ || !s_.chart_ || static_cast<float>(s_.judgeClock) < static_cast<float>(s_.chart_->length) + s_.travelTime)
     return;

@@ -164,14 +164,16 @@ void SummarizeStage::ClearDigits() {
 }
 
 // The play as the game judged it, for the road's checks: its own score,
-// the chart's maximum and the judgements by final grade.
+// the chart's maximum, the judgements by final grade and the chart's judge
+// points (every point judged once: the grades add up to them).
 void SummarizeStage::LogPlayResult() const {
   const PlayResult* play = PlayResult::GetInstance();
   int32_t grades[6] = {};
   for (const ResultJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 5) ++grades[j.grade];
-  LB_LOG("PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d", play->score,
-         ScoreCalculator::GetInstance()->maxScore, grades[0], grades[1], grades[2], grades[3], grades[4], grades[5]);
+  const ScoreCalculator* chart = ScoreCalculator::GetInstance();
+  LB_LOG("PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d points=%d", play->score, chart->maxScore, grades[0],
+         grades[1], grades[2], grades[3], grades[4], grades[5], chart->judgePoints);
 }
 
 // [SECTION] Sending and the answers

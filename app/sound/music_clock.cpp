@@ -37,6 +37,14 @@ int32_t MusicClock::Step(int32_t clock, int32_t frameMs, std::optional<double> h
       // Where the clock would be after a plain step, against where the
       // music heard then puts it.
       const double gap = origin_ + *heardMs - (clock + frame + carry_);
+      farFrames_ = std::fabs(gap) > kRejoinMs ? farFrames_ + 1 : 0;
+      if (farFrames_ >= 2 || waiting_) {
+        // Not drift: the whole gap now, and the estimate starts afresh. A
+        // clock ahead of the music waits until it has caught up whole.
+        haveEstimate_ = false;
+        waiting_ = frame + gap + carry_ < 0;
+        return Whole(frame + gap);
+      }
       if (!haveEstimate_) {
         estimate_ = gap;
         haveEstimate_ = true;
@@ -48,7 +56,11 @@ int32_t MusicClock::Step(int32_t clock, int32_t frameMs, std::optional<double> h
       estimate_ -= correction;
     }
   }
-  const double want = frame + correction + carry_;
+  return Whole(frame + correction);
+}
+
+int32_t MusicClock::Whole(double ms) {
+  const double want = ms + carry_;
   if (want <= 0) {
     carry_ = 0;
     return 0;

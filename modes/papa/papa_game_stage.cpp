@@ -90,6 +90,7 @@ void PaPaGameStage::Enter() {
   roleCountdownRunning = false;
   SkillEffectState::GetInstance()->BeginSong();
   playClock = kStartClock;
+  judgedTo_ = playClock;
   // The music starts where the play clock stands now.
   music_.Begin(playClock);
   clockRunning = false;
@@ -145,6 +146,7 @@ void PaPaGameStage::Leave() {
   roleCountdownRunning = false;
   paused = false;
   playClock = 0;
+  judgedTo_ = 0;
   nextSpawnIndex = 0;
   if (gTouchScreen) gTouchScreen->ClearTouches();
   // The chart's notes go below: no record may keep pointing at one.
@@ -189,29 +191,17 @@ void PaPaGameStage::Update(int elapsedMs) {
   if (!CheckLife()) return;
   UpdateProtection(elapsedMs);
   PaPaPlayState::GetInstance()->ResetFreeLanes();
-  if (!game->tutorialRunning) {
-    // The touches in hand are judged before a note is given up as missed:
-    // a finger that landed during a long frame is only heard after the
-    // clock moved past the note's window, yet it came at its own moment.
-    SpawnNotes();
-    JudgeTouches();
-    MissUntouchedNotes();
-    RetireExpiredNote();
-  } else {
-    SpawnNotes();
-    RetireExpiredNote();
-    // Guiding may drop records of the list it walks: walk a copy.
-    const std::vector<NoteBase*> notes = activeNotes;
-    for (NoteBase* note : notes) GuideNote(note);
-    JudgeTouches();
-  }
-  AutoHoldStep();
+  clockRunning = true;
+  // The song up to where the last frame left it, now that the touches of
+  // that time are heard: a long frame is judged in short steps.
+  JudgeUpTo(playClock, true);
   RefreshLayer(elapsedMs);
-  // The frame's time, held to the music heard.
-  playClock += music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs());
+  // The frame's time, held to the music heard; the autoplay may have run
+  // judging on ahead of it, and the clock never runs back.
+  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs()),
+                       judgedTo_);
   clockMovedAt = GetTimeMs();
   if (!ranOn) clockRunsSince = clockMovedAt;
-  clockRunning = true;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
   for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
@@ -278,6 +268,42 @@ bool PaPaGameStage::CheckLife() {
   return false;
 }
 
+void PaPaGameStage::NoteSteps() {
+  if (!game->tutorialRunning) {
+    // The touches in hand are judged before a note is given up as missed:
+    // a finger that landed during a long frame is only heard after the
+    // clock moved past the note's window, yet it came at its own moment.
+    SpawnNotes();
+    JudgeTouches();
+    MissUntouchedNotes();
+    RetireExpiredNote();
+  } else {
+    SpawnNotes();
+    RetireExpiredNote();
+    // Guiding may drop records of the list it walks: walk a copy.
+    const std::vector<NoteBase*> notes = activeNotes;
+    for (NoteBase* note : notes) GuideNote(note);
+    JudgeTouches();
+  }
+  AutoHoldStep();
+}
+
+void PaPaGameStage::JudgeUpTo(int32_t moment, bool once) {
+  if (!clockRunning || judgingUpTo_) return;
+  judgingUpTo_ = true;
+  // The note steps read the play clock as their moment; it is the frame's
+  // again afterwards.
+  const int32_t frame = playClock;
+  while (judgedTo_ < moment || once) {
+    once = false;
+    judgedTo_ += std::max(std::min(moment - judgedTo_, kJudgeStepMs), 0);
+    playClock = judgedTo_;
+    NoteSteps();
+  }
+  playClock = frame;
+  judgingUpTo_ = false;
+}
+
 void PaPaGameStage::UpdateProtection(int elapsedMs) {
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   if (play->invincibleDuration <= 0 || play->invincibleTime <= 0) return;
@@ -340,8 +366,9 @@ void PaPaGameStage::LogPlayResult() const {
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];
-  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score, static_cast<long long>(12 * judgePoints),
-         grades[0], grades[1], grades[2], grades[3]);
+  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d points=%lld", play->score,
+         static_cast<long long>(12 * judgePoints), grades[0], grades[1], grades[2], grades[3],
+         static_cast<long long>(judgePoints));
 }
 
 void PaPaGameStage::RefreshLayer(int elapsedMs) {

@@ -742,23 +742,35 @@ TEST_F(PaPaPlay, EveryHoldEndsJudgedWithOrWithoutAnAutoHitCharge) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
-// A play frozen mid-song (a stalled machine: one frame of 1.6 s or 3 s) with
-// the autoplay at the fingers: every note is judged once, so the grades
-// add up to the chart's judge points (taps and slides, one each); the
-// notes the fingers could no longer reach are misses, and a play with a
-// miss shows no all-combo.
-TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
+// A play frozen mid-song (a stalled machine: one frame of 1.6 s, 3 s or
+// 10 s; 16 ms for the play without a stall) with the autoplay at the fingers: every note is judged once, at its
+// own moment, so the grades add up to the chart's judge points (taps and
+// slides one each, holds and hold slides one a judge point), all best, and
+// the play shows its all-combo. Holds of both kinds lie inside the stall.
+TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
   std::string chart;
-  int notes = 0;
-  for (int32_t t = 1000; t <= 9000; t += 250, ++notes) {
-    const int x = 1800 + 120 * (notes % 3);
-    chart += (notes % 4 == 3 ? "slide " : "tap ") + std::to_string(t) + " " + std::to_string(x) + ",1280" +
-             (notes % 4 == 3 ? " Up\n" : "\n");
+  int points = 0;
+  for (int32_t t = 1000; t <= 9000; t += 250) {
+    const int i = (t - 1000) / 250;
+    const int x = 1800 + 120 * (i % 3);
+    if (t == 3500) {
+      chart += "hold 3500 1920,1280 4100 4 path 1920,1280 2000,1280\n";
+      points += 4;
+    } else if (t == 4500) {
+      chart += "holdslide 4500 1920,1280 5300 5 path 1920,1280 2040,1280 2040,1200\n";
+      points += 5;
+    } else if ((t > 3500 && t < 4250) || (t > 4500 && t < 5500)) {
+      continue;
+    } else {
+      chart += (i % 4 == 3 ? "slide " : "tap ") + std::to_string(t) + " " + std::to_string(x) + ",1280" +
+               (i % 4 == 3 ? " Up\n" : "\n");
+      ++points;
+    }
   }
   uint32_t clock = 500000;
   lb::SetTimeSourceForTesting([&] { return clock; });
   screen_.AddListener(stage_);
-  for (const int32_t frozen : {1600, 3000}) {
+  for (const int32_t frozen : {16, 1600, 3000, 10000}) {
     SCOPED_TRACE(frozen);
     Start(chart);
     GamePlay::PaPaAutoplay autoplay;
@@ -772,13 +784,10 @@ TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
       Step(frame);
     }
     const std::vector<int> grades = Grades();
-    EXPECT_EQ(grades.size(), static_cast<size_t>(notes)) << "every note judged, none twice";
-    const auto misses = std::count(grades.begin(), grades.end(), 3);
-    EXPECT_EQ(PaPaPlayState::GetInstance()->misses, misses);
-    if (frozen == 3000) {
-      EXPECT_GT(misses, 0) << "the notes more than a second behind the thaw were out of reach";
-    }
-    EXPECT_EQ(Layer()->IsAllComboShown(), misses == 0);
+    EXPECT_EQ(grades.size(), static_cast<size_t>(points)) << "every note judged, none twice";
+    EXPECT_EQ(std::count(grades.begin(), grades.end(), 0), points) << "each at its own moment";
+    EXPECT_EQ(PaPaPlayState::GetInstance()->misses, 0);
+    EXPECT_TRUE(Layer()->IsAllComboShown());
     stage_->Leave();
     game->currentStage = nullptr;
     screen_.ClearTouches();
