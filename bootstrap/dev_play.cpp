@@ -186,7 +186,8 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
     stage->SetJudgementLog(true);
   }
-  if (stage->started) feeder_.Feed(stage->frameClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning);
+  if (stage->started)
+    feeder_.Feed(stage->frameClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning, stage->ClockNow());
 }
 
 ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs) {

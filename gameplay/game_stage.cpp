@@ -300,12 +300,15 @@ void GameStage::ApplyJudgeOffset(int ms) {
 // [SECTION] The frame
 
 void GameStage::Update(int deltaMs) {
+  // The frame's moment: the clock this frame reaches stands for it,
+  // however long the frame's own work then takes on a starved machine.
+  frameAt_ = GetTimeMs();
   // The clock stands until it moves again below; a frame that stops it
   // ends its run.
   const bool ranOn = clockRunning;
   clockRunning = false;
   if (HoldBeforeClocks(deltaMs)) return;
-  if (!ranOn) clockRunsSince = GetTimeMs();
+  if (!ranOn) clockRunsSince = frameAt_;
   RunFrame(deltaMs);
 }
 
@@ -368,7 +371,7 @@ void GameStage::RunFrame(int deltaMs) {
   clockRunning = true;
   JudgeUpTo(std::max(frameClock + step, judgeClock), true);
   frameClock = judgeClock;
-  clockMovedAt = GetTimeMs();
+  clockMovedAt = frameAt_;
   flow_.LogClock();
   boards_.UpdateJudgementText(deltaMs);
   boards_.MoveNotes();

@@ -110,6 +110,9 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void ApplyJudgeOffset(int ms);
   // Stores the note effect style 0-3 and its fade band.
   void SetNoteStyle(int style) { boards_.SetNoteStyle(style); }
+  // The judge clock now, between frames: the last frame's clock moved on
+  // by the time since, but not past the music heard, nor behind judging.
+  int32_t ClockNow() const { return flow_.ClockNow(); }
   // Logs "clock judge=%d music=%d" every `ms` of the judge clock (0: every
   // running frame; below 0, the default: never).
   void SetClockLogInterval(int32_t ms) { flow_.clockLogEveryMs_ = ms; }
@@ -270,6 +273,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // The clocks move by `ms` and what falls due is judged.
   void JudgeStep(int32_t ms);
   bool judgingUpTo_ = false;
+  uint32_t frameAt_ = 0;  // when this frame's update began (the game's clock)
 
   static GameStage* instance_;
 

@@ -13,7 +13,8 @@
 //
 // A gap too large to be drift (the music ran dry, the device lost or
 // skipped time, the game stood still) is taken at once instead: once two
-// frames in a row find it beyond kRejoinMs, the step is the frame's time
+// frames in a row (or one frame of kStallMs or more) find it beyond
+// kRejoinMs, the step is the frame's time
 // plus the whole gap, and never below zero: after a stall the clock waits
 // for the music (until it has caught up whole) rather than running ahead
 // of what is heard, and is back on it within a frame or two of the music
@@ -51,6 +52,13 @@ class MusicClock {
   // where the last frame left it, and the music's heard position (ms of the
   // track) when the device reports one.
   int32_t Step(int32_t clock, int32_t frameMs, std::optional<double> heardMs);
+
+  // How far the clock may stand `sinceMs` after `clock` was stepped, with
+  // the music heard now at `heardMs`: the time since, but never past the
+  // music once the clock follows it, and never back. What acts between
+  // frames on the song's time (the development autoplay) goes no further:
+  // the clock waits for a music that fell behind.
+  int32_t Reach(int32_t clock, int32_t sinceMs, std::optional<double> heardMs) const;
 
   // The clock's value when the music is at its start: the gap between the
   // clock and the music as the play was designed.

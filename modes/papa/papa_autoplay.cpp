@@ -69,10 +69,7 @@ void PaPaAutoplay::Reset() {
   skipped_ = 0;
 }
 
-int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) {
-  if (!stage.clockRunning) return stage.playClock;
-  return stage.playClock + static_cast<int32_t>(lb::ElapsedMs(stage.clockMovedAt, GetTimeMs()));
-}
+int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) { return stage.ClockNow(); }
 
 void PaPaAutoplay::Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at,
                         bool judgeFirst) {

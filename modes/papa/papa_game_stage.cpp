@@ -172,6 +172,9 @@ void PaPaGameStage::Update(int elapsedMs) {
   // ends the clock's run.
   const bool ranOn = clockRunning;
   clockRunning = false;
+  // The frame's moment: the clock this frame reaches stands for it,
+  // however long the frame's own work then takes on a starved machine.
+  const uint32_t frameAt = GetTimeMs();
   if (roleCountdownRunning) {
     if (roleCountdown < 1) {
       if (layer_ && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) layer_->ShowRolePanel(true, false);
@@ -198,9 +201,9 @@ void PaPaGameStage::Update(int elapsedMs) {
   RefreshLayer(elapsedMs);
   // The frame's time, held to the music heard; the autoplay may have run
   // judging on ahead of it, and the clock never runs back.
-  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs()),
+  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardNowMs()),
                        judgedTo_);
-  clockMovedAt = GetTimeMs();
+  clockMovedAt = frameAt;
   if (!ranOn) clockRunsSince = clockMovedAt;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
@@ -288,6 +291,12 @@ void PaPaGameStage::NoteSteps() {
   AutoHoldStep();
 }
 
+int32_t PaPaGameStage::ClockNow() const {
+  if (!clockRunning) return playClock;
+  const int32_t since = static_cast<int32_t>(lb::ElapsedMs(clockMovedAt, GetTimeMs()));
+  return std::max(music_.Reach(playClock, since, SoundPlayer::Instance()->HeardNowMs()), judgedTo_);
+}
+
 void PaPaGameStage::JudgeUpTo(int32_t moment, bool once) {
   if (!clockRunning || judgingUpTo_) return;
   judgingUpTo_ = true;
@@ -317,10 +326,32 @@ void PaPaGameStage::UpdateProtection(int elapsedMs) {
   play->invincibleTime = std::max(play->invincibleTime - elapsedMs, 0);
 }
 
+int64_t PaPaGameStage::JudgePoints() const {
+  int64_t judgePoints = 0;
+  for (const auto& n : songData.mNotes) {
+    if (!n) continue;
+    const int32_t kind = n->GetKind();
+    if (kind == kNoteLong || kind == kNoteLongSlide) {
+      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
+    } else if (kind == kNoteSingle || kind == kNoteSlide) {
+      judgePoints += 1;
+    }
+  }
+  return judgePoints;
+}
+
+bool PaPaGameStage::PlayedClean() const {
+  // No miss, and no point left unjudged: a hold let go near its end drops
+  // its last points without a miss, and that is no all-combo.
+  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == JudgePoints();
+}
+
 void PaPaGameStage::CheckSongEnd() {
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   const int64_t lastEnd = int64_t{songData.lastTick} + kEndGraceMs;
-  if (lastEnd <= playClock && play->misses == 0 && layer_ && !layer_->IsAllComboShown()) {
+  const bool clean = PlayedClean();
+  if (lastEnd <= playClock && clean && layer_ && !layer_->IsAllComboShown()) {
     layer_->ShowAllCombo();
     SoundManager::GetInstance()->PlaySound(kAllComboSound);
   }
@@ -335,7 +366,7 @@ void PaPaGameStage::CheckSongEnd() {
     LB_LOG("PaPaGameStage: the song row gives no length; the song ends after its last note");
   }
   if (endAt > playClock) return;
-  if (play->misses == 0 && layer_) {
+  if (clean && layer_) {
     if (layer_->IsAllComboPlaying()) return;
     layer_->HideAllCombo();
   }
@@ -353,16 +384,7 @@ void PaPaGameStage::CheckSongEnd() {
 
 void PaPaGameStage::LogPlayResult() const {
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  int64_t judgePoints = 0;
-  for (const auto& n : songData.mNotes) {
-    if (!n) continue;
-    const int32_t kind = n->GetKind();
-    if (kind == kNoteLong || kind == kNoteLongSlide) {
-      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
-    } else if (kind == kNoteSingle || kind == kNoteSlide) {
-      judgePoints += 1;
-    }
-  }
+  const int64_t judgePoints = JudgePoints();
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];

@@ -92,6 +92,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void JudgeUpTo(int32_t moment, bool once = false);
   // How far the judging went.
   int32_t JudgedTo() const { return judgedTo_; }
+  // The play clock now, between frames: where the last frame left it moved
+  // on by the time since, not past the music heard, nor behind judging.
+  int32_t ClockNow() const;
   // Note steps of the frame (Update gives their order).
   void SpawnNotes();
   void JudgeTouches();
@@ -183,6 +186,10 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void DropGuidedTouch(NoteBase* note);
   PaPaGuidePointer* GuidePointer() const;
   void LogPlayResult() const;
+  // The chart's judge points: one a tap or slide, a hold's each.
+  int64_t JudgePoints() const;
+  // No miss and every judge point judged: the all-combo's play.
+  bool PlayedClean() const;
   // The frame's note steps at the play clock as it stands.
   void NoteSteps();
 

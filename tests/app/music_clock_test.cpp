@@ -179,4 +179,31 @@ TEST(MusicClock, AShiftedClockKeepsItsPlaceOnTheMusic) {
   }
 }
 
+// Between frames the song's time reaches no further than the music heard
+// once the clock follows it: the autoplay touches nothing the music has not
+// reached, and nothing before where the clock stands.
+TEST(MusicClock, BetweenFramesTheClockReachesNoFurtherThanTheMusic) {
+  MusicClock clock;
+  clock.Begin(kOrigin);
+  int32_t c = kOrigin;
+  double t = 0;
+  EXPECT_EQ(clock.Reach(c, 40, 0.0), c + 40) << "a device not yet moving: the frames' time";
+  for (int i = 0; i < 100; ++i) {
+    t += 16;
+    c += clock.Step(c, 16, t);
+  }
+  const struct {
+    const char* what;
+    std::optional<double> heard;
+    int32_t reach;
+  } cases[] = {
+      {"no music heard", std::nullopt, c + 40},
+      {"the music on time", t + 40, c + 40},
+      {"the music 15 ms short", t + 25, c + 25},
+      {"the music behind the clock: it waits", t - 100, c},
+      {"the music ahead: the time since", t + 300, c + 40},
+  };
+  for (const auto& k : cases) EXPECT_NEAR(clock.Reach(c, 40, k.heard), k.reach, 1) << k.what;
+}
+
 }  // namespace

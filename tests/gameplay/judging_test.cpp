@@ -586,6 +586,28 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
+// A hold let go just before its last tick loses that tick without a miss:
+// the play has no miss, yet a judge point went unjudged, so it earns no
+// full combo; the same hold held to its end does.
+TEST_F(Judging, AFullComboNeedsEveryJudgePointJudged) {
+  LoadChartText("lanes 4\nlength 5000\ntempo 0 120\n3000 0 hold 500\n");
+  const int32_t t = 3000 + C;
+  static std::vector<int> sounds;
+  SoundManager::SetPlayObserver([](int id) { sounds.push_back(id); });
+  for (const int32_t up : {t + 490, t + 530}) {
+    SCOPED_TRACE(up - t);
+    sounds.clear();
+    Play({{t, 1, H::kDown, 0}, {up, 1, H::kUp, 0}}, 5000 + C + 200);
+    int misses = 0;
+    for (const JudgementRecord& j : J()) misses += j.finalGrade == 5;
+    EXPECT_EQ(misses, 0);
+    const bool whole = J().size() == 5u;
+    EXPECT_EQ(J().size(), up < t + 500 ? 4u : 5u);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 21), whole ? 1 : 0) << "the full combo";
+  }
+  SoundManager::SetPlayObserver(nullptr);
+}
+
 // A player's key held through a stall over a hold: the ticks the stall
 // passed count as held, and the note is judged once. Frames of 16 ms up to
 // the hold, then one of `frozen`, then 16 ms again; the key rises after the

@@ -5,6 +5,7 @@
 // to.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,6 +76,22 @@ inline std::vector<PlayResultLine> ReadPlayResultLines(const std::string& out) {
     if (ReadPlayResultAt(out, at, &line)) lines.push_back(line);
   }
   return lines;
+}
+
+// The judgement lines of a game's log (key mode's "judge ...", PaPa's
+// "papa judge ...") that were not best, each with the lines before it.
+inline std::string NotBestJudgements(const std::string& out) {
+  std::string found;
+  size_t from = 0;
+  for (size_t at = out.find("judge "); at != std::string::npos; at = out.find("judge ", at + 1)) {
+    const size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at);
+    if (line.find(" grade=") == std::string::npos || line.find(" grade=0 ") != std::string::npos) continue;
+    const size_t before = out.rfind('\n', at > 600 ? at - 600 : 0);
+    found += out.substr(std::max(before, from), end - std::max(before, from)) + "\n---\n";
+    from = end;
+  }
+  return found;
 }
 
 }  // namespace lbtest

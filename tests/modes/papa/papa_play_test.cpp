@@ -645,7 +645,9 @@ TEST_F(PaPaPlay, BadStampsAreJudgedAtTheFramesClockAndOnlyOnce) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
-// A hold of six judge points 200 ms apart (1000 to 2000); c - 3 is 3.
+// A hold of six judge points 200 ms apart (1000 to 2000); c - 3 is 3. The
+// all-combo after the song's last note comes only when every point was
+// judged without a miss: points a late release drops keep it away.
 TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
   constexpr const char* kHold = "hold 1000 1920,1280 2000 6 path 1920,1280 2100,1280\n";
   GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
@@ -654,13 +656,14 @@ TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
     int32_t upAt;  // 0: held to the end
     int autoHit, holdSave;
     std::vector<int> grades;
+    bool allCombo;
   } cases[] = {
       // The head, then one judgement per judge point passed.
-      {"let go early", 1100, 0, 0, {0, 0, 3}},
-      {"auto-hit completes it", 1100, 1, 0, {0, 0, 1, 1, 1, 1}},
-      {"hold-save keeps it", 1500, 0, 5, {0, 0, 0, 0, 1, 1}},
-      {"no charge late: no miss", 1500, 0, 0, {0, 0, 0, 0}},
-      {"held past its end", 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+      {"let go early", 1100, 0, 0, {0, 0, 3}, false},
+      {"auto-hit completes it", 1100, 1, 0, {0, 0, 1, 1, 1, 1}, true},
+      {"hold-save keeps it", 1500, 0, 5, {0, 0, 0, 0, 1, 1}, true},
+      {"no charge late: no miss", 1500, 0, 0, {0, 0, 0, 0}, false},
+      {"held past its end", 0, 0, 0, {0, 0, 0, 0, 0, 0}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -684,6 +687,8 @@ TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
     }
     RunTo(2400);
     EXPECT_EQ(Grades(), c.grades);
+    RunTo(3100);
+    EXPECT_EQ(Layer()->IsAllComboShown(), c.allCombo);
     stage_->Leave();
     game->currentStage = nullptr;
   }
