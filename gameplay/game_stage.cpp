@@ -300,9 +300,10 @@ void GameStage::ApplyJudgeOffset(int ms) {
 // [SECTION] The frame
 
 void GameStage::Update(int deltaMs) {
-  // The frame's moment: the clock this frame reaches stands for it,
-  // however long the frame's own work then takes on a starved machine.
-  frameAt_ = GetTimeMs();
+  // The frame's moment, which the game's frame time was measured at: the
+  // clock this frame reaches stands for it, however long the game's work
+  // before this update or the update's own takes on a starved machine.
+  frameAt_ = game ? game->FrameTime() : GetTimeMs();
   // The clock stands until it moves again below; a frame that stops it
   // ends its run.
   const bool ranOn = clockRunning;

@@ -273,7 +273,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // The clocks move by `ms` and what falls due is judged.
   void JudgeStep(int32_t ms);
   bool judgingUpTo_ = false;
-  uint32_t frameAt_ = 0;  // when this frame's update began (the game's clock)
+  uint32_t frameAt_ = 0;  // the frame's moment (the game's clock)
 
   static GameStage* instance_;
 

@@ -172,9 +172,10 @@ void PaPaGameStage::Update(int elapsedMs) {
   // ends the clock's run.
   const bool ranOn = clockRunning;
   clockRunning = false;
-  // The frame's moment: the clock this frame reaches stands for it,
-  // however long the frame's own work then takes on a starved machine.
-  const uint32_t frameAt = GetTimeMs();
+  // The frame's moment, which the game's frame time was measured at: the
+  // clock this frame reaches stands for it, however long the game's work
+  // before this update or the update's own takes on a starved machine.
+  const uint32_t frameAt = game ? game->FrameTime() : GetTimeMs();
   if (roleCountdownRunning) {
     if (roleCountdown < 1) {
       if (layer_ && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) layer_->ShowRolePanel(true, false);

@@ -586,6 +586,38 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
+// The game's clock stepping back mid-song (a clock set back; an input
+// stamped before the jump then lies in the future and is judged at the
+// frame's clock): the play goes on, never hangs, and every note is judged
+// once.
+TEST_F(Judging, TheGameClockSteppingBackLosesNoNote) {
+  std::string chart = std::string(kFourLanes);
+  for (int i = 0; i < 24; ++i) chart += std::to_string(3000 + 250 * i) + " " + std::to_string(i % 4) + " tap\n";
+  chart += "5100 0 hold 500\n";
+  LoadChartText(chart);
+  const int points = GamePlay::CountJudgePoints(*GamePlay::SongChart::GetInstance());
+  uint32_t now = 900000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  Start();
+  GamePlay::TouchFeeder feeder;
+  feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
+  bool wentBack = false;
+  for (int frames = 0; stage_->judgeClock < 9500 + C && frames < 5000; ++frames) {
+    now += 16;
+    if (!wentBack && stage_->judgeClock >= 5000 + C) {
+      now -= 5000;
+      wentBack = true;
+    }
+    feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+    stage_->Update(16);
+  }
+  EXPECT_GE(stage_->judgeClock, 9500 + C) << "the play went on";
+  int judged = 0;
+  for (const JudgementRecord& j : J()) judged += j.finalGrade >= 0 && j.finalGrade <= 5;
+  EXPECT_EQ(judged, points) << "every note judged once";
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
 // A hold let go just before its last tick loses that tick without a miss:
 // the play has no miss, yet a judge point went unjudged, so it earns no
 // full combo; the same hold held to its end does.
