@@ -204,7 +204,7 @@ TEST(LostAnswersRoad, AComparisonLaterThanItsTimeOutMovesNoOne) {
   const std::string script = dir.Write(
       "late.script", "wait-stage 25 60000\nwait 1500\npress BtnPvp 20000\nwait-stage 44 5000\nwait 1500\n"
                      "press btnPvpList 5000\nwait-stage 45 5000\nwait 1500\npress btnResult 5000\n"
-                     "wait-shown btnConfirm 30000\nwait 300\npress btnConfirm 5000\npress btnClose 5000\n"
+                     "wait-shown btnConfirm 30000\nwait 300\npress btnConfirm 5000\nwait 800\npress btnClose 5000\n"
                      "wait-stage 44 5000\nwait 8000\nscreenshot " + shot + "\nquit\n");
   lbtest::GameProcess game({lbtest::kRealClock, "--dev-login", "late-comparison", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));

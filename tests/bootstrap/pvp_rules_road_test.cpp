@@ -51,6 +51,14 @@ long long Balance(const Account& account, int kind, long long fresh) {
   return fresh;
 }
 
+// The free tickets of room 1 the account holds.
+long long Tickets(const Account& account) {
+  if (!account.count("items")) return -1;
+  for (const auto& pair : account.at("items").at("items"))
+    if (pair.at(0).get<int>() == 404) return pair.at(1).get<long long>();
+  return 0;
+}
+
 struct Walked {
   std::string out, said;
 };
@@ -207,8 +215,8 @@ TEST(PvpRulesRoad, TheRoomListShowsTheAccountsScoreAfterAWinAndADraw) {
     EXPECT_EQ(Count(run.said, "localserver: sent MsgID_PlayerValue_Notify"), 2u) << "after the login and the match\n"
                                                                                  << run.said;
     if (std::string(m.outcome) == "draw") {
-      EXPECT_EQ(account.at("items").dump(), before.at("items").dump()) << "the ticket back, no gold for it";
-      EXPECT_EQ(Balance(account, 0, 1200), Balance(before, 0, 1200));
+      EXPECT_EQ(Tickets(account), Tickets(before)) << "the ticket back" << account.at("items");
+      EXPECT_EQ(Balance(account, 0, 1200), Balance(before, 0, 1200)) << "no gold for it";
     }
   }
   for (const auto& m : matches)

@@ -364,6 +364,30 @@ TEST_F(PvpTest, ConfirmedEntrySendsOnlyOnTheRoomListAndARefusalSendsNothing) {
   EXPECT_TRUE(RequestIds().empty());
 }
 
+// An entry is paid: like a purchase it carries a serial, so the server
+// takes it once; each entry the player makes is a new one.
+TEST_F(PvpTest, AnEntryCarriesItsOwnSerial) {
+  const auto lastEntrySerial = [] {
+    uint32_t serial = 0;
+    for (const MessageRecord& r : GamePlay::MessageManager::GetInstance()->QueuedRequests())
+      if (r.KeyId() == SubId::kPvpEnterRequest) serial = r.head.word0;
+    return serial;
+  };
+  auto* player = GamePlay::PlayerDataUpdater::GetInstance();
+  player->versusFlag1 = true;
+  EnterMain();
+  PressEnter(1);
+  AnswerAlert(1);
+  const uint32_t confirmed = lastEntrySerial();
+  EXPECT_NE(confirmed, 0u) << "sent from the confirmed alert";
+  player->versusFlag1 = false;
+  EnterMain();
+  PressEnter(1);
+  ASSERT_EQ(RequestIds(), (std::vector<int32_t>{434}));
+  EXPECT_NE(lastEntrySerial(), 0u) << "sent from the button";
+  EXPECT_NE(lastEntrySerial(), confirmed) << "another entry";
+}
+
 TEST_F(PvpTest, NobleFeatureOffHidesBothPanelsAndTheRowMarks) {
   shop.noble = true;
   shop.privilege9 = 15;
