@@ -45,15 +45,9 @@ constexpr int kMatchRefusalAlert = 60;
 constexpr int kResultMusicSound = 15, kNewBestSound = 10, kGradeSound = 9;
 constexpr int32_t kGradeEffectMs = 300;
 constexpr int32_t kReshowElapsed = 2000;
-constexpr int kReportBatch = 500;
 constexpr int kGradeFrames[7] = {43, 42, 41, 37, 38, 39, 40};
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
-
-bool InVersusRoom() {
-  const VersusMatchView& match = CurrentMatchView();
-  return match.IsRoomFlagSet() && match.GetRoomId() != 0;
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ void SummarizeStage::Enter() {
   gradeBoard = nullptr;
   SpriteResourceList::GetInstance()->LoadTextures(kDigitSpriteUid);
   if (screen) {
-    screen->Reset(InVersusRoom(), SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked());
+    screen->Reset(IsVersusMatchRunning(), SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked());
     screen->HideAll();
     screen->SetButtons();
   }
@@ -180,11 +174,10 @@ void SummarizeStage::LogPlayResult() const {
 
 void SummarizeStage::SendResult(bool reports) {
   MessageManager* mgr = MessageManager::GetInstance();
-  const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
   if (reports) {
     // The reports go whole again: the waits of the earlier ones are over.
     ReconProcess::GetInstance()->RemoveResponseTimeouts(MessageManager::kReportTimeoutId);
-    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(StartedPlay(), start);
+    mgr->SendReports(StartedPlay(), 0, static_cast<int>(PlayResult::GetInstance()->judgements.size()));
   }
   resultAwaited = false;
   if (game->playMode == kPlayRace) {

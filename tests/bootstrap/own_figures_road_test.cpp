@@ -21,19 +21,12 @@ namespace {
 
 using lbtest::Count;
 using lbtest::Has;
+using lbtest::LastNumberAfter;
 using lbtest::kSkipTutorial;
 using lbtest::ScreenPath;
 using Json = nlohmann::json;
 
 constexpr const char* kMain = "wait-stage 25 60000\nwait 1500\n";
-
-// The number after the last `prefix` in `text`, before `before` when given;
-// -1 when there is none.
-long long LastNumberAfter(const std::string& text, const std::string& prefix, size_t before = std::string::npos) {
-  const size_t at = text.rfind(prefix, before);
-  if (at == std::string::npos) return -1;
-  return std::atoll(text.c_str() + at + prefix.size());
-}
 
 long long Pair(const std::map<std::string, Json>& account, const char* part, const char* field, int key,
                long long fresh) {

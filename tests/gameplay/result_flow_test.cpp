@@ -18,6 +18,7 @@
 #include "engine/flash_display.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_platform_downloader.h"
+#include "fakes/play_views.h"
 #include "fakes/recording_presenter.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
@@ -25,6 +26,7 @@
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "gameplay/summarize_stage.h"
@@ -598,6 +600,60 @@ TEST_F(ResultFlow, GameOverFadeBarAndFailedResult) {
   StageFrame(16);
   EXPECT_EQ(over_->fade.bar, nullptr);
   EXPECT_FLOAT_EQ(over_->fade.progress, 1.0f);
+}
+
+// [SECTION] A match's end
+
+// A match holds its room id from the opponent found on. Its game over
+// sends the notes not reported yet ahead of the failed result, leaves the
+// room, keeps play-again hidden and leads back to the match screens (the
+// guild's for match kind 10); outside a match the same screen offers the
+// song again and the song list. The result screen of a match has no way
+// back to the songs.
+TEST_F(ResultFlow, AMatchsEndKeepsToTheMatchScreens) {
+  lbtest::FakeMatchState match;
+  GamePlay::SetVersusMatchView(&match);
+  for (int id : {StageId::kPvpMain, StageId::kGuildPvp}) AddStage(id);
+  const struct {
+    bool running;
+    int32_t kind;
+    int reports;
+    int back;
+  } cases[] = {{true, 1, 2, StageId::kPvpMain}, {true, 10, 2, StageId::kGuildPvp}, {false, 0, 0, StageId::kSelectSong}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    match.running = c.running;
+    match.kind = c.kind;
+    match.roomId = 1;
+    match.roomsCleared = 0;
+    GamePlay::PlayResult::GetInstance()->Reset();
+    Judged(700);
+    game->ChangeStage(StageId::kGame);
+    ClearRecords();
+    game->ChangeStage(StageId::kGameOver);
+    std::vector<int32_t> sent = Sent();
+    std::erase_if(sent, [](int32_t id) { return id != 109 && id != 214; });
+    std::vector<int32_t> expected(static_cast<size_t>(c.reports), 109);
+    expected.push_back(214);
+    EXPECT_EQ(sent, expected) << "the play's notes, then the failed result";
+    EXPECT_EQ(match.roomsCleared, 1);
+    StageFrame(2600);
+    GameOverUIImpl* screen = over_->GetWindow();
+    EXPECT_EQ(screen->btnOnceMore->Visible, !c.running);
+    EXPECT_TRUE(screen->Button3->Visible);
+    if (c.running) EXPECT_EQ(TextOf(screen->Label2), L"Back to the match");
+    Frames(2);
+    ASSERT_TRUE(Press("Button3"));
+    EXPECT_EQ(game->GetCurrentStageId(), c.back);
+  }
+  match.running = true;
+  game->ChangeStage(StageId::kPvpState);
+  game->ChangeStage(StageId::kSummarize);
+  StageFrame(16);
+  EXPECT_FALSE(Screen()->Button2->Visible) << "no way back to the songs";
+  ASSERT_TRUE(Press("btnOnceMore"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpState);
+  GamePlay::SetVersusMatchView(nullptr);
 }
 
 }  // namespace
