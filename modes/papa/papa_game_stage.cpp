@@ -123,6 +123,9 @@ void PaPaGameStage::Enter() {
          d.CountNotes(kNoteLong), d.CountNotes(kNoteLongSlide), d.lastTick, d.mBPMList.size(), d.mCamList.size());
   NoteLongSlide::ResetFlowClock();
   scene.Init(&songData);
+  // The result's answer may come after this stage is left: its checker
+  // keeps what the chart allows.
+  PaPaRandomLuckManager::GetInstance()->playedJudgePoints = CountJudgePoints();
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
   if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
   layer_->Init();
@@ -325,8 +328,7 @@ void PaPaGameStage::CheckSongEnd() {
   }
 }
 
-void PaPaGameStage::LogPlayResult() const {
-  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+int64_t PaPaGameStage::CountJudgePoints() const {
   int64_t judgePoints = 0;
   for (const auto& n : songData.mNotes) {
     if (!n) continue;
@@ -337,10 +339,16 @@ void PaPaGameStage::LogPlayResult() const {
       judgePoints += 1;
     }
   }
+  return judgePoints;
+}
+
+void PaPaGameStage::LogPlayResult() const {
+  const PaPaPlayState* play = PaPaPlayState::GetInstance();
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];
-  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score, static_cast<long long>(12 * judgePoints),
+  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score, 
+         static_cast<long long>(PaPaPlayState::ScoreOfGrade(0) * CountJudgePoints()),
          grades[0], grades[1], grades[2], grades[3]);
 }
 

@@ -94,6 +94,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void ApplyJudgement(int32_t touchId, NoteBase* note, int grade, int strictGrade, int first, int32_t offset);
 
   bool IsWaiting() const { return waiting; }
+  // The judging points of the chart loaded: its notes and the points of
+  // its holds.
+  int64_t CountJudgePoints() const;
 
   // The item page is up: the stage takes item purchase answers itself.
   bool itemPageShown = false;
