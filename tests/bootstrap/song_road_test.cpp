@@ -126,7 +126,8 @@ TEST_P(PlayAgainRoad, WithoutEnergyTheSongInformationShowsThePlayedSong) {
   std::remove(shot.c_str());
   const std::string script =
       c.toPlay + "wait-stage 2 60000\npress btnStart 30000\nwait-stage 6 150000\nwait 3000\n"
-                 "press btnOnceMore 20000\nwait-stage 15 10000\nwait 1500\nscreenshot " + shot + "\nquit\n";
+                 "press btnOnceMore 20000\nwait-stage 15 10000\nwait 1000\npress btnCancel 5000\nwait 800\nscreenshot " +
+                 shot + "\nquit\n";
   std::vector<std::string> args = {"--dev-login", "again-walker", "--dev-autoplay", "--dev-frame-step", "17",
                                    "--script", game.Write("again.script", script)};
   args.insert(args.end(), c.gameArgs.begin(), c.gameArgs.end());
@@ -145,14 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
     Openers, PlayAgainRoad,
     ::testing::Values(
         // First Light's information looked at, then Short Run from its
-        // message's ranks.
+        // message's ranks: a row's detail and its "Try again".
         PlayAgainCase{"rank_page", {},
                       "wait-stage 25 60000\nwait 1500\npress BtnMore 20000\nwait-stage 4 5000\nwait 800\n"
                       "press PanelMode0\nwait-stage 7 5000\nwait 1500\npress EditBoxSearch\ntext First Light\n"
                       "key Return\nwait 100\npress ButtonSearch\nwait 300\npress Button7\nwait 300\n"
                       "press Button8\nwait 500\npress SelectBtn\nwait-stage 15 5000\nwait 1500\npress btnBack\n"
                       "wait-stage 7 5000\nwait 1000\npress ButtonMsgBox\nwait-stage 14 5000\nwait 1500\n"
-                      "press SelectBtn 5000\nwait-stage 9 5000\nwait 2000\npress btnOnceMore 5000\n"},
+                      "press SelectBtn 5000\nwait-stage 9 5000\nwait 2000\npress bgImg4 5000\nwait 2000\n"
+                      "press btnOnceMore 5000\n"},
         PlayAgainCase{"dev_play", {"--dev-play", "90:4:0"}, ""}),
     [](const ::testing::TestParamInfo<PlayAgainCase>& info) { return std::string(info.param.name); });
 
