@@ -17,12 +17,12 @@ namespace GamePlay {
 // may have.
 struct ResultClaim {
   int64_t score = 0;
-  int64_t best = 0;      // the best before this play, of the same chart
-  int64_t judged = 0;    // judgements of every kind, misses included
+  int64_t best = 0;  // the best before this play, of the same chart
+  int64_t judged = 0;  // judgements of every kind, misses included
   int64_t combo = 0;
-  int64_t grade = 0;     // 1 (D) to 7 (all perfect), or a PaPa play's stars
-  int64_t seconds = 0;   // how long a run lasted
-  int64_t percent = 0;   // a share of other players
+  int64_t grade = 0;  // 1 (D) to 7 (all perfect), or a PaPa play's stars
+  int64_t seconds = 0;  // how long a run lasted
+  int64_t percent = 0;  // a share of other players
 };
 
 // What the play allows; 0 where it is not known, and then only the signs
@@ -31,7 +31,7 @@ struct PlayBounds {
   int64_t maxScore = 0;
   int64_t judgePoints = 0;
   int64_t lastGrade = 7;
-  int64_t seconds = 0;   // the run's own length, as the result request sent it
+  int64_t seconds = 0;  // the run's own length, as the result request sent it
 };
 
 // Why the claim cannot be true of that play (a score or best above the

@@ -347,9 +347,9 @@ void PaPaGameStage::LogPlayResult() const {
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];
-  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score, 
-         static_cast<long long>(PaPaPlayState::ScoreOfGrade(0) * CountJudgePoints()),
-         grades[0], grades[1], grades[2], grades[3]);
+  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score,
+         static_cast<long long>(PaPaPlayState::ScoreOfGrade(0) * CountJudgePoints()), grades[0], grades[1], grades[2],
+         grades[3]);
 }
 
 void PaPaGameStage::RefreshLayer(int elapsedMs) {

@@ -323,7 +323,7 @@ TEST_P(EnergyRoad, ASongThatFailsItsCheckGivesBackTheUnitItsStartTook) {
   };
   const std::string script = std::string(kMain) + s.prepare + s.open + s.start + "press btnConfirm 150000\nwait-stage " +
                              std::to_string(s.badAudioStage) + " 10000\nwait 1500\n" + mark("bad_audio") +
-                             s.fromBadAudio + mark("bad_audio_left");
+                             (s.fromBadAudio.empty() ? "" : s.fromBadAudio + mark("bad_audio_left"));
   const Walked run = Walk(dir, server, player, script, game, TutorialSeen(dir, "game"));
   EXPECT_TRUE(Has(run.out, "Alert: [Song audio damaged]")) << run.out;
   for (const std::string& shot : shots) {
