@@ -420,6 +420,8 @@ TEST_F(PaPaResultTest, AResultWithoutFiguresShowsOnlyTheButtons) {
     stage_->Update(16);
     EXPECT_TRUE(ScrollScoreManager::GetInstance()->Rolling().digits.empty()) << result;
   }
+  Frames(3);
+  SaveScreen("papa_result_refused");
 }
 
 TEST_F(PaPaResultTest, TheButtons) {
