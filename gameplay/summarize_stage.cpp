@@ -318,6 +318,14 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
     return;
   }
   if (game->GetCurrentStageId() != kStageId) return;
+  ResultClaim claim;
+  claim.score = static_cast<int32_t>(a->value3);
+  claim.grade = a->flag4;
+  if (const std::string senseless = WhyClaimMakesNoSense(claim, KeyChartBounds()); !senseless.empty()) {
+    HideLoading();
+    RefuseAnswer("SummarizeStage::HanderMessage", senseless);
+    return;
+  }
   score = static_cast<int32_t>(a->value3);
   const int32_t s = std::max(score, 0);
   const int32_t best = SongChart::GetInstance()->bestScore;

@@ -124,6 +124,9 @@ void PaPaGameStage::Enter() {
          d.CountNotes(kNoteLong), d.CountNotes(kNoteLongSlide), d.lastTick, d.mBPMList.size(), d.mCamList.size());
   NoteLongSlide::ResetFlowClock();
   scene.Init(&songData);
+  // The result's answer may come after this stage is left: its checker
+  // keeps what the chart allows.
+  PaPaRandomLuckManager::GetInstance()->playedJudgePoints = CountJudgePoints();
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
   if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
   layer_->Init();
@@ -327,25 +330,11 @@ void PaPaGameStage::UpdateProtection(int elapsedMs) {
   play->invincibleTime = std::max(play->invincibleTime - elapsedMs, 0);
 }
 
-int64_t PaPaGameStage::JudgePoints() const {
-  int64_t judgePoints = 0;
-  for (const auto& n : songData.mNotes) {
-    if (!n) continue;
-    const int32_t kind = n->GetKind();
-    if (kind == kNoteLong || kind == kNoteLongSlide) {
-      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
-    } else if (kind == kNoteSingle || kind == kNoteSlide) {
-      judgePoints += 1;
-    }
-  }
-  return judgePoints;
-}
-
 bool PaPaGameStage::PlayedClean() const {
   // No miss, and no point left unjudged: a hold let go near its end drops
   // its last points without a miss, and that is no all-combo.
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == JudgePoints();
+  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == CountJudgePoints();
 }
 
 void PaPaGameStage::CheckSongEnd() {
@@ -383,15 +372,29 @@ void PaPaGameStage::CheckSongEnd() {
   }
 }
 
+int64_t PaPaGameStage::CountJudgePoints() const {
+  int64_t judgePoints = 0;
+  for (const auto& n : songData.mNotes) {
+    if (!n) continue;
+    const int32_t kind = n->GetKind();
+    if (kind == kNoteLong || kind == kNoteLongSlide) {
+      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
+    } else if (kind == kNoteSingle || kind == kNoteSlide) {
+      judgePoints += 1;
+    }
+  }
+  return judgePoints;
+}
+
 void PaPaGameStage::LogPlayResult() const {
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  const int64_t judgePoints = JudgePoints();
+  const int64_t judgePoints = CountJudgePoints();
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];
   LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d points=%lld", play->score,
-         static_cast<long long>(12 * judgePoints), grades[0], grades[1], grades[2], grades[3],
-         static_cast<long long>(judgePoints));
+         static_cast<long long>(PaPaPlayState::ScoreOfGrade(0) * judgePoints), grades[0], grades[1], grades[2],
+         grades[3], static_cast<long long>(judgePoints));
 }
 
 void PaPaGameStage::RefreshLayer(int elapsedMs) {

@@ -107,6 +107,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void ApplyJudgement(int32_t touchId, NoteBase* note, int grade, int strictGrade, int first, int32_t offset);
 
   bool IsWaiting() const { return waiting; }
+  // The judging points of the chart loaded: its notes and the points of
+  // its holds.
+  int64_t CountJudgePoints() const;
 
   // The item page is up: the stage takes item purchase answers itself.
   bool itemPageShown = false;
@@ -186,8 +189,6 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void DropGuidedTouch(NoteBase* note);
   PaPaGuidePointer* GuidePointer() const;
   void LogPlayResult() const;
-  // The chart's judge points: one a tap or slide, a hold's each.
-  int64_t JudgePoints() const;
   // No miss and every judge point judged: the all-combo's play.
   bool PlayedClean() const;
   // The frame's note steps at the play clock as it stands.

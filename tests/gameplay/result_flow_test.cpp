@@ -15,6 +15,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_platform_downloader.h"
@@ -25,6 +26,7 @@
 #include "gameplay/game_over_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/scroll_score_manager.h"
@@ -427,11 +429,28 @@ TEST_F(ResultFlow, RaceAnswerAndModesWithoutAResult) {
   game->playMode = GamePlay::kPlayRace;
   FromPlay();
   EXPECT_EQ(Sent(), std::vector<int32_t>{320});
+  // A score the chart played cannot give, or a grade past the last, is
+  // refused with the box and rolls nothing.
+  GamePlay::ScoreCalculator* chart = GamePlay::ScoreCalculator::GetInstance();
+  const int32_t oldMax = chart->maxScore;
+  chart->maxScore = 5000;
   RaceResultResponse race;
-  race.value3 = 4321;
   race.value5 = 12;
+  for (const auto& [score, grade] : {std::pair{5001u, uint8_t{5}}, std::pair{4321u, uint8_t{8}}}) {
+    race.value3 = score;
+    race.flag4 = grade;
+    alerts_.shown.clear();
+    Deliver(SubMessage(321, race));
+    EXPECT_FALSE(stage_->resultShown) << score;
+    EXPECT_TRUE(stage_->rolling.digits.empty()) << score;
+    ASSERT_EQ(alerts_.shown.size(), 1u) << score;
+    EXPECT_NE(alerts_.shown[0].find(GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kAnswerMakesNoSense)),
+              std::string::npos);
+  }
+  race.value3 = 4321;
   race.flag4 = 5;
   Deliver(SubMessage(321, race));
+  chart->maxScore = oldMax;
   EXPECT_TRUE(stage_->resultShown);
   EXPECT_EQ(TextOf(Screen()->Label10), L"12");
   EXPECT_EQ(stage_->rolling.digits, (std::vector<int32_t>{4, 3, 2, 1}));
