@@ -663,6 +663,16 @@ def triangle(direction, colour="#ffffff"):
     return p
 
 
+def slide_arrow(direction, colour="#ffffff"):
+    """The way a slide goes, 28 x 28: a bold arrow with its shaft, drawn on
+    the slide's target mark and read at a glance while the note falls."""
+    d = ("M3 14 L13 4 L13 10 L25 10 L25 18 L13 18 L13 24 Z" if direction == "left" else
+         "M25 14 L15 4 L15 10 L3 10 L3 18 L15 18 L15 24 Z")
+    p = Pic(28, 28)
+    p.shadowed(f'<path d="{d}" fill="{p.lit(colour, "lin")}"{o(2)}/>')
+    return p
+
+
 def arrow_badge(up):
     """A rank's change, 36 x 36: a green disc with an arrow up, a red one
     with an arrow down."""
@@ -1121,6 +1131,9 @@ def window_marks():
     write("marks", "plus_pressed", plus_mark("#cfe4fa"))
     for d in ("up", "down", "left", "right"):
         write("marks", f"arrow_{d}", triangle(d))
+    for d in ("left", "right"):
+        write("marks", f"slide_{d}", slide_arrow(d))
+        write("marks", f"slide_{d}_off", slide_arrow(d, "#c8ccd2"))
     write("marks", "rise", arrow_badge(True))
     write("marks", "fall", arrow_badge(False))
     write("marks", "check", check_mark())

@@ -155,6 +155,21 @@ TEST_F(DrawnTextCheck, SeesEachFaultWithItsMessage) {
          Text(w, "LabelGrade", {30, 14}, {200, 24}, L"Perfect")->Visible = false;
        },
        ""},
+      // Front to back: the caption is drawn after the buttons.
+      {"a caption spilling off its button into the next",
+       [this](MYUI::Control* w) {
+         Text(w, "LabelBack", {60, 100}, {240, 40}, L"Back to songs")->TextAlign = 4;
+         Add<MYUI::Button>(w, "BtnBack", {120, 100}, {80, 40})->BackImageA = art_;
+         Add<MYUI::Button>(w, "BtnNext", {205, 100}, {120, 40})->BackImageA = art_;
+       },
+       "Result/LabelBack: \"Back to songs\" spills off the button Result/BtnBack it captions into Result/BtnNext"},
+      {"the caption on a button that holds it",
+       [this](MYUI::Control* w) {
+         Text(w, "LabelBack", {60, 100}, {240, 40}, L"Back")->TextAlign = 4;
+         Add<MYUI::Button>(w, "BtnBack", {120, 100}, {120, 40})->BackImageA = art_;
+         Add<MYUI::Button>(w, "BtnNext", {245, 100}, {120, 40})->BackImageA = art_;
+       },
+       ""},
       {"a text past the edge of the panel that clips it",
        [this](MYUI::Control* w) {
          auto* panel = Add<MYUI::Panel>(w, "PanelStrip", {0, 300}, {100, 40});
@@ -321,6 +336,39 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
   EXPECT_TRUE(Check().empty()) << Joined(Check());
 }
 
+// Words a picture's piece ends inside ("FULL COM" of "FULL COMBO") are
+// read as cut, in a window's picture and in the stage's drawing alike.
+TEST_F(DrawnTextCheck, WordsThePictureCutsAreSeen) {
+  bsprite::File file;
+  file.textures = {"banner"};
+  file.modules = {{0, 0, 0, 0, 300, 48}};
+  file.moduleRefs = {{0, 0, 0, 0}};
+  file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
+  SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
+  ASSERT_TRUE(sheet->IsLoaded());
+  lb::BakedText words{40, 8, 260, 34, 0xffe040ffu, 0, "FULL COMBO", 40, true};
+  lb::KeepBakedTexts(sheet->GetModule(0), {words});
+  Picture(page_, "PictureCombo", {330, 400}, {300, 48})->BackImageA =
+      MYUI::ImageRef::ImageRefFromFrame(sheet->GetKeyFrame(0));
+  std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0], "Result/PictureCombo/\"FULL COMBO\": \"FULL COMBO\" is cut by the edge of its picture: the "
+                       "player reads only part of it");
+  page_->RemoveAllChildren(1);
+  lb::BeginBakedTextPass(0);
+  const float quad[4][2] = {{330, 400}, {630, 400}, {330, 448}, {630, 448}};
+  lb::NoteBakedText(words, quad, 300, 48, 0xFFFFFFFFu);
+  lb::EndBakedTextPass();
+  faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Stage/FULL COMBO: \"FULL COMBO\" is cut by the edge of its picture", 0), 0u) << faults[0];
+  words.cut = false;
+  lb::BeginBakedTextPass(0);
+  lb::NoteBakedText(words, quad, 300, 48, 0xFFFFFFFFu);
+  lb::EndBakedTextPass();
+  EXPECT_TRUE(Check().empty()) << "whole words" << Joined(Check());
+}
+
 // An animation that lays its own sparkle over its banner's words is seen;
 // its glow over another control's caption is the effect rules' to judge.
 TEST_F(DrawnTextCheck, AnAnimationsSparkleOverItsOwnWordsIsSeen) {
@@ -427,8 +475,8 @@ TEST(DrawnTextPattern, StarsMatchAnyRun) {
 TEST(DrawnTextExceptions, EachSaysWhy) {
   for (const MYUI::KnownTextException& e : MYUI::KnownTextExceptions()) {
     const std::string kind = e.kind;
-    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under" || kind == "contrast" ||
-                kind == "small")
+    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under" || kind == "spills" ||
+                kind == "contrast" || kind == "small")
         << e.control << " " << kind;
     EXPECT_GT(std::string(e.reason).size(), 20u) << e.control;
     EXPECT_EQ(std::string(e.other).empty(), kind == "cut" || kind == "edge" || kind == "contrast" || kind == "small")
