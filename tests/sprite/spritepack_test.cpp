@@ -96,7 +96,7 @@ TEST(SpritePack, TextIsDrawn) {
 TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
   spritepack::Sheet sheet;
   std::string why;
-  ASSERT_TRUE(spritepack::ParseDescription("page p 256 64\n"
+  ASSERT_TRUE(spritepack::ParseDescription("page p 256 110\n"
                                            "fill 0 0 128 40 #2f7dd1ff\n"
                                            "text 8 30 20 #ffffffff PLAY\n"
                                            "module plate 0 0 128 40\n"
