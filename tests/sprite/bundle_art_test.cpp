@@ -316,7 +316,8 @@ const Words kWords[] = {
      "NEW BEST|NEW RECORD|NEW SONG|I PASSED A FRIEND!|Wheel of Fortune|You won!|SAVED|FAILED|PASSED|WIN|LOSE|"
      "DRAW|1st|EXP|pts",
      "titles, outcomes and units"},
-    {"START|SPIN|Buy keys|Join|Speed|All ranks|Add to list|Take off list|Play as guest|ON|OFF|Events|MORE SOON",
+    {"START|SPIN|Buy keys|Join|Speed|All ranks|All players|Add to list|Take off list|Play as guest|ON|OFF|Events|"
+     "MORE SOON",
      "captions of buttons and tabs"},
     {"Classic|Bright|Soft|Neon|Off|Short|Long|Normal|Mirror|Fade in|Fade out|Blink", "names of play options"},
     {"KEYS|PaPa|SHORT|FLOOR", "names of modes"},
