@@ -652,7 +652,8 @@ class Walk {
   void CheckCaptions() {
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& t = items_[i];
-      if (!t.hasText || t.textRect.IsEmpty() || t.inArt || t.c == nullptr) continue;
+      // A button's own text (a caption, a count badge) lies on its own plate.
+      if (!t.hasText || t.textRect.IsEmpty() || t.inArt || t.c == nullptr || ControlAs<Button>(t.c)) continue;
       const Point centre{(t.textRect.left + t.textRect.right) / 2, (t.textRect.top + t.textRect.bottom) / 2};
       const Item* under = nullptr;
       for (size_t j = i; j-- > 0;) {

@@ -37,6 +37,20 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
     EXPECT_GT(item.container->KeyFrameCount(), 0u) << name;
   }
   EXPECT_GT(defaults, 0);
+  // The list keeps one item a file name: a second UID naming a file already
+  // listed finds nothing, and what it was to draw stays empty (the floor's
+  // accuracy bar once did).
+  {
+    std::ifstream config(kBundle + "data/config/SpriteConfig.xml");
+    std::stringstream text;
+    text << config.rdbuf();
+    const std::string xml = text.str();
+    static const std::regex uid(R"(<SpriteItem UID="(\d+)")");
+    int uids = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), uid); it != std::sregex_iterator(); ++it, ++uids)
+      EXPECT_NE(list->FindItem(std::stoi((*it)[1].str())), nullptr) << "UID " << (*it)[1].str() << " finds no item";
+    EXPECT_GT(uids, 20);
+  }
 
   lbtest::ScopedValue<std::string> root(mgr->rootPath, kBundle + "data/res/ui/");
   const struct {
@@ -461,6 +475,27 @@ TEST(BundleArt, NoGlyphOrLetterStandsForAMark) {
   EXPECT_EQ(MarksSetAsText(picture, TextRule::kWords),
             (std::vector<std::string>{"line 4: \"\xE2\x9C\x93\"", "line 5: \"\xE2\x9A\xA1 Energy\"",
                                       "line 6: \"+\""}));
+}
+
+// The tutorial play's hand touches the lane's point on the judging line
+// with its fingertip, the picture's top middle; the lane's key label stands
+// 36 to 72 px below that point, so the hand leans away and leaves the
+// label's letter in sight (the column under the fingertip clear), and its
+// tip is at the top middle.
+TEST(BundleArt, TheTutorialHandLeavesTheKeyLabelInSight) {
+  spritepack::PageImage hand;
+  std::string why;
+  ASSERT_TRUE(hand.RenderSvg(std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/play/hand.svg", 0, 0, &why)) << why;
+  const int middle = hand.width() / 2;
+  int tip = 0, underTip = 0;
+  for (int y = 0; y < hand.height(); ++y)
+    for (int x = middle - 12; x <= middle + 12; ++x) {
+      const bool inked = (hand.At(x, y) & 0xFF) > 64;
+      if (y < 12) tip += inked;
+      if (y >= 30) underTip += inked;
+    }
+  EXPECT_GT(tip, 40) << "the fingertip at the top middle";
+  EXPECT_EQ(underTip, 0) << "the column under the fingertip, where the key label stands, is clear";
 }
 
 // The contact sheet's look at the characters and the marks: every role in
