@@ -54,7 +54,6 @@ class ResultScreenUI : public MYUI::FixedWindow {
   MYUI::Picture* Picture1 = nullptr;
   MYUI::Picture* Picture5 = nullptr;
   MYUI::Picture* Picture6 = nullptr;
-  MYUI::Picture* picRaceMark = nullptr;
   MYUI::Label* Label15 = nullptr;
   MYUI::Label* Label8 = nullptr;
   MYUI::Label* Label11 = nullptr;

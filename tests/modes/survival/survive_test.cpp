@@ -666,7 +666,7 @@ TEST_F(SurviveEndTest, PassedFriendsAreThoseStrictlyBelowTheResult) {
   for (const char* frame : {"Picture9", "HeadFrame1", "Picture15", "HeadFrame4"})
     EXPECT_FALSE(End()->FindControlByName(frame)->Visible) << frame;
   EXPECT_TRUE(End()->lblNonePassed->Visible);
-  EXPECT_EQ(End()->lblNonePassed->Text, Text(820));
+  EXPECT_EQ(WStringToUtf8(End()->lblNonePassed->Text), Text(820));
   Step(100, 20);
   EXPECT_TRUE(DrawnApart(End(), {"Label6", "lblNonePassed", "Picture17"}));
   SaveScreen("survive_end_none_passed");
