@@ -45,7 +45,7 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
     std::stringstream text;
     text << config.rdbuf();
     const std::string xml = text.str();
-    static const std::regex uid(R"(<SpriteItem UID="(\d+)")");
+    static const std::regex uid(R"re(<SpriteItem UID="(\d+)")re");
     int uids = 0;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), uid); it != std::sregex_iterator(); ++it, ++uids)
       EXPECT_NE(list->FindItem(std::stoi((*it)[1].str())), nullptr) << "UID " << (*it)[1].str() << " finds no item";

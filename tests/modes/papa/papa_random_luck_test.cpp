@@ -250,9 +250,9 @@ TEST_F(PaPaRandomLuck, TheLightJumpsEveryFiftyMsAndStopsOnTheRewardsTile) {
 }
 
 // Every reward's words stand inside the ring drawn round them: its inner
-// circle is 164 px across and its turn draws it down to 0.9 of that.
+// circle is 190 px across and its turn draws it down to 0.95 of that.
 TEST_F(PaPaRandomLuck, EveryRewardsWordsStayInsideTheirRing) {
-  constexpr int kInnerRing = 164 * 9 / 10;
+  constexpr int kInnerRing = 190 * 95 / 100;
   const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
   const int32_t rows = tables->Count<GamePlay::RpRewardRow>();
   ASSERT_GT(rows, 10);
