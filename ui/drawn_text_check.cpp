@@ -652,19 +652,24 @@ class Walk {
   void CheckCaptions() {
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& t = items_[i];
-      // A button's own text (a caption, a count badge) lies on its own plate.
-      if (!t.hasText || t.textRect.IsEmpty() || t.inArt || t.c == nullptr || ControlAs<Button>(t.c)) continue;
+      // A text on a plate of its own (a button's caption, a count badge)
+      // lies on that plate.
+      if (!t.hasText || t.textRect.IsEmpty() || t.inArt || t.c == nullptr || t.picture || ControlAs<Button>(t.c))
+        continue;
+      // The picture it is drawn on: the last one under its middle. Only a
+      // button makes it a caption; a badge's own plate over a button's
+      // corner does not.
       const Point centre{(t.textRect.left + t.textRect.right) / 2, (t.textRect.top + t.textRect.bottom) / 2};
       const Item* under = nullptr;
       for (size_t j = i; j-- > 0;) {
         const Item& p = items_[j];
         if (p.layer) break;
-        if (p.picture && p.c != t.c && ControlAs<Button>(p.c) && p.pictureRect.Contains(centre)) {
+        if (p.picture && !p.veil && p.animationOf == nullptr && p.pictureRect.Contains(centre)) {
           under = &p;
           break;
         }
       }
-      if (under == nullptr) continue;
+      if (under == nullptr || !ControlAs<Button>(under->c)) continue;
       const Rect& plate = under->pictureRect;
       if (t.textRect.left >= plate.left - kTouch && t.textRect.right <= plate.right + kTouch &&
           t.textRect.top >= plate.top - kTouch && t.textRect.bottom <= plate.bottom + kTouch)
