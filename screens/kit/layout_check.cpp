@@ -9,8 +9,8 @@
 #include "platform/xml_file.h"
 #include "ui/button.h"
 #include "ui/control.h"
-#include "ui/geometry.h"
 #include "ui/font.h"
+#include "ui/geometry.h"
 #include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/scroll.h"
@@ -222,21 +222,24 @@ struct Walker {
 
   // A caption is a label laid over a button (listed before it, so drawn
   // after it): each text it may show stays on the button, or it spills
-  // onto the page or into the next button.
+  // onto the page or into the next button. A label on a plate of its own
+  // (a count badge over a button's corner) is no caption.
   void CheckCaptions(MYUI::Control* c, const std::string& where) {
     MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
     for (size_t i = 0; i < c->Children.size(); ++i) {
       MYUI::Control* text = c->Children[i];
       const std::string at = where + "/" + text->name;
       auto* label = MYUI::ControlAs<MYUI::Label>(text);
-      if (!text->Visible || label == nullptr || MYUI::ControlAs<MYUI::Button>(text) || !IsTextAt(text, at)) continue;
+      if (!text->Visible || label == nullptr || MYUI::ControlAs<MYUI::Button>(text) || !text->BackImageA.IsEmpty() ||
+          !IsTextAt(text, at))
+        continue;
       const MYUI::Rect box = ScreenBox(text);
       const MYUI::Point centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-      MYUI::Control* button = nullptr;
-      for (size_t j = i + 1; j < c->Children.size() && button == nullptr; ++j)
-        if (MYUI::ControlAs<MYUI::Button>(c->Children[j]) && c->Children[j]->Visible &&
-            ScreenBox(c->Children[j]).Contains(centre))
-          button = c->Children[j];
+      // What it is drawn on: the first shown sibling after it under its middle.
+      MYUI::Control* under = nullptr;
+      for (size_t j = i + 1; j < c->Children.size() && under == nullptr; ++j)
+        if (c->Children[j]->Visible && ScreenBox(c->Children[j]).Contains(centre)) under = c->Children[j];
+      MYUI::Control* button = MYUI::ControlAs<MYUI::Button>(under);
       if (button == nullptr) continue;
       const MYUI::Rect plate = ScreenBox(button);
       std::vector<std::wstring> shown = ExpandShows(NotesOf(at).shows, lookup, nullptr);

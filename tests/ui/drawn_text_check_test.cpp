@@ -53,6 +53,14 @@ class DrawnTextCheck : public lbtest::UiFixture {
     l->SetText(text);
     return l;
   }
+  // A centred caption in a 240 px label over the first of two buttons side
+  // by side, the first `backWidth` wide (front to back: the caption is
+  // drawn after the buttons).
+  void CaptionOnButtons(MYUI::Control* w, const wchar_t* caption, int backWidth) {
+    Text(w, "LabelBack", {60, 100}, {240, 40}, caption)->TextAlign = 4;
+    Add<MYUI::Button>(w, "BtnBack", {120, 100}, {backWidth, 40})->BackImageA = art_;
+    Add<MYUI::Button>(w, "BtnNext", {125 + backWidth, 100}, {120, 40})->BackImageA = art_;
+  }
   MYUI::Control* Picture(MYUI::Control* parent, const char* name, MYUI::Point at, MYUI::Size size) {
     auto* p = Add<MYUI::Picture>(parent, name, at, size);
     p->BackImageA = art_;
@@ -155,21 +163,10 @@ TEST_F(DrawnTextCheck, SeesEachFaultWithItsMessage) {
          Text(w, "LabelGrade", {30, 14}, {200, 24}, L"Perfect")->Visible = false;
        },
        ""},
-      // Front to back: the caption is drawn after the buttons.
       {"a caption spilling off its button into the next",
-       [this](MYUI::Control* w) {
-         Text(w, "LabelBack", {60, 100}, {240, 40}, L"Back to songs")->TextAlign = 4;
-         Add<MYUI::Button>(w, "BtnBack", {120, 100}, {80, 40})->BackImageA = art_;
-         Add<MYUI::Button>(w, "BtnNext", {205, 100}, {120, 40})->BackImageA = art_;
-       },
+       [this](MYUI::Control* w) { CaptionOnButtons(w, L"Back to songs", 80); },
        "Result/LabelBack: \"Back to songs\" spills off the button Result/BtnBack it captions into Result/BtnNext"},
-      {"the caption on a button that holds it",
-       [this](MYUI::Control* w) {
-         Text(w, "LabelBack", {60, 100}, {240, 40}, L"Back")->TextAlign = 4;
-         Add<MYUI::Button>(w, "BtnBack", {120, 100}, {120, 40})->BackImageA = art_;
-         Add<MYUI::Button>(w, "BtnNext", {245, 100}, {120, 40})->BackImageA = art_;
-       },
-       ""},
+      {"the caption on a button that holds it", [this](MYUI::Control* w) { CaptionOnButtons(w, L"Back", 120); }, ""},
       {"a text past the edge of the panel that clips it",
        [this](MYUI::Control* w) {
          auto* panel = Add<MYUI::Panel>(w, "PanelStrip", {0, 300}, {100, 40});

@@ -33,6 +33,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
 #include "platform/utf8.h"
+#include "support/scoped_state.h"
 #include "support/song_screens.h"
 #include "support/started_play.h"
 #include "ui/button.h"
@@ -197,10 +198,15 @@ TEST_F(FloorEndTest, GameOverFadesInOverTheBarAndAJumpShowsItWhole) {
 // 62 in 100 of the chart's judge points hit.
 TEST_F(FloorEndTest, GameOverBarIsDrawnToTheAccuracy) {
   GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  GamePlay::PlayResult* play = GamePlay::PlayResult::GetInstance();
+  // The chart and the judgements stay the singletons' after the test.
+  lbtest::OnExit forget([&] {
+    play->Reset();
+    chart->Reset();
+  });
   ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/song/xinshoujiaoxue_4k_ez.imd"));
   const int points = GamePlay::CountJudgePoints(*chart);
   ASSERT_GT(points, 20);
-  GamePlay::PlayResult* play = GamePlay::PlayResult::GetInstance();
   const int hits = points * 62 / 100;
   for (int i = 0; i < hits; ++i) play->AddJudgement({0, 0, 0, i});
   LoseFloorPlay(GamePlay::kPlayFloor);
@@ -210,8 +216,6 @@ TEST_F(FloorEndTest, GameOverBarIsDrawnToTheAccuracy) {
       << WStringToUtf8(over->GetWindow()->Label4->Text);
   EXPECT_NEAR(BarLength(397, 91, 890, 0x3fc1ff), play->accuracy * 779.0f, 3) << play->accuracy;
   SaveScreen("floor_game_over_bar");
-  play->Reset();
-  chart->Reset();
 }
 
 TEST_F(FloorEndTest, GameOverCommentByAccuracy) {
