@@ -53,6 +53,16 @@ class DrawnTextCheck : public lbtest::UiFixture {
     l->SetText(text);
     return l;
   }
+  // A sprite container of one 300 x 48 module shown by its one key frame:
+  // a banner whose words a test gives it.
+  static SpriteOwned<SpriteContainer> BannerSheet() {
+    bsprite::File file;
+    file.textures = {"banner"};
+    file.modules = {{0, 0, 0, 0, 300, 48}};
+    file.moduleRefs = {{0, 0, 0, 0}};
+    file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
+    return SpriteOwned<SpriteContainer>(new SpriteContainer(file, ""));
+  }
   // A centred caption in a 240 px label over the first of two buttons side
   // by side, the first `backWidth` wide (front to back: the caption is
   // drawn after the buttons).
@@ -310,12 +320,7 @@ TEST_F(DrawnTextCheck, ARollingDigitsFadedTrailIsNoOverlap) {
 // Words drawn into a picture are read as a text: a sparkle drawn after the
 // banner lies over its "LEVEL UP!".
 TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
-  bsprite::File file;
-  file.textures = {"banner"};
-  file.modules = {{0, 0, 0, 0, 300, 48}};
-  file.moduleRefs = {{0, 0, 0, 0}};
-  file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
-  SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
+  SpriteOwned<SpriteContainer> sheet = BannerSheet();
   ASSERT_TRUE(sheet->IsLoaded());
   lb::KeepBakedTexts(sheet->GetModule(0), {{68, 12, 160, 30, 0x11161dffu, 0xf7d64affu, "LEVEL UP!"}});
   MYUI::Control* sparkle = Picture(page_, "PictureSparkle", {420, 402}, {32, 32});
@@ -336,12 +341,7 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
 // Words a picture's piece ends inside ("FULL COM" of "FULL COMBO") are
 // read as cut, in a window's picture and in the stage's drawing alike.
 TEST_F(DrawnTextCheck, WordsThePictureCutsAreSeen) {
-  bsprite::File file;
-  file.textures = {"banner"};
-  file.modules = {{0, 0, 0, 0, 300, 48}};
-  file.moduleRefs = {{0, 0, 0, 0}};
-  file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
-  SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
+  SpriteOwned<SpriteContainer> sheet = BannerSheet();
   ASSERT_TRUE(sheet->IsLoaded());
   lb::BakedText words{40, 8, 260, 34, 0xffe040ffu, 0, "FULL COMBO", 40, true};
   lb::KeepBakedTexts(sheet->GetModule(0), {words});
