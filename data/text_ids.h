@@ -755,6 +755,7 @@ inline constexpr int32_t kSurviveTime = 815;
 inline constexpr int32_t kSurviveRank = 816;
 inline constexpr int32_t kSurviveBetterThan = 817;
 inline constexpr int32_t kSurvivePassed = 818;
+inline constexpr int32_t kSurviveNonePassed = 820;
 inline constexpr int32_t kSurviveReturn = kBoxOk;
 inline constexpr int32_t kSurviveRetry = kFriendsFloorReplayCaption;
 inline constexpr int32_t kSurviveShare = kFloorShareCaption;

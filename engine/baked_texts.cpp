@@ -19,6 +19,7 @@ namespace {
 constexpr size_t kMaxListBytes = 256 * 1024;
 constexpr size_t kMaxWords = 200;
 constexpr long kMaxBox = 4096;
+constexpr long kMaxSize = 512;
 
 bool Whole(const std::string& w, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -40,14 +41,17 @@ bool Colour(const std::string& w, uint32_t* out) {
 // One line of the list into `out`; false when it does not read.
 bool ReadLine(const std::string& line, size_t moduleCount, size_t* module, BakedText* out) {
   std::istringstream in(line);
-  std::string word[7];
+  std::string word[9];
   for (std::string& w : word)
     if (!(in >> w)) return false;
-  long v[5];
+  long v[5], size = 0;
   if (!Whole(word[0], 0, static_cast<long>(moduleCount) - 1, &v[0])) return false;
   for (int i = 1; i < 5; ++i)
     if (!Whole(word[i], i < 3 ? 0 : 1, kMaxBox, &v[i])) return false;
   if (!Colour(word[5], &out->colour) || !Colour(word[6], &out->plate)) return false;
+  if (!Whole(word[7], 1, kMaxSize, &size) || (word[8] != "whole" && word[8] != "cut")) return false;
+  out->size = static_cast<int16_t>(size);
+  out->cut = word[8] == "cut";
   std::string words;
   std::getline(in, words);
   words.erase(0, words.find_first_not_of(" \t"));
@@ -91,6 +95,7 @@ DrawnBakedText* NextNote(BakedLog& log) {
   }
   DrawnBakedText* d = &log.texts[log.used++];
   d->words.clear();
+  d->cut = false;
   return d;
 }
 
@@ -147,7 +152,7 @@ std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size
     size_t module = 0;
     BakedText t;
     if (!ReadLine(line, moduleCount, &module, &t)) {
-      LB_LOG("ReadBakedTexts: %s line %d does not read (module x y w h #ink #plate words); skipped",
+      LB_LOG("ReadBakedTexts: %s line %d does not read (module x y w h #ink #plate size whole|cut words); skipped",
              EscapeLogText(path).c_str(), n);
       continue;
     }
@@ -218,6 +223,7 @@ void NoteBakedText(const BakedText& text, const float c[4][2], int moduleWidth, 
   DrawnBakedText* d = NextNote(log);
   if (d == nullptr) return;
   d->words.assign(text.words);
+  d->cut = text.cut;
   d->pass = log.owner ? -1 : log.pass;
   d->owner = log.owner;
   PlaceOnQuad(c, float(moduleWidth), float(moduleHeight), {float(text.x), float(text.x + text.w)},

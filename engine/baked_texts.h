@@ -2,8 +2,10 @@
 // drew them.
 //
 // spritepack writes beside a container the texts its modules carry
-// ("<container>.texts": "<module> <x> <y> <w> <h> <#ink> <#plate> <words>",
-// the inked box in the module's own pixels, colours as #rrggbbaa). A loaded container hands each
+// ("<container>.texts": "<module> <x> <y> <w> <h> <#ink> <#plate> <size>
+// <whole|cut> <words>", the inked box in the module's own pixels, colours as
+// #rrggbbaa, the type size, and whether the module's edge cuts the words'
+// ink). A loaded container hands each
 // module its texts, and while the layer manager draws the display list the
 // sprite renderer notes where each of them lands on the screen: a score
 // board's digits, a judgement word, a banner. The drawn-text check reads
@@ -26,12 +28,15 @@ struct BakedText {
   uint32_t colour = 0;                 // 0xRRGGBBAA as drawn into the page
   uint32_t plate = 0;                  // what it was drawn on; 0: mostly clear
   std::string words;
+  int16_t size = 0;  // the type size it was set in; 0: not known
+  bool cut = false;  // the module shows only part of the words' ink
 };
 
 // The texts of each of `moduleCount` modules from the list at `path`; an
 // absent list is no texts. A line that does not read (a module past the
-// count, a box outside 0..4096, a colour that is not #rrggbbaa, no words,
-// over 200 bytes of words) is
+// count, a box outside 0..4096, a colour that is not #rrggbbaa, a size
+// outside 1..512, neither "whole" nor "cut", no words, over 200 bytes of
+// words) is
 // skipped with a log line naming the file and the line; a list over 256 KB
 // is not read.
 std::vector<std::vector<BakedText>> ReadBakedTexts(const std::string& path, size_t moduleCount);
@@ -50,6 +55,7 @@ const std::vector<BakedText>* BakedTextsOf(const SpriteModuleIns* module);
 // its words and, with no words, each picture it laid down.
 struct DrawnBakedText {
   std::string words;  // empty: a picture of an animation
+  bool cut = false;   // its module's edge cuts the words
   float left = 0, top = 0, right = 0, bottom = 0;
   uint32_t colour = 0;  // 0xRRGGBBAA
   int pass = 0;

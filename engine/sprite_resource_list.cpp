@@ -66,7 +66,10 @@ int SpriteResourceList::Load(const std::string& path) {
     item.fileName = fileName;
     item.pathIndex = uint8_t(index);
     item.group = group;
-    items.emplace(fileName, item);  // the first item of a file name stays
+    // The first item of a file name stays; a later UID for it finds nothing.
+    if (!items.emplace(fileName, item).second)
+      LB_LOG("SpriteResourceList::Load %s: UID %d names \"%s\", listed already; it finds nothing", path.c_str(), uid,
+             fileName.c_str());
   }
   return 1;
 }

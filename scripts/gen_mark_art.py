@@ -592,6 +592,28 @@ def tutorial_page(n):
 
 # The grades a hit shows a flash for, in the order of HitEffect's
 # animations: its colours and how far its rays reach.
+def pointing_hand():
+    """The tutorial play's hand, 240 x 110: its fingertip at the top middle
+    (where the demonstration touches), the finger and the hand leaning away
+    down to the right, so the lane's key label under the touch stays in
+    sight. Skin lit from the top left, 2.5 px dark outline."""
+    p = Pic(240, 110)
+    skin = p.lit("#fff4e8", "lin")
+    line = ' stroke="#20242c" stroke-width="2.5" stroke-linejoin="round"'
+    # Drawn upright, its fingertip at (0, 0), then leaned over.
+    parts = [
+        '<rect x="-30" y="58" width="30" height="20" rx="10" transform="rotate(-20 -15 68)"',  # thumb
+        '<rect x="-20" y="40" width="58" height="62" rx="16"',  # palm
+        '<rect x="10" y="34" width="14" height="28" rx="7"',  # folded fingers
+        '<rect x="23" y="38" width="14" height="28" rx="7"',
+        '<rect x="-10" y="2" width="20" height="60" rx="10"',  # index finger
+    ]
+    inner = "".join(f'{q} fill="{skin}"{line}/>' for q in parts)
+    inner += '<rect x="-6" y="6" width="12" height="14" rx="6" fill="none" stroke="#ffc85a" stroke-width="2"/>'
+    p.shadowed(f'<g transform="translate(120 4) rotate(-52)">{inner}</g>')
+    return p
+
+
 HIT_GRADES = (("perfect", GOLD_LIGHT, GOLD, 1.0), ("great", "#e0f6ff", BLUE, 0.8), ("good", "#e0ffe4", GREEN, 0.62))
 
 
@@ -660,6 +682,16 @@ def triangle(direction, colour="#ffffff"):
            "left": "M3 8 L12.5 2 L12.5 14 Z", "right": "M13 8 L3.5 2 L3.5 14 Z"}[direction]
     p = Pic(16, 16)
     p.add(f'<path d="{pts}" fill="{p.lit(colour, "lin")}" stroke="{LINE}" stroke-width="1.2" stroke-linejoin="round"/>')
+    return p
+
+
+def slide_arrow(direction, colour="#ffffff"):
+    """The way a slide goes, 28 x 28: a bold arrow with its shaft, drawn on
+    the slide's target mark and read at a glance while the note falls."""
+    d = ("M3 14 L13 4 L13 10 L25 10 L25 18 L13 18 L13 24 Z" if direction == "left" else
+         "M25 14 L15 4 L15 10 L3 10 L3 18 L15 18 L15 24 Z")
+    p = Pic(28, 28)
+    p.shadowed(f'<path d="{d}" fill="{p.lit(colour, "lin")}"{o(2)}/>')
     return p
 
 
@@ -1121,6 +1153,9 @@ def window_marks():
     write("marks", "plus_pressed", plus_mark("#cfe4fa"))
     for d in ("up", "down", "left", "right"):
         write("marks", f"arrow_{d}", triangle(d))
+    for d in ("left", "right"):
+        write("marks", f"slide_{d}", slide_arrow(d))
+        write("marks", f"slide_{d}_off", slide_arrow(d, "#c8ccd2"))
     write("marks", "rise", arrow_badge(True))
     write("marks", "fall", arrow_badge(False))
     write("marks", "check", check_mark())
@@ -1224,6 +1259,7 @@ def main():
             write("marks", f"share_{form}_{kind}_done", share_icon(kind, form, True))
     for n in range(1, 6):
         write("tutorial", f"page_{n}", tutorial_page(n))
+    write("play", "hand", pointing_hand())
     for grade, light, colour, reach in HIT_GRADES:
         for frame in range(4):
             write("play", f"hit_{grade}_{frame}", hit_flash(light, colour, reach, frame))

@@ -385,6 +385,7 @@ class Walk {
 
   DrawnTextResult Report() {
     CheckPairs();
+    CheckCaptions();
     CheckInk();
     DrawnTextResult out;
     for (const Fault& f : faults_)
@@ -432,6 +433,12 @@ class Walk {
     return false;
   }
 
+  // Words drawn into a picture whose piece ends inside them: the player
+  // reads part of a word ("FULL COM"), with no sign that more was meant.
+  void CutByItsPicture(const Item& item) {
+    Add("cut", item.path, "", Quoted(item.text) + " is cut by the edge of its picture: the player reads only part of it");
+  }
+
   // The words of the stage's drawing of one pass, in the order drawn.
   void AddStageTexts(int pass) {
     if (!options_.stageTexts) return;
@@ -456,6 +463,7 @@ class Walk {
       item.inkHeight = int32_t(std::lround(d.bottom - d.top));
       item.opaque = (d.colour & 0xFF) >= 242;
       item.trail = (d.colour & 0xFF) < 153;
+      if (d.cut) CutByItsPicture(item);
       items_.push_back(std::move(item));
     }
   }
@@ -499,6 +507,7 @@ class Walk {
         item.inkHeight = int32_t(std::lround(t.h * sy));
         item.opaque = c->TotalAlpha() >= 0.95f;
         item.inArt = true;
+        if (t.cut) CutByItsPicture(item);
         items_.push_back(std::move(item));
       }
     }
@@ -529,6 +538,7 @@ class Walk {
         item.inkHeight = int32_t(std::lround(d.bottom - d.top));
         item.opaque = (d.colour & 0xFF) >= 242;
         item.inArt = true;
+        if (d.cut) CutByItsPicture(item);
       }
       items_.push_back(std::move(item));
     }
@@ -633,6 +643,45 @@ class Walk {
           Add("under", t.path, p.path, Quoted(t.text) + " lies under the picture " + p.path + " (" + Box(p.pictureRect) +
                                            "), drawn after it");
       }
+    }
+  }
+
+  // A caption laid over a button (a label of its own, drawn after the
+  // button) reads as the button's only while it stays on it: one wider
+  // than its button spills onto the page, or into the next button.
+  void CheckCaptions() {
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const Item& t = items_[i];
+      // A text on a plate of its own (a button's caption, a count badge)
+      // lies on that plate.
+      if (!t.hasText || t.textRect.IsEmpty() || t.inArt || t.c == nullptr || t.picture || ControlAs<Button>(t.c))
+        continue;
+      // The picture it is drawn on: the last one under its middle. Only a
+      // button makes it a caption; a badge's own plate over a button's
+      // corner does not.
+      const Point centre{(t.textRect.left + t.textRect.right) / 2, (t.textRect.top + t.textRect.bottom) / 2};
+      const Item* under = nullptr;
+      for (size_t j = i; j-- > 0;) {
+        const Item& p = items_[j];
+        if (p.layer) break;
+        if (p.picture && !p.veil && p.animationOf == nullptr && p.pictureRect.Contains(centre)) {
+          under = &p;
+          break;
+        }
+      }
+      if (under == nullptr || !ControlAs<Button>(under->c)) continue;
+      const Rect& plate = under->pictureRect;
+      if (t.textRect.left >= plate.left - kTouch && t.textRect.right <= plate.right + kTouch &&
+          t.textRect.top >= plate.top - kTouch && t.textRect.bottom <= plate.bottom + kTouch)
+        continue;
+      std::string into;
+      for (const Item& p : items_)
+        if (&p != under && p.picture && !p.layer && ControlAs<Button>(p.c) && Meets(t.textRect, p.pictureRect)) {
+          into = " into " + p.path;
+          break;
+        }
+      Add("spills", t.path, under->path, Quoted(t.text) + " spills off the button " + under->path + " it captions" + into +
+                                             " (" + Box(t.textRect) + " drawn, the button " + Box(plate) + ")");
     }
   }
 

@@ -14,6 +14,9 @@
 //     (a player's name, a guild's note), which a fixed box cuts with an
 //     ellipsis by design;
 //   - a caption whose text in the other language would not fit;
+//   - words drawn into a picture whose piece ends inside them ("FULL COM");
+//   - a caption laid over a button that spills off it, onto the page or
+//     into the next button;
 //   - a text that runs past the edge its parent clips it at (rows of a
 //     scrolling list are left alone: they scroll out of view);
 //   - two texts drawn over each other;
@@ -108,10 +111,10 @@ struct KnownTextException {
   // "<Window>/<path>" of the control a fault names, "*" matching any run
   // of characters.
   const char* control;
-  // "cut", "edge", "overlaps", "under", "contrast" or "small".
+  // "cut", "edge", "overlaps", "under", "spills", "contrast" or "small".
   const char* kind;
-  // The other control of an overlap or the picture over the text ("*" for
-  // any); empty for a cut.
+  // The other control of an overlap, the picture over the text or the
+  // button a caption spills off ("*" for any); empty for a cut.
   const char* other;
   const char* reason;
 };

@@ -56,6 +56,7 @@ const MYUI::ControlBinding<SummarizeUI> kBindings[] = {
     LB_BIND_CONTROL(SummarizeUI, Label4), LB_BIND_CONTROL(SummarizeUI, Label5),
     LB_BIND_CONTROL(SummarizeUI, Label6), LB_BIND_CONTROL(SummarizeUI, Label9),
     LB_BIND_CONTROL(SummarizeUI, Picture1), LB_BIND_CONTROL(SummarizeUI, Picture5),
+    LB_BIND_CONTROL(SummarizeUI, picRaceMark),
     LB_BIND_CONTROL(SummarizeUI, Picture6), LB_BIND_CONTROL(SummarizeUI, Label15),
     LB_BIND_CONTROL(SummarizeUI, Label8), LB_BIND_CONTROL(SummarizeUI, Label11),
     LB_BIND_CONTROL(SummarizeUI, Label16), LB_BIND_CONTROL(SummarizeUI, Button1),
@@ -163,7 +164,7 @@ void SummarizeUIImpl::Reset(bool versus, bool skillsBlocked) {
 
 void SummarizeUIImpl::HideAll() {
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
-           Label13, Label10, Label14, Label1, Label2, Button2, btnOnceMore, Button3, Label3, Label4, Label5, Label6,
+           Label13, Label10, picRaceMark, Label14, Label1, Label2, Button2, btnOnceMore, Button3, Label3, Label4, Label5, Label6,
            Label9, Picture25, Picture26, Picture27, Picture3, Picture4, Picture7, Picture12, Picture19, Picture20,
            Picture23})
     Shown(c, false);
@@ -221,6 +222,7 @@ void SummarizeUIImpl::SetRankPosition(int32_t value) {
 void SummarizeUIImpl::SetRankValues(int32_t a, int32_t b) {
   Shown(Picture5, true);
   Shown(Picture6, true);
+  Shown(picRaceMark, false);
   SetRankPosition(a);
   if (Label13) {
     Label13->SetVisible(true);
@@ -233,6 +235,8 @@ void SummarizeUIImpl::SetRankValues(int32_t a, int32_t b) {
 void SummarizeUIImpl::SetRaceValue(int32_t value) {
   Shown(Picture5, false);
   Shown(Picture6, false);
+  // The race's figure stands beside the race's mark, not bare.
+  Shown(picRaceMark, true);
   if (Label10) {
     Label10->SetVisible(true);
     Label10->SetText(Number(value));
@@ -273,12 +277,18 @@ void SummarizeUIImpl::OnFinish(const std::string& name) {
 }
 
 void SummarizeUIImpl::ShowRolePicture() {
-  if (SkillEffectState::GetInstance()->IsSkillMode() && !roleSkillsBlocked) CurrentResultLinks().ShowRolePicture(PictureRole);
-  else Shown(PictureRole, false);
+  // A race lends no skills, but the player races as their role: its card
+  // stands beside the result as in the modes whose skills count.
+  const bool race = CurrentPlayMode() == kPlayRace;
+  if ((SkillEffectState::GetInstance()->IsSkillMode() || race) && !roleSkillsBlocked)
+    CurrentResultLinks().ShowRolePicture(PictureRole);
+  else
+    Shown(PictureRole, false);
 }
 
 void SummarizeUIImpl::SetExperience(int32_t value) {
-  Shown(btnExp, value != 0);
+  // The figure is never shown without the badge that says what it counts.
+  Shown(btnExp, true);
   if (lblExp) lblExp->SetText(Utf8ToWString("+" + std::to_string(value)));
 }
 

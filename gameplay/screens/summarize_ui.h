@@ -32,7 +32,7 @@ class SummarizeUI : public ResultScreenUI {
   static constexpr const char* kScreen = "Summarize";
   // The share board's kind for a key-mode result; the stage resets it.
   static constexpr int32_t kShareKind = 101;
-  static constexpr int kControlCount = 51;
+  static constexpr int kControlCount = 52;
 
   // The result screen as its behaviour object, hidden, added to the UI
   // manager's root.
@@ -43,6 +43,7 @@ class SummarizeUI : public ResultScreenUI {
   MYUI::MultiPicture* ModeLogo = nullptr;
   MYUI::Label* lblExp = nullptr;
   MYUI::Picture* PictureRole = nullptr;
+  MYUI::Picture* picRaceMark = nullptr;
 };
 
 namespace GamePlay {

@@ -28,7 +28,7 @@ using ScreenKit::Bind;
 const ScreenKit::ControlBinding<PaPaLoadingUI> kBindings[] = {
     Bind<&PaPaLoadingUI::Picture2>("Picture2"), Bind<&PaPaLoadingUI::Label1>("Label1"),
     Bind<&PaPaLoadingUI::Label3>("Label3"),     Bind<&PaPaLoadingUI::Button1>("Button1"),
-    Bind<&PaPaLoadingUI::Picture3>("Picture3"),
+    Bind<&PaPaLoadingUI::Picture3>("Picture3"), Bind<&PaPaLoadingUI::pnlCoverWait>("pnlCoverWait"),
 };
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -63,6 +63,7 @@ MYUI::Label* PaPaLoadingUIImpl::TipLabel() const { return ScreenKit::DirectChild
 void PaPaLoadingUIImpl::Reset() {
   ScreenKit::PrepareLoadingBack(Button1, Label3, Picture2);
   coverPath_.clear();
+  ScreenKit::ShowCoverWait(pnlCoverWait, coverBoard_);
   MYUI::Label* tip = TipLabel();
   if (tip == nullptr) return;
   tip->SetVisible(true);
@@ -75,10 +76,12 @@ void PaPaLoadingUIImpl::ShowCover() {
   coverPath_ = GamePlay::PaPaGaming::SongFolderPath(res) + res + ".png";
   if (GamePlay::GameBoard* board = ScreenKit::ShowLoadingCover(coverPath_, "PaPaLoadingUIImpl::ShowCover"))
     coverBoard_ = board;
+  ScreenKit::ShowCoverWait(pnlCoverWait, coverBoard_);
 }
 
 void PaPaLoadingUIImpl::ReleaseCover() {
   ScreenKit::DropLoadingCover(coverBoard_, "");
+  ScreenKit::ShowCoverWait(pnlCoverWait, coverBoard_);
   ScreenKit::SetLoadingBackPressable(Button1, Label3, true);
 }
 

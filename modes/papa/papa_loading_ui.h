@@ -14,6 +14,7 @@
 namespace MYUI {
 class Button;
 class Label;
+class Panel;
 class Picture;
 }  // namespace MYUI
 
@@ -31,6 +32,7 @@ class PaPaLoadingUI : public MYUI::FixedWindow {
   MYUI::Label* Label3 = nullptr;
   MYUI::Button* Button1 = nullptr;
   MYUI::Picture* Picture3 = nullptr;
+  MYUI::Panel* pnlCoverWait = nullptr;
 
   void OnLoaded() override;
   static std::span<const ScreenKit::ControlBinding<PaPaLoadingUI>> Bindings();

@@ -17,6 +17,7 @@
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/direct_child.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/player_data_helper.h"
 #include "screens/kit/role_port.h"
@@ -37,7 +38,7 @@ const MYUI::ControlBinding<SurviveEnd> kBindings[] = {
     LB_BIND_CONTROL(SurviveEnd, Picture4),   LB_BIND_CONTROL(SurviveEnd, mpRank2),    LB_BIND_CONTROL(SurviveEnd, mpRank1),
     LB_BIND_CONTROL(SurviveEnd, mpRank0),    LB_BIND_CONTROL(SurviveEnd, Label5),     LB_BIND_CONTROL(SurviveEnd, Label7),
     LB_BIND_CONTROL(SurviveEnd, Label4),     LB_BIND_CONTROL(SurviveEnd, lblPrecent), LB_BIND_CONTROL(SurviveEnd, Label2),
-    LB_BIND_CONTROL(SurviveEnd, Label1),     LB_BIND_CONTROL(SurviveEnd, Picture17),
+    LB_BIND_CONTROL(SurviveEnd, Label1),     LB_BIND_CONTROL(SurviveEnd, Picture17),  LB_BIND_CONTROL(SurviveEnd, lblNonePassed),
 };
 
 constexpr int32_t kEnergyAlert = 8;
@@ -77,6 +78,7 @@ void SurviveEndUIImpl::Init() {
   SetText(Label4, TextId::kSurviveBetterThan);
   SetText(Label7, TextId::kSurviveOwnRecord);
   SetText(Label6, TextId::kSurvivePassed);
+  SetText(lblNonePassed, TextId::kSurviveNonePassed);
   SetText(Label9, TextId::kSurviveShare);
   SetText(btnReturn, TextId::kSurviveReturn);
   SetText(btnRetry, TextId::kSurviveRetry);
@@ -85,6 +87,8 @@ void SurviveEndUIImpl::Init() {
 void SurviveEndUIImpl::Show(bool fromGame) {
   GamePlay::Shares().ResetShareState(kShareId);
   if (Picture17) GamePlay::Roles().ShowCurrentRolePicture(Picture17, nullptr);
+  // Until a result names the friends passed, none are.
+  ShowPassedSlots(0);
   if (!fromGame && !IsGuest()) {
     if (const GamePlay::GameStage* play = GamePlay::GameStage::GetInstance()) ShowPassedFriends(play->GetHoldMap());
   }
@@ -161,6 +165,16 @@ void SurviveEndUIImpl::ShowPassedFriends(const std::vector<GamePlay::SurvivalRiv
   }
   for (int32_t i = filled; i < kPassedSlots; ++i)
     if (slots[i]) heads->SetDefaultSurviveHead(slots[i]);
+  ShowPassedSlots(filled);
+}
+
+void SurviveEndUIImpl::ShowPassedSlots(int32_t filled) {
+  MYUI::Picture* slots[kPassedSlots] = {Picture9, Picture11, Picture13, Picture15};
+  for (int32_t i = 0; i < kPassedSlots; ++i) {
+    SetShown(slots[i], filled > 0);
+    SetShown(ScreenKit::DirectChild(this, ("HeadFrame" + std::to_string(i + 1)).c_str()), filled > 0);
+  }
+  SetShown(lblNonePassed, filled == 0);
 }
 
 // [SECTION] touches and sharing

@@ -52,6 +52,7 @@ class SurviveEnd : public MYUI::FixedWindow {
   MYUI::Label* Label2 = nullptr;
   MYUI::Label* Label1 = nullptr;
   MYUI::Picture* Picture17 = nullptr;
+  MYUI::Label* lblNonePassed = nullptr;
 
   void OnLoaded() override;
   static std::span<const MYUI::ControlBinding<SurviveEnd>> Bindings();
@@ -79,6 +80,9 @@ class SurviveEndUIImpl : public SurviveEnd, public GamePlay::IShareHandler {
   // The rank's digits; a rank below 0 or of more than three digits hides
   // them all.
   void SetRankDigits(int32_t value, int32_t mode);
+  // The heads of up to four friends this run passed, the slots after them
+  // with the default head; none passed (or a guest, who has no friends)
+  // shows the line that says so instead of empty frames.
   void ShowPassedFriends(const std::vector<GamePlay::SurvivalRival>& friends);
   void SetButtonsHidden(bool hidden);
 
@@ -90,5 +94,8 @@ class SurviveEndUIImpl : public SurviveEnd, public GamePlay::IShareHandler {
   int32_t GetResultValue() const { return resultValue; }
 
  private:
+  // The first `filled` slots shown with their frames; with none, the line.
+  void ShowPassedSlots(int32_t filled);
+
   int32_t resultValue = 0;
 };

@@ -10,6 +10,7 @@
 #include "ui/button.h"
 #include "ui/control.h"
 #include "ui/font.h"
+#include "ui/geometry.h"
 #include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/scroll.h"
@@ -219,6 +220,43 @@ struct Walker {
           }
   }
 
+  // A caption is a label laid over a button (listed before it, so drawn
+  // after it): each text it may show stays on the button, or it spills
+  // onto the page or into the next button. A label on a plate of its own
+  // (a count badge over a button's corner) is no caption.
+  void CheckCaptions(MYUI::Control* c, const std::string& where) {
+    MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+    for (size_t i = 0; i < c->Children.size(); ++i) {
+      MYUI::Control* text = c->Children[i];
+      const std::string at = where + "/" + text->name;
+      auto* label = MYUI::ControlAs<MYUI::Label>(text);
+      if (!text->Visible || label == nullptr || MYUI::ControlAs<MYUI::Button>(text) || !text->BackImageA.IsEmpty() ||
+          !IsTextAt(text, at))
+        continue;
+      const MYUI::Rect box = ScreenBox(text);
+      const MYUI::Point centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+      // What it is drawn on: the first shown sibling after it under its middle.
+      MYUI::Control* under = nullptr;
+      for (size_t j = i + 1; j < c->Children.size() && under == nullptr; ++j)
+        if (c->Children[j]->Visible && ScreenBox(c->Children[j]).Contains(centre)) under = c->Children[j];
+      MYUI::Control* button = MYUI::ControlAs<MYUI::Button>(under);
+      if (button == nullptr) continue;
+      const MYUI::Rect plate = ScreenBox(button);
+      std::vector<std::wstring> shown = ExpandShows(NotesOf(at).shows, lookup, nullptr);
+      if (!label->TextKey.empty()) shown.push_back(label->Text);
+      for (const std::wstring& t : shown) {
+        if (t.empty()) continue;
+        const std::wstring whole = WithDigit(t, WidestDigit(label->TextFont, label->BackTextDetail));
+        const MYUI::Rect ink = fonts->MeasureText(whole, label->TextFont, label->BackTextDetail, box, label->TextSL,
+                                                  label->TextAlign);
+        if (ink.left >= plate.left && ink.right <= plate.right) continue;
+        Fault(at, "\"" + WStringToUtf8(whole) + "\" spills off the button " + button->name + " it captions (" +
+                      std::to_string(ink.left) + " to " + std::to_string(ink.right) + ", the button " +
+                      std::to_string(plate.left) + " to " + std::to_string(plate.right) + ")");
+      }
+    }
+  }
+
   void Walk(MYUI::Control* c, const std::string& where) {
     if (IsTextAt(c, where)) CheckTexts(c, where);
     const bool scrolls = IsScrolling(c);
@@ -236,6 +274,7 @@ struct Walker {
       Walk(child, at);
     }
     if (!scrolls) CheckOverlaps(c, where);
+    CheckCaptions(c, where);
   }
 };
 

@@ -7,7 +7,9 @@
 //     and scroll panels scroll, and are left alone);
 //   - two shown text controls that overlap, unless one of them (or the
 //     child of their common parent that holds it) says it is drawn over
-//     the other (`Overlays`).
+//     the other (`Overlays`);
+//   - a caption (a label laid over a button, drawn after it) whose text
+//     spills off the button, onto the page or into the next button.
 //
 // `Overlays` and `Shows` are elements of a control in the layout file that
 // only this check reads (the game ignores them): Overlays names the

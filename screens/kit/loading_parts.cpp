@@ -60,6 +60,10 @@ GamePlay::GameBoard* ShowLoadingCover(const std::string& path, const char* who) 
   return board;
 }
 
+void ShowCoverWait(MYUI::Control* wait, const GamePlay::GameBoard* cover) {
+  if (wait) wait->SetVisible(cover == nullptr);
+}
+
 void DropLoadingCover(GamePlay::GameBoard*& board, const std::string& texture) {
   if (board == nullptr) return;
   board->SetTexture(texture);

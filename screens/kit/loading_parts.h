@@ -43,5 +43,8 @@ GamePlay::GameBoard* ShowLoadingCover(const std::string& path, const char* who);
 // Takes the cover board off the display list, its texture set to
 // `texture`, and clears `board`.
 void DropLoadingCover(GamePlay::GameBoard*& board, const std::string& texture);
+// The frame's dim note stands in for the cover while there is no board:
+// the board lies under the windows, so the note goes once it is there.
+void ShowCoverWait(MYUI::Control* wait, const GamePlay::GameBoard* cover);
 
 }  // namespace ScreenKit

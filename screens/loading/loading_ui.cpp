@@ -42,6 +42,7 @@ const ScreenKit::ControlBinding<LoadingUI> kBindings[] = {
     Bind<&LoadingUI::Label1>("Label1"),
     Bind<&LoadingUI::Button1>("Button1"),
     Bind<&LoadingUI::Label3>("Label3"),
+    Bind<&LoadingUI::pnlCoverWait>("pnlCoverWait"),
 };
 
 GamePlay::GameConfig* Config() { return GamePlay::GameConfig::GetInstance(); }
@@ -74,6 +75,7 @@ MYUI::Label* LoadingUIImpl::TipLabel() const { return ScreenKit::DirectChild<MYU
 void LoadingUIImpl::Refresh() {
   ScreenKit::PrepareLoadingBack(Button1, Label3, Picture2);
   coverPath_.clear();
+  ScreenKit::ShowCoverWait(pnlCoverWait, coverBoard_);
   MYUI::Label* tip = TipLabel();
   if (tip == nullptr) return;
   const int mode = GamePlay::CurrentPlayMode();
@@ -126,12 +128,14 @@ void LoadingUIImpl::ShowSongCover(const GamePlay::SongRecord* song) {
   coverPath_ = SongFiles::LocalPath(song->resName, ".png");
   if (GamePlay::GameBoard* board = ScreenKit::ShowLoadingCover(coverPath_, "LoadingUIImpl::ShowSongCover"))
     coverBoard_ = board;
+  ScreenKit::ShowCoverWait(pnlCoverWait, coverBoard_);
 }
 
 void LoadingUIImpl::DisableBack() { ScreenKit::SetLoadingBackPressable(Button1, Label3, false); }
 
 void LoadingUIImpl::OnLeave() {
   ScreenKit::DropLoadingCover(coverBoard_, coverPath_);
+  ScreenKit::ShowCoverWait(pnlCoverWait, coverBoard_);
   ScreenKit::SetLoadingBackPressable(Button1, Label3, true);
 }
 

@@ -30,6 +30,7 @@ class LoadingUI : public MYUI::FixedWindow {
   MYUI::Label* Label1 = nullptr;
   MYUI::Button* Button1 = nullptr;
   MYUI::Label* Label3 = nullptr;
+  MYUI::Panel* pnlCoverWait = nullptr;
 
   void OnLoaded() override;
   static std::span<const ScreenKit::ControlBinding<LoadingUI>> Bindings();

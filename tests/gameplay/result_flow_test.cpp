@@ -453,6 +453,11 @@ TEST_F(ResultFlow, RaceAnswerAndModesWithoutAResult) {
   chart->maxScore = oldMax;
   EXPECT_TRUE(stage_->resultShown);
   EXPECT_EQ(TextOf(Screen()->Label10), L"12");
+  // The race's figure beside its mark, the experience with its badge.
+  EXPECT_TRUE(Screen()->picRaceMark->Visible);
+  EXPECT_FALSE(Screen()->Picture5->Visible);
+  EXPECT_TRUE(Screen()->btnExp->Visible);
+  EXPECT_EQ(TextOf(Screen()->lblExp), L"+0");
   EXPECT_EQ(stage_->rolling.digits, (std::vector<int32_t>{4, 3, 2, 1}));
   // A floor play sends no result and arms no time-out.
   game->playMode = GamePlay::kPlayFloor;
@@ -472,8 +477,9 @@ TEST_F(ResultFlow, ScreenButtons) {
   s->SetRankValues(0, 1);
   EXPECT_EQ(TextOf(s->Label10), L"--");
   EXPECT_EQ(TextOf(s->Label13), L"1");
+  EXPECT_FALSE(s->picRaceMark->Visible);
   s->SetExperience(0);
-  EXPECT_FALSE(s->btnExp->Visible);
+  EXPECT_TRUE(s->btnExp->Visible) << "the figure keeps the badge that says what it counts";
   EXPECT_EQ(TextOf(s->lblExp), L"+0");
   // Guest ranks: a box only.
   shell.loginPlatform = 5;

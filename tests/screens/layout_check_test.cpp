@@ -557,6 +557,38 @@ TEST_F(LayoutCheck, PlantedFaultsAreSeen) {
   EXPECT_NE(faults[0].find("Shows names no text: kNoSuchText"), std::string::npos) << faults[0];
 }
 
+// A caption laid over its button in a box wider than the button: its box
+// holds the words, but they spill off the button into the next one.
+TEST_F(LayoutCheck, PlantedCaptionSpillingOffItsButtonIsSeen) {
+  auto* w = new MYUI::FixedWindow();
+  w->name = "Pause";
+  w->CurrentSize = w->PreferredSize = {400, 60};
+  manager_->AddChild(w, 1);
+  auto add = [&](const char* kind, const char* name, int x, int width) {
+    MYUI::Control* c = MYUI::CreateControl(kind);
+    c->name = name;
+    c->Position = {x, 0};
+    c->CurrentSize = c->PreferredSize = {width, 52};
+    w->AddChild(c, 1);  // front to back, as a layout lists them
+    return c;
+  };
+  auto* caption = static_cast<MYUI::Label*>(add("Label", "LabelBack", 0, 280));
+  caption->TextFont = MYUI::FontDesc(0, 20, 0);
+  caption->TextAlign = 4;
+  add("Button", "BtnBack", 80, 120);
+  add("Button", "BtnAgain", 206, 120);
+  manager_->Update(0.0f);
+  ScreenKit::LayoutNotes notes;
+  notes["Pause/LabelBack"].shows = "=Back";
+  EXPECT_TRUE(Check(w, "planted", notes).empty()) << Joined(Check(w, "planted", notes));
+  notes["Pause/LabelBack"].shows = "=Back to the song list";
+  const auto faults = Check(w, "planted", notes);
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_NE(faults[0].find("LabelBack: \"Back to the song list\" spills off the button BtnBack it captions"),
+            std::string::npos)
+      << faults[0];
+}
+
 TEST(ShowsValue, ExpandsNamesDigitsAndLiterals) {
   auto lookup = [](const std::string& name) -> std::vector<std::string> {
     if (name == "kCloses") return {"Closes in %d days"};

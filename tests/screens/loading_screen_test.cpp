@@ -160,17 +160,23 @@ TEST_F(LoadingScreenTest, BackGivesTheSpentEnergyBackOnceAndLeadsByMode) {
   EXPECT_EQ(links.trialBackedOut, 1);
 }
 
+// The frame's dim note stands in for the cover until its board is there;
+// the board lies under the windows, so the note goes when it comes.
 TEST_F(LoadingScreenTest, TheCoverBoardOnlyForAPictureFile) {
   window = screen;
   auto* layers = FlashLayerManager::GetInstance();
   const size_t before = layers->LayerCount();
+  ASSERT_NE(screen->pnlCoverWait, nullptr);
   Enter(GamePlay::kPlayNormal);
   EXPECT_EQ(screen->CoverBoard(), nullptr) << "no cover file";
   EXPECT_FALSE(screen->CoverPath().empty());
+  EXPECT_TRUE(screen->pnlCoverWait->Visible) << "the dim note while the cover downloads";
+  SaveScreen("loading_cover_waits");
   data_.Write("Library/Caches/res/song/first_light/first_light.png", ServerSongPicture("first_light/first_light.jpg"));
   screen->OnLeave();
   Enter(GamePlay::kPlayNormal);
   ASSERT_NE(screen->CoverBoard(), nullptr);
+  EXPECT_FALSE(screen->pnlCoverWait->Visible);
   EXPECT_EQ(layers->LayerCount(), before + 1);
   screen->OnLeave();
   screen->OnLeave();
@@ -179,6 +185,7 @@ TEST_F(LoadingScreenTest, TheCoverBoardOnlyForAPictureFile) {
   data_.Write("Library/Caches/res/song/first_light/first_light.png", ServerSongPicture("first_light/first_light.jpg").substr(0, 60));
   Enter(GamePlay::kPlayNormal);
   EXPECT_EQ(screen->CoverBoard(), nullptr) << "a cut picture makes no board";
+  EXPECT_TRUE(screen->pnlCoverWait->Visible) << "a picture that never comes keeps the note";
   EXPECT_EQ(layers->LayerCount(), before);
 }
 

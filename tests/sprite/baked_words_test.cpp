@@ -1,14 +1,15 @@
 // Words drawn into the bundle's pictures, read from the lists spritepack
-// writes beside each container: each stands out from the plate it was
-// drawn on (3:1, the drawn-text check's floor), so a badge reads on every
-// screen that shows it. The art that does not yet is named below with its
-// reason; an entry whose words now read is itself a fault, so the list only
-// shrinks.
+// writes beside each container, follow assets/ART.md: each stands out from
+// the plate it was drawn on (3:1, the drawn-text check's floor), is set at
+// 16 px or more, and shows whole in its module. What does not, by design,
+// is named below with the reason ART.md gives; an entry that no longer
+// names a fault is itself one, so the list only shrinks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,61 +40,18 @@ bool Readable(const std::string& words) {
   return std::any_of(words.begin(), words.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// "<container>:<words>" of art whose words stand out less than 3:1, and why.
+// "<container>:<words>[:grey]" of art that does not follow the rules, and
+// why.
 struct Allowance {
   const char* words;
   const char* reason;
 };
-constexpr const char* kWhiteOnAccent =
-    "white words on an accent plate (energy green, orange, gold, light blue, grey-blue): the plate's redraw takes "
-    "the page's dark ink or a deeper shade";
-constexpr const char* kNotYetWon = "a mark the player has not won yet is shown greyed on its plate on purpose";
 constexpr Allowance kAllowed[] = {
-    {"ActiveLogin:v", kWhiteOnAccent},
-    {"FriendsFloorStart:1", kWhiteOnAccent},
-    {"FriendsFloorStart:2", kWhiteOnAccent},
-    {"FriendsFloorStart:5", kWhiteOnAccent},
-    {"Gaming:ST", kWhiteOnAccent},
-    {"MainPage:1", kWhiteOnAccent},
-    {"MainPage:2", kWhiteOnAccent},
-    {"MainPage:ON", kWhiteOnAccent},
-    {"MusicInfo:AC", kWhiteOnAccent},
-    {"MusicInfo:SSS", kWhiteOnAccent},
-    {"MusicRace:R", kWhiteOnAccent},
-    {"MusicRace:O", kWhiteOnAccent},
-    {"PaPaGaming_1:UP", kWhiteOnAccent},
-    {"PersonalInformation:V", kWhiteOnAccent},
-    {"PvpCompare:P", kWhiteOnAccent},
-    {"PvpCompare:G", kWhiteOnAccent},
-    {"PvpCompare:O", kWhiteOnAccent},
-    {"PvpLevelChange:LEVEL 1", kWhiteOnAccent},
-    {"PvpLevelChange:LEVEL 2", kWhiteOnAccent},
-    {"PvpLevelChange:LEVEL 3", kWhiteOnAccent},
-    {"PvpLevelChange:LEVEL 6", kWhiteOnAccent},
-    {"Revive:KEY", kWhiteOnAccent},
-    {"SelectSong:HOT", kWhiteOnAccent},
-    {"SelectSong:REWARD", kWhiteOnAccent},
-    {"SelectSong:FREE", kWhiteOnAccent},
-    {"Shopping:HOT", kWhiteOnAccent},
-    {"ShortFloorMode:1", kWhiteOnAccent},
-    {"ShortFloorMode:2", kWhiteOnAccent},
-    {"Summarize:EXP", kWhiteOnAccent},
-    {"Summarize:1P", kWhiteOnAccent},
-    {"Summarize:RANK UP", kWhiteOnAccent},
-    {"Summarize:FULL COMBO", kWhiteOnAccent},
-    {"TopBar:4", kWhiteOnAccent},
-    {"TopBar:5", kWhiteOnAccent},
-    {"TopBar:6", kWhiteOnAccent},
-    {"TopBar:7", kWhiteOnAccent},
-    {"TopBar:8", kWhiteOnAccent},
-    {"TopBar:9", kWhiteOnAccent},
-    {"TopBar:-1", kWhiteOnAccent},
-    {"quest:OK", kWhiteOnAccent},
-    {"quest:v", kWhiteOnAccent},
-    {"MusicInfo:AC:grey", kNotYetWon},
-    {"MusicInfo:SSS:grey", kNotYetWon},
-    {"MusicInfo:BT:grey", kNotYetWon},
+    {"MusicInfo:SSS:grey", "a mark the player has not won yet is shown greyed on its plate on purpose (ART.md)"},
 };
+
+// The smallest type the game sets (ART.md).
+constexpr int kLeastTypePx = 16;
 
 // The key an entry goes by: greyed marks (ink and plate both dark) apart.
 std::string KeyOf(const std::string& container, const lb::BakedText& t) {
@@ -101,9 +59,18 @@ std::string KeyOf(const std::string& container, const lb::BakedText& t) {
   return container + ":" + t.words + (grey ? ":grey" : "");
 }
 
-TEST(BakedWords, EveryWordInThePicturesStandsOutFromItsPlate) {
+// What is wrong with one word of a picture, or empty.
+std::string FaultOf(const lb::BakedText& t) {
+  std::string out;
+  if ((t.plate & 0xFF) >= 0x80 && Contrast(t.colour, t.plate) < 3.0) out += " stands out less than 3:1 from its plate;";
+  if (t.size < kLeastTypePx) out += " is set at " + std::to_string(t.size) + " px;";
+  if (t.cut) out += " is cut by its module's edge;";
+  return out;
+}
+
+TEST(BakedWords, EveryWordInThePicturesFollowsTheLook) {
   const fs::path bundle(LANEBEAT_BUNDLE_DIR);
-  std::set<std::string> failing, checked;
+  std::map<std::string, std::string> failing;
   size_t lists = 0;
   for (const auto& entry : fs::recursive_directory_iterator(bundle / "data")) {
     if (entry.path().extension() != ".texts") continue;
@@ -118,19 +85,38 @@ TEST(BakedWords, EveryWordInThePicturesStandsOutFromItsPlate) {
     ASSERT_TRUE(bsprite::Parse(bytes.data(), bytes.size(), &file, packed.c_str())) << packed;
     for (const auto& texts : lb::ReadBakedTexts(entry.path().string(), file.modules.size()))
       for (const lb::BakedText& t : texts) {
-        if ((t.plate & 0xFF) < 0x80 || !Readable(t.words)) continue;  // on a clear page, or a mark
-        checked.insert(KeyOf(container, t));
-        if (Contrast(t.colour, t.plate) < 3.0) failing.insert(KeyOf(container, t));
+        if (!Readable(t.words)) continue;  // a mark: the glyph check's
+        if (const std::string fault = FaultOf(t); !fault.empty()) failing[KeyOf(container, t)] += fault;
       }
   }
   EXPECT_GT(lists, 20u) << "spritepack lists the words of the bundle's art";
   std::set<std::string> allowed;
   for (const Allowance& a : kAllowed) allowed.insert(a.words);
-  for (const std::string& f : failing)
-    EXPECT_TRUE(allowed.count(f)) << f << ": its words stand out less than 3:1 from their plate";
+  for (const auto& [words, fault] : failing)
+    EXPECT_TRUE(allowed.count(words)) << words << ":" << fault;
   for (const std::string& a : allowed)
-    EXPECT_TRUE(failing.count(a) || !checked.count(a))
-        << a << " reads now: take it out of the allowances";
+    EXPECT_TRUE(failing.count(a)) << a << " names no fault: take it out of the allowances";
+}
+
+// The rules on planted words: a light plate under white, small type and a
+// word its module cuts are each seen; dark ink on the same plate, at 16 px
+// and whole, is not.
+TEST(BakedWords, PlantedFaultsAreSeen) {
+  const lb::BakedText good{0, 0, 60, 12, 0x11161dffu, 0x39b54affu, "EXP", 16, false};
+  EXPECT_EQ(FaultOf(good), "");
+  lb::BakedText t = good;
+  t.colour = 0xffffffffu;
+  EXPECT_EQ(FaultOf(t), " stands out less than 3:1 from its plate;");
+  t = good;
+  t.size = 13;
+  EXPECT_EQ(FaultOf(t), " is set at 13 px;");
+  t = good;
+  t.cut = true;
+  EXPECT_EQ(FaultOf(t), " is cut by its module's edge;");
+  t = good;
+  t.colour = 0xffffffffu;
+  t.plate = 0x39b54a40u;  // on a mostly clear page: the plate is what the game draws behind
+  EXPECT_EQ(FaultOf(t), "");
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
     EXPECT_GT(item.container->KeyFrameCount(), 0u) << name;
   }
   EXPECT_GT(defaults, 0);
+  // The list keeps one item a file name: a second UID naming a file already
+  // listed finds nothing, and what it was to draw stays empty (the floor's
+  // accuracy bar once did).
+  {
+    std::ifstream config(kBundle + "data/config/SpriteConfig.xml");
+    std::stringstream text;
+    text << config.rdbuf();
+    const std::string xml = text.str();
+    static const std::regex uid(R"re(<SpriteItem UID="(\d+)")re");
+    int uids = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), uid); it != std::sregex_iterator(); ++it, ++uids)
+      EXPECT_NE(list->FindItem(std::stoi((*it)[1].str())), nullptr) << "UID " << (*it)[1].str() << " finds no item";
+    EXPECT_GT(uids, 20);
+  }
 
   lbtest::ScopedValue<std::string> root(mgr->rootPath, kBundle + "data/res/ui/");
   const struct {
@@ -296,9 +310,10 @@ TEST(BundleArt, RolePortraitsDifferPairwise) {
     }
 }
 
-// Texts a window set may set in letters: words and numbers the player
-// reads. Anything else set as text stands for a mark (an arrow, a star, a
-// heart, a letter for a thing) and is drawn instead.
+// Texts the game's own sets (windows, the play's boards) may set in
+// letters: words and numbers the player reads. Anything else set as text
+// stands for a mark (an arrow, a star, a heart, a letter for a thing) and
+// is drawn instead.
 struct Words {
   const char* pattern;  // the whole text of a statement
   const char* why;
@@ -307,6 +322,7 @@ const Words kWords[] = {
     {R"(\d{1,2}|-1|[-+:/])", "numerals: the digit frames numbers are set from, ranks, counts and costs"},
     {"SSS|SS|S|A|B|C|D", "grades: a grade is its letter"},
     {"PERFECT|AMAZING|GREAT|GOOD|MISS|COMBO|BEST|FULL COMBO|ALL PERFECT", "judgements and the results' captions"},
+    {"READY|BONUS", "the play's calls: the count-in and the PaPa bonus"},
     {R"((Lv ?|LEVEL |Rank )\d{1,2}|LV)", "levels and rank names by their number"},
     {"x[1-4]", "note speeds"},
     {"NEW|HOT|PICK|MEMBER|NOBLE|REWARD|LIMITED|FREE|SECRET|EVENT|PACK|SALE", "tags on list rows"},
@@ -314,7 +330,8 @@ const Words kWords[] = {
      "NEW BEST|NEW RECORD|NEW SONG|I PASSED A FRIEND!|Wheel of Fortune|You won!|SAVED|FAILED|PASSED|WIN|LOSE|"
      "DRAW|1st|EXP|pts",
      "titles, outcomes and units"},
-    {"START|SPIN|Buy keys|Join|Speed|All ranks|Add to list|Take off list|Play as guest|ON|OFF|Events|MORE SOON",
+    {"START|SPIN|Buy keys|Join|Speed|All ranks|All players|Add to list|Take off list|Play as guest|ON|OFF|Events|"
+     "MORE SOON",
      "captions of buttons and tabs"},
     {"Classic|Bright|Soft|Neon|Off|Short|Long|Normal|Mirror|Fade in|Fade out|Blink", "names of play options"},
     {"KEYS|PaPa|SHORT|FLOOR", "names of modes"},
@@ -323,9 +340,43 @@ const Words kWords[] = {
      "the game's name and line, the platforms' names on their buttons"},
 };
 
-// The text statements of a description that are not words the player
-// reads, as "line N: text".
-std::vector<std::string> MarksSetAsText(std::istream& description) {
+// A symbol a font draws as a picture: arrows, stars, checks, hearts, notes,
+// bolts (general punctuation to the supplemental arrows, and the emoji
+// planes). The middle dot and ordinary punctuation are words' own.
+bool IsSymbol(char32_t ch) { return (ch >= 0x2010 && ch <= 0x2BFF) || (ch >= 0x1F000 && ch <= 0x1FAFF); }
+
+std::u32string Decode(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t ch = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) ch = (ch << 6) | (utf8[i + k] & 0x3F);
+    out.push_back(ch);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+// Whether a text set into a picture is words a player reads: some letter or
+// digit, and no symbol standing in among them.
+bool ReadsAsWords(const std::string& text) {
+  bool letter = false;
+  for (char32_t ch : Decode(text)) {
+    if (IsSymbol(ch)) return false;
+    letter = letter || (ch < 0x80 ? std::isalnum(int(ch)) != 0 : ch >= 0xC0);
+  }
+  return letter;
+}
+
+// How a description's texts are held: the game's own sets to the word list
+// above; pictures (tutorial pages, banners, covers of packs) may set
+// sentences, but never a symbol for a mark.
+enum class TextRule { kWordList, kWords };
+
+// The text statements of a description that stand for a mark, as
+// "line N: text".
+std::vector<std::string> MarksSetAsText(std::istream& description, TextRule rule = TextRule::kWordList) {
   static const std::vector<std::regex> words = [] {
     std::vector<std::regex> out;
     for (const Words& w : kWords) out.emplace_back(w.pattern);
@@ -344,8 +395,9 @@ std::vector<std::string> MarksSetAsText(std::istream& description) {
     std::getline(in, text);
     text.erase(0, text.find_first_not_of(" \t"));
     text.erase(text.find_last_not_of(" \t\r") + 1);
-    if (std::none_of(words.begin(), words.end(), [&](const std::regex& w) { return std::regex_match(text, w); }))
-      out.push_back("line " + std::to_string(n) + ": \"" + text + "\"");
+    const bool listed = std::any_of(words.begin(), words.end(), [&](const std::regex& w) { return std::regex_match(text, w); });
+    const bool fine = rule == TextRule::kWordList ? listed : ReadsAsWords(text);
+    if (!fine) out.push_back("line " + std::to_string(n) + ": \"" + text + "\"");
   }
   return out;
 }
@@ -367,29 +419,40 @@ std::set<std::string> SetsTheLayoutsUse() {
   return sets;
 }
 
-// No letter or glyph stands for a mark in any sprite set the screens use:
-// every text statement of their descriptions is a word or number from the
-// list above; a planted glyph or a letter for a thing is caught.
+// No letter or glyph stands for a mark in any sprite or picture source: the
+// game's sets (data/res: windows, the play's boards, the loading) set only
+// words and numbers from the list above; every other picture sets words
+// with no symbol among them. Planted glyphs, a lone check or a letter for
+// a thing are caught.
 TEST(BundleArt, NoGlyphOrLetterStandsForAMark) {
   namespace fs = std::filesystem;
-  const std::string ui = std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/bundle/data/res/ui/";
-  const std::set<std::string> sets = SetsTheLayoutsUse();
-  EXPECT_GT(sets.size(), 80u);
-  // A set is its own description, or a page another description draws.
+  const std::string sprites = std::string(LANEBEAT_SOURCE_DIR) + "/assets/sprites/";
+  const std::string ui = sprites + "bundle/data/res/ui/";
+  // Every set the layouts name is described: as its own file, or as a page
+  // another description draws.
   std::set<std::string> pages;
   for (const fs::directory_entry& e : fs::directory_iterator(ui)) {
     std::ifstream in(e.path());
     for (std::string line; std::getline(in, line);)
       if (line.rfind("page ", 0) == 0) pages.insert(line.substr(5, line.find(' ', 5) - 5));
   }
-  for (const std::string& set : sets) {
-    std::ifstream in(ui + set + ".sprite");
-    if (!in) {
-      EXPECT_TRUE(pages.count(set)) << set << " is used by a layout but has no description";
-      continue;
-    }
-    for (const std::string& mark : MarksSetAsText(in)) ADD_FAILURE() << set << ".sprite " << mark << " stands for a mark";
+  const std::set<std::string> sets = SetsTheLayoutsUse();
+  EXPECT_GT(sets.size(), 80u);
+  for (const std::string& set : sets)
+    EXPECT_TRUE(fs::exists(ui + set + ".sprite") || pages.count(set)) << set << " is used by a layout but has no description";
+
+  size_t read = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(sprites)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".sprite" && ext != ".pictures")) continue;
+    const std::string path = e.path().string();
+    const TextRule rule = path.find("/bundle/data/res/") != std::string::npos ? TextRule::kWordList : TextRule::kWords;
+    std::ifstream in(path);
+    ++read;
+    for (const std::string& mark : MarksSetAsText(in, rule))
+      ADD_FAILURE() << path.substr(sprites.size()) << " " << mark << " stands for a mark";
   }
+  EXPECT_GT(read, 120u) << "every sprite and picture source is read";
 
   std::istringstream planted(
       "page P 64 64\n"
@@ -402,6 +465,37 @@ TEST(BundleArt, NoGlyphOrLetterStandsForAMark) {
   EXPECT_EQ(MarksSetAsText(planted),
             (std::vector<std::string>{"line 4: \"\xE2\x97\x80\"", "line 5: \"X\"", "line 6: \"\xE2\x98\x85 3\"",
                                       "line 7: \"1P\""}));
+  std::istringstream picture(
+      "page P 64 64\n"
+      "text 4 20 20 #ffffffff Welcome to the game\n"
+      "ctext 32 40 18 #ffffffff 1 / 5\n"
+      "text 12 35 28 #ffffff \xE2\x9C\x93\n"  // a lone check
+      "text 4 60 20 #ffffffff \xE2\x9A\xA1 Energy\n"  // a bolt among words
+      "text 4 60 20 #ffffffff +\n");
+  EXPECT_EQ(MarksSetAsText(picture, TextRule::kWords),
+            (std::vector<std::string>{"line 4: \"\xE2\x9C\x93\"", "line 5: \"\xE2\x9A\xA1 Energy\"",
+                                      "line 6: \"+\""}));
+}
+
+// The tutorial play's hand touches the lane's point on the judging line
+// with its fingertip, the picture's top middle; the lane's key label stands
+// 36 to 72 px below that point, so the hand leans away and leaves the
+// label's letter in sight (the column under the fingertip clear), and its
+// tip is at the top middle.
+TEST(BundleArt, TheTutorialHandLeavesTheKeyLabelInSight) {
+  spritepack::PageImage hand;
+  std::string why;
+  ASSERT_TRUE(hand.RenderSvg(std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/play/hand.svg", 0, 0, &why)) << why;
+  const int middle = hand.width() / 2;
+  int tip = 0, underTip = 0;
+  for (int y = 0; y < hand.height(); ++y)
+    for (int x = middle - 12; x <= middle + 12; ++x) {
+      const bool inked = (hand.At(x, y) & 0xFF) > 64;
+      if (y < 12) tip += inked;
+      if (y >= 30) underTip += inked;
+    }
+  EXPECT_GT(tip, 40) << "the fingertip at the top middle";
+  EXPECT_EQ(underTip, 0) << "the column under the fingertip, where the key label stands, is clear";
 }
 
 // The contact sheet's look at the characters and the marks: every role in

@@ -96,16 +96,19 @@ TEST(SpritePack, TextIsDrawn) {
 TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
   spritepack::Sheet sheet;
   std::string why;
-  ASSERT_TRUE(spritepack::ParseDescription("page p 256 64\n"
+  ASSERT_TRUE(spritepack::ParseDescription("page p 256 110\n"
                                            "fill 0 0 128 40 #2f7dd1ff\n"
                                            "text 8 30 20 #ffffffff PLAY\n"
                                            "module plate 0 0 128 40\n"
                                            "text 150 30 20 #f0c419ff gold\n"
                                            "module clear 140 0 100 40\n"
-                                           "module empty 0 44 20 20\n",
+                                           "module empty 0 44 20 20\n"
+                                           // the module ends in the second word's last letters
+                                           "text 8 96 20 #ffffffff FULL COMBO\n"
+                                           "module short 0 70 110 34\n",
                                            ".", &sheet, &why))
       << why;
-  ASSERT_EQ(sheet.texts.size(), 2u);
+  ASSERT_EQ(sheet.texts.size(), 3u);
   const spritepack::BakedText& play = sheet.texts[0];
   EXPECT_EQ(play.module, 0u);
   EXPECT_EQ(play.words, "PLAY");
@@ -118,18 +121,28 @@ TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
   EXPECT_EQ(sheet.texts[1].module, 1u);
   EXPECT_EQ(sheet.texts[1].plate, 0u) << "on a clear page";
   EXPECT_GE(sheet.texts[1].x, 10) << "in the module's own pixels";
+  EXPECT_EQ(play.size, 20);
+  EXPECT_FALSE(play.cut);
+  EXPECT_FALSE(sheet.texts[1].cut);
+  EXPECT_TRUE(sheet.texts[2].cut) << "the module shows \"FULL COM\"";
+  EXPECT_EQ(sheet.texts[2].x + sheet.texts[2].w, 110) << "cut to the module";
 
   lbtest::TempDir dir;
   ASSERT_TRUE(spritepack::WriteSheet(sheet, dir.path(), "sample", &why)) << why;
-  const std::vector<std::vector<lb::BakedText>> back = lb::ReadBakedTexts(dir.path() + "/sample.texts", 3);
-  ASSERT_EQ(back.size(), 3u);
+  const std::vector<std::vector<lb::BakedText>> back = lb::ReadBakedTexts(dir.path() + "/sample.texts", 4);
+  ASSERT_EQ(back.size(), 4u);
   ASSERT_EQ(back[0].size(), 1u);
   EXPECT_EQ(back[0][0].words, "PLAY");
   EXPECT_EQ(back[0][0].plate, 0x2f7dd1ffu);
   EXPECT_EQ(back[0][0].w, play.w);
+  EXPECT_EQ(back[0][0].size, 20);
+  EXPECT_FALSE(back[0][0].cut);
   ASSERT_EQ(back[1].size(), 1u);
   EXPECT_EQ(back[1][0].words, "gold");
   EXPECT_TRUE(back[2].empty());
+  ASSERT_EQ(back[3].size(), 1u);
+  EXPECT_EQ(back[3][0].words, "FULL COMBO");
+  EXPECT_TRUE(back[3][0].cut);
 
   spritepack::Sheet none;
   ASSERT_TRUE(spritepack::ParseDescription("page p 8 8\nmodule m 0 0 8 8\n", ".", &none, &why)) << why;
@@ -142,19 +155,22 @@ TEST(SpritePack, TheWordsInTheModulesAreListedBesideTheContainer) {
 // bound is not read at all.
 TEST(SpritePack, ABrokenListOfWordsLosesOnlyItsBrokenLines) {
   lbtest::TempDir dir;
-  const std::string good = "0 1 2 30 12 #ffffffff #2f7dd1ff PLAY\n";
+  const std::string good = "0 1 2 30 12 #ffffffff #2f7dd1ff 16 whole PLAY\n";
   const struct {
     const char* what;
     std::string line;
   } bad[] = {
-      {"a module past the count", "2 1 2 30 12 #ffffffff #2f7dd1ff PLAY\n"},
-      {"a negative module", "-1 1 2 30 12 #ffffffff #2f7dd1ff PLAY\n"},
-      {"a box past its bound", "0 1 2 99999 12 #ffffffff #2f7dd1ff PLAY\n"},
-      {"an empty box", "0 1 2 0 12 #ffffffff #2f7dd1ff PLAY\n"},
-      {"a colour of six digits", "0 1 2 30 12 #ffffff #2f7dd1ff PLAY\n"},
-      {"no plate", "0 1 2 30 12 #ffffffff PLAY\n"},
-      {"no words", "0 1 2 30 12 #ffffffff #2f7dd1ff\n"},
-      {"words past their bound", "0 1 2 30 12 #ffffffff #2f7dd1ff " + std::string(300, 'W') + "\n"},
+      {"a module past the count", "2 1 2 30 12 #ffffffff #2f7dd1ff 16 whole PLAY\n"},
+      {"a negative module", "-1 1 2 30 12 #ffffffff #2f7dd1ff 16 whole PLAY\n"},
+      {"a box past its bound", "0 1 2 99999 12 #ffffffff #2f7dd1ff 16 whole PLAY\n"},
+      {"an empty box", "0 1 2 0 12 #ffffffff #2f7dd1ff 16 whole PLAY\n"},
+      {"a colour of six digits", "0 1 2 30 12 #ffffff #2f7dd1ff 16 whole PLAY\n"},
+      {"no plate", "0 1 2 30 12 #ffffffff 16 whole PLAY\n"},
+      {"no size", "0 1 2 30 12 #ffffffff #2f7dd1ff whole PLAY\n"},
+      {"a size past its bound", "0 1 2 30 12 #ffffffff #2f7dd1ff 9000 whole PLAY\n"},
+      {"neither whole nor cut", "0 1 2 30 12 #ffffffff #2f7dd1ff 16 halved PLAY\n"},
+      {"no words", "0 1 2 30 12 #ffffffff #2f7dd1ff 16 whole\n"},
+      {"words past their bound", "0 1 2 30 12 #ffffffff #2f7dd1ff 16 whole " + std::string(300, 'W') + "\n"},
       {"cut short", "0 1 2"},
   };
   for (const auto& b : bad) {

@@ -293,6 +293,18 @@ class ScreenTest : public BundleScreen {
     return most;
   }
 
+  // How far a bar of colour `rgb` (0xRRGGBB, each channel within 40) runs
+  // along row y from x0 before another colour, up to x1: a bar's drawn
+  // length.
+  int BarLength(int y, int x0, int x1, uint32_t rgb) {
+    const std::vector<uint8_t> rgba = ReadRgba(x0, kGlHeight - 1 - y, x1 - x0, 1);
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4, ++n)
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(int(rgba[i + k]) - int((rgb >> (16 - 8 * k)) & 0xFF)) > 40) return n;
+    return n;
+  }
+
   // A stage of that id that only records, registered with the game object.
   void AddStage(int id) { game->AddStage(new RecordingStage(game.get(), id, log)); }
 

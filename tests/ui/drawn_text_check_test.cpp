@@ -53,6 +53,24 @@ class DrawnTextCheck : public lbtest::UiFixture {
     l->SetText(text);
     return l;
   }
+  // A sprite container of one 300 x 48 module shown by its one key frame:
+  // a banner whose words a test gives it.
+  static SpriteOwned<SpriteContainer> BannerSheet() {
+    bsprite::File file;
+    file.textures = {"banner"};
+    file.modules = {{0, 0, 0, 0, 300, 48}};
+    file.moduleRefs = {{0, 0, 0, 0}};
+    file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
+    return SpriteOwned<SpriteContainer>(new SpriteContainer(file, ""));
+  }
+  // A centred caption in a 240 px label over the first of two buttons side
+  // by side, the first `backWidth` wide (front to back: the caption is
+  // drawn after the buttons).
+  void CaptionOnButtons(MYUI::Control* w, const wchar_t* caption, int backWidth) {
+    Text(w, "LabelBack", {60, 100}, {240, 40}, caption)->TextAlign = 4;
+    Add<MYUI::Button>(w, "BtnBack", {120, 100}, {backWidth, 40})->BackImageA = art_;
+    Add<MYUI::Button>(w, "BtnNext", {125 + backWidth, 100}, {120, 40})->BackImageA = art_;
+  }
   MYUI::Control* Picture(MYUI::Control* parent, const char* name, MYUI::Point at, MYUI::Size size) {
     auto* p = Add<MYUI::Picture>(parent, name, at, size);
     p->BackImageA = art_;
@@ -155,6 +173,10 @@ TEST_F(DrawnTextCheck, SeesEachFaultWithItsMessage) {
          Text(w, "LabelGrade", {30, 14}, {200, 24}, L"Perfect")->Visible = false;
        },
        ""},
+      {"a caption spilling off its button into the next",
+       [this](MYUI::Control* w) { CaptionOnButtons(w, L"Back to songs", 80); },
+       "Result/LabelBack: \"Back to songs\" spills off the button Result/BtnBack it captions into Result/BtnNext"},
+      {"the caption on a button that holds it", [this](MYUI::Control* w) { CaptionOnButtons(w, L"Back", 120); }, ""},
       {"a text past the edge of the panel that clips it",
        [this](MYUI::Control* w) {
          auto* panel = Add<MYUI::Panel>(w, "PanelStrip", {0, 300}, {100, 40});
@@ -298,12 +320,7 @@ TEST_F(DrawnTextCheck, ARollingDigitsFadedTrailIsNoOverlap) {
 // Words drawn into a picture are read as a text: a sparkle drawn after the
 // banner lies over its "LEVEL UP!".
 TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
-  bsprite::File file;
-  file.textures = {"banner"};
-  file.modules = {{0, 0, 0, 0, 300, 48}};
-  file.moduleRefs = {{0, 0, 0, 0}};
-  file.keyFrames = {{1, 0, 0, {0, 0, 300, 48}}};
-  SpriteOwned<SpriteContainer> sheet(new SpriteContainer(file, ""));
+  SpriteOwned<SpriteContainer> sheet = BannerSheet();
   ASSERT_TRUE(sheet->IsLoaded());
   lb::KeepBakedTexts(sheet->GetModule(0), {{68, 12, 160, 30, 0x11161dffu, 0xf7d64affu, "LEVEL UP!"}});
   MYUI::Control* sparkle = Picture(page_, "PictureSparkle", {420, 402}, {32, 32});
@@ -319,6 +336,34 @@ TEST_F(DrawnTextCheck, WordsInAPictureAreWeighedAgainstWhatIsDrawnOverThem) {
   // Beside the words, the sparkle is no fault.
   ScreenKit::SetControlX(sparkle, 330);
   EXPECT_TRUE(Check().empty()) << Joined(Check());
+}
+
+// Words a picture's piece ends inside ("FULL COM" of "FULL COMBO") are
+// read as cut, in a window's picture and in the stage's drawing alike.
+TEST_F(DrawnTextCheck, WordsThePictureCutsAreSeen) {
+  SpriteOwned<SpriteContainer> sheet = BannerSheet();
+  ASSERT_TRUE(sheet->IsLoaded());
+  lb::BakedText words{40, 8, 260, 34, 0xffe040ffu, 0, "FULL COMBO", 40, true};
+  lb::KeepBakedTexts(sheet->GetModule(0), {words});
+  Picture(page_, "PictureCombo", {330, 400}, {300, 48})->BackImageA =
+      MYUI::ImageRef::ImageRefFromFrame(sheet->GetKeyFrame(0));
+  std::vector<std::string> faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0], "Result/PictureCombo/\"FULL COMBO\": \"FULL COMBO\" is cut by the edge of its picture: the "
+                       "player reads only part of it");
+  page_->RemoveAllChildren(1);
+  lb::BeginBakedTextPass(0);
+  const float quad[4][2] = {{330, 400}, {630, 400}, {330, 448}, {630, 448}};
+  lb::NoteBakedText(words, quad, 300, 48, 0xFFFFFFFFu);
+  lb::EndBakedTextPass();
+  faults = Check();
+  ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+  EXPECT_EQ(faults[0].rfind("Stage/FULL COMBO: \"FULL COMBO\" is cut by the edge of its picture", 0), 0u) << faults[0];
+  words.cut = false;
+  lb::BeginBakedTextPass(0);
+  lb::NoteBakedText(words, quad, 300, 48, 0xFFFFFFFFu);
+  lb::EndBakedTextPass();
+  EXPECT_TRUE(Check().empty()) << "whole words" << Joined(Check());
 }
 
 // An animation that lays its own sparkle over its banner's words is seen;
@@ -427,8 +472,8 @@ TEST(DrawnTextPattern, StarsMatchAnyRun) {
 TEST(DrawnTextExceptions, EachSaysWhy) {
   for (const MYUI::KnownTextException& e : MYUI::KnownTextExceptions()) {
     const std::string kind = e.kind;
-    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under" || kind == "contrast" ||
-                kind == "small")
+    EXPECT_TRUE(kind == "cut" || kind == "edge" || kind == "overlaps" || kind == "under" || kind == "spills" ||
+                kind == "contrast" || kind == "small")
         << e.control << " " << kind;
     EXPECT_GT(std::string(e.reason).size(), 20u) << e.control;
     EXPECT_EQ(std::string(e.other).empty(), kind == "cut" || kind == "edge" || kind == "contrast" || kind == "small")

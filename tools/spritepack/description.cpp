@@ -167,7 +167,8 @@ class LineParser {
       InkBox ink;
       const PageImage before = img;
       if (!img.Text(int(v[0]), int(v[1]), int(v[2]), c, words, why, t[0] == "ctext", &ink)) return false;
-      if (!ink.Empty()) pageTexts_.push_back({s_->pages.size() - 1, ink, c, PlateUnder(before, ink), words});
+      if (!ink.Empty())
+        pageTexts_.push_back({s_->pages.size() - 1, ink, c, PlateUnder(before, ink), words, int(v[2])});
     }
     return true;
   }
@@ -270,8 +271,12 @@ class LineParser {
       const long inside = long(r - l) * (b - tp);
       const long whole = long(pt.ink.right - pt.ink.left) * (pt.ink.bottom - pt.ink.top);
       if (inside * 2 < whole) continue;
-      s_->texts.push_back(
-          {s_->file.modules.size() - 1, l - int(v[0]), tp - int(v[1]), r - l, b - tp, pt.colour, pt.plate, pt.words});
+      // An anti-aliased pixel past the edge is no loss; a letter's stroke is.
+      constexpr int kSpare = 1;
+      const bool cut = l - pt.ink.left > kSpare || tp - pt.ink.top > kSpare || pt.ink.right - r > kSpare ||
+                       pt.ink.bottom - b > kSpare;
+      s_->texts.push_back({s_->file.modules.size() - 1, l - int(v[0]), tp - int(v[1]), r - l, b - tp, pt.colour,
+                           pt.plate, pt.words, pt.size, cut});
     }
     return true;
   }
@@ -371,6 +376,7 @@ class LineParser {
     InkBox ink;
     Rgba colour, plate;
     std::string words;
+    int size;
   };
   std::vector<PageText> pageTexts_;
   Sheet* s_;
@@ -423,12 +429,12 @@ bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string
     return true;
   }
   std::ofstream texts(textsPath, std::ios::binary | std::ios::trunc);
-  texts << "# The words drawn into " << container << "'s pictures: module x y w h colour plate words\n";
+  texts << "# The words drawn into " << container << "'s pictures: module x y w h colour plate size whole|cut words\n";
   for (const BakedText& t : sheet.texts) {
     char colours[32];
     std::snprintf(colours, sizeof colours, "#%08x #%08x", unsigned(t.colour), unsigned(t.plate));
-    texts << t.module << " " << t.x << " " << t.y << " " << t.w << " " << t.h << " " << colours << " " << t.words
-          << "\n";
+    texts << t.module << " " << t.x << " " << t.y << " " << t.w << " " << t.h << " " << colours << " " << t.size << " "
+          << (t.cut ? "cut" : "whole") << " " << t.words << "\n";
   }
   if (!texts.good()) {
     *why = "cannot write " + textsPath;

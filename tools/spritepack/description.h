@@ -60,12 +60,16 @@ struct Page {
 
 // A text drawn into a page, as the modules carry it: its inked box in the
 // module's own pixels (cut to the module), its colour, the colour of the
-// plate it was drawn on (0: mostly clear) and its words.
+// plate it was drawn on (0: mostly clear), its words, the type size it was
+// set in and whether the module's edge cuts its ink (the player reads
+// part of the words).
 struct BakedText {
   size_t module = 0;
   int x = 0, y = 0, w = 0, h = 0;
   Rgba colour = 0, plate = 0;
   std::string words;
+  int size = 0;
+  bool cut = false;
 };
 
 struct Sheet {
@@ -84,8 +88,9 @@ bool ParseDescription(const std::string& text, const std::string& baseDir, Sheet
 
 // Writes <outDir>/<container>.bsprite and one <outDir>/<page>.png per page,
 // and, when a module carries text, <outDir>/<container>.texts: a line per
-// text, "<module> <x> <y> <w> <h> <#ink> <#plate> <words>" (engine/baked_texts.h
-// reads it), so a check of the drawn screen reads the words in a picture.
+// text, "<module> <x> <y> <w> <h> <#ink> <#plate> <size> <whole|cut> <words>"
+// (engine/baked_texts.h reads it), so a check of the drawn screen reads the
+// words in a picture.
 bool WriteSheet(const Sheet& sheet, const std::string& outDir, const std::string& container,
                 std::string* why);
 

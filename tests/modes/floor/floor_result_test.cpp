@@ -15,6 +15,7 @@
 #include "data/table_helper.h"
 #include "data/text_ids.h"
 #include "engine/flash_display.h"
+#include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
@@ -33,6 +34,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/recon_process.h"
 #include "platform/utf8.h"
+#include "support/scoped_state.h"
 #include "support/song_screens.h"
 #include "support/started_play.h"
 #include "ui/button.h"
@@ -191,6 +193,30 @@ TEST_F(FloorEndTest, GameOverFadesInOverTheBarAndAJumpShowsItWhole) {
   EXPECT_EQ(over->fade.bar, nullptr);
   StageFrame(16);
   EXPECT_EQ(over->fade.bar, nullptr);
+}
+
+// The bar is drawn to the play's accuracy, as the key-mode game over's:
+// 62 in 100 of the chart's judge points hit.
+TEST_F(FloorEndTest, GameOverBarIsDrawnToTheAccuracy) {
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  GamePlay::PlayResult* play = GamePlay::PlayResult::GetInstance();
+  // The chart and the judgements stay the singletons' after the test.
+  lbtest::OnExit forget([&] {
+    play->Reset();
+    chart->Reset();
+  });
+  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BUNDLE_DIR) + "/song/xinshoujiaoxue_4k_ez.imd"));
+  const int points = GamePlay::CountJudgePoints(*chart);
+  ASSERT_GT(points, 20);
+  const int hits = points * 62 / 100;
+  for (int i = 0; i < hits; ++i) play->AddJudgement({0, 0, 0, i});
+  LoseFloorPlay(GamePlay::kPlayFloor);
+  StageFrame(3000);
+  EXPECT_NEAR(play->accuracy, 0.62f, 0.02f);
+  EXPECT_TRUE(over->GetWindow()->Label4->Text.ends_with(L" 62%") || over->GetWindow()->Label4->Text.ends_with(L" 61%"))
+      << WStringToUtf8(over->GetWindow()->Label4->Text);
+  EXPECT_NEAR(BarLength(397, 91, 890, 0x3fc1ff), play->accuracy * 779.0f, 3) << play->accuracy;
+  SaveScreen("floor_game_over_bar");
 }
 
 TEST_F(FloorEndTest, GameOverCommentByAccuracy) {

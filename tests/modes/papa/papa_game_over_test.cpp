@@ -105,6 +105,18 @@ TEST_F(PaPaGameOverTest, TheAccuracyPicksItsLineAndComment) {
   }
 }
 
+// The bar is drawn: lit from its start to the accuracy's share of its
+// track (a full one is the whole track), as the key-mode game over's.
+TEST_F(PaPaGameOverTest, TheBarIsDrawnToTheAccuracy) {
+  for (float accuracy : {1.0f, 0.42f}) {
+    Lose(accuracy);
+    stage_->Update(2600);
+    DrawWithBoards();
+    EXPECT_NEAR(BarLength(397, 91, 890, 0x3fc1ff), accuracy * 779.0f, 3) << accuracy;
+  }
+  SaveScreen("papa_game_over_bar");
+}
+
 TEST_F(PaPaGameOverTest, TheFadeRevealsTheContentAndTheBar) {
   Lose(0.6f);
   const GamePlay::GameOverFade& fade = stage_->fade;

@@ -450,11 +450,15 @@ TEST_F(PaPaLoadingStageTest, TheTutorialLoadsNothingAndPlaysAfterItsWait) {
 // [SECTION] the loading screen
 
 TEST_F(PaPaLoadingStageTest, TheScreenShowsTheCachedCoverATipAndTheProgress) {
-  // Without the small cover: no board.
+  // Without the small cover: no board, and the frame's dim note in its place.
   Load();
   PaPaLoadingUIImpl* w = stage_->GetWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->CoverBoard(), nullptr);
+  ASSERT_NE(w->pnlCoverWait, nullptr);
+  EXPECT_TRUE(w->pnlCoverWait->Visible);
+  Frames(2);
+  SaveScreen("papa_loading_cover_waits");
   Fetched();
   game->ChangeStage(StageId::kMainPage);
 
@@ -463,6 +467,7 @@ TEST_F(PaPaLoadingStageTest, TheScreenShowsTheCachedCoverATipAndTheProgress) {
   Load();
   ASSERT_NE(w->CoverBoard(), nullptr);
   EXPECT_FLOAT_EQ(w->CoverBoard()->scaleX, 2.0f);
+  EXPECT_FALSE(w->pnlCoverWait->Visible) << "the cover shows in the frame";
   MYUI::Label* tip = w->TipLabel();
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->Visible);

@@ -14,6 +14,7 @@
 #include "data/game_config.h"
 #include "data/table_file.h"
 #include "data/table_records.h"
+#include "data/table_reader.h"
 #include "data/text_ids.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_request_sources.h"
@@ -27,10 +28,12 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
 #include "net/recon_process.h"
+#include "platform/utf8.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
+#include "ui/font.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
 
@@ -244,6 +247,21 @@ TEST_F(PaPaRandomLuck, TheLightJumpsEveryFiftyMsAndStopsOnTheRewardsTile) {
   EXPECT_TRUE(DrawnApart(w_, {"Label14", "Button1", "lblTitle"}));
   const MYUI::Point tile = w_->ring[4]->GetScreenPosition();
   EXPECT_TRUE(lbtest::Near(PixelAt(tile.x + 1, tile.y + 44), 0x3fc1ff, 60)) << "the lit tile's edge";
+}
+
+// Every reward's words stand inside the ring drawn round them: its inner
+// circle is 190 px across and its turn draws it down to 0.95 of that.
+TEST_F(PaPaRandomLuck, EveryRewardsWordsStayInsideTheirRing) {
+  constexpr int kInnerRing = 190 * 95 / 100;
+  const GamePlay::TableReader* tables = GamePlay::TableReader::GetInstance();
+  const int32_t rows = tables->Count<GamePlay::RpRewardRow>();
+  ASSERT_GT(rows, 10);
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  for (int32_t i = 0; i < rows; ++i) {
+    const std::wstring words = Utf8ToWString(tables->Row<GamePlay::RpRewardRow>(i)->text.view());
+    EXPECT_LT(fonts->GetTextWidth(words, w_->Label14->TextFont, w_->Label14->BackTextDetail), kInnerRing - 8)
+        << WStringToUtf8(words);
+  }
 }
 
 TEST_F(PaPaRandomLuck, RewardsWithoutARowOrWithAStraySlot) {

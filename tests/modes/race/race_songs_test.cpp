@@ -299,6 +299,10 @@ TEST_F(RaceSongs, TitlePicturesAreAskedWhenMissingAndShownWhenThere) {
   manager->Update();
   EXPECT_TRUE(Shown(3, "TitleImg"));
   EXPECT_FALSE(Shown(1, "TitleImg"));
+  // A row whose picture has not come shows the dim note in its place.
+  EXPECT_TRUE(Shown(1, "TitleWait"));
+  Frames(2);
+  SaveScreen("race_songs_titles_waiting");
 
   // Leaving drops what is still queued.
   game->ChangeStage(StageId::kMusicRace);

@@ -677,9 +677,19 @@ TEST_F(SurviveEndTest, PassedFriendsAreThoseStrictlyBelowTheResult) {
   EXPECT_EQ(End()->Picture11->BackImageA.frame, plain.frame);
   EXPECT_EQ(End()->Picture13->BackImageA.frame, survive.frame);
   EXPECT_EQ(End()->Picture15->BackImageA.frame, survive.frame);
-  // A result shows the game stage's rivals (none in this run): defaults.
+  EXPECT_TRUE(End()->Picture9->Visible && End()->Picture15->Visible);
+  EXPECT_FALSE(End()->lblNonePassed->Visible);
+  // A result shows the game stage's rivals (none in this run): no empty
+  // frames, a line that says none were passed.
   Deliver(SubMessage(455, Result(3, 40)));
   EXPECT_EQ(End()->Picture9->BackImageA.frame, survive.frame);
+  for (const char* frame : {"Picture9", "HeadFrame1", "Picture15", "HeadFrame4"})
+    EXPECT_FALSE(End()->FindControlByName(frame)->Visible) << frame;
+  EXPECT_TRUE(End()->lblNonePassed->Visible);
+  EXPECT_EQ(WStringToUtf8(End()->lblNonePassed->Text), Text(820));
+  Step(100, 20);
+  EXPECT_TRUE(DrawnApart(End(), {"Label6", "lblNonePassed", "Picture17"}));
+  SaveScreen("survive_end_none_passed");
 
   // Guests see none: the slots keep what they showed.
   End()->ShowPassedFriends(rivals);

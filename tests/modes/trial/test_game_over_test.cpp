@@ -111,7 +111,9 @@ TEST_F(TrialGameOver, TheTrialEndsOnceJustPastItsTime) {
 
 TEST_F(TrialGameOver, ThePackTriedWithItsCountAndTitle) {
   SetPacks({{1, "Starter Pack", "starter_pack", 12}, {2, "Second Pack", "second", -3}});
-  PutTitle("starter_pack", lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/ui/nricon.png"));
+  // The local server's own title picture of the pack, as the shop fetches it.
+  PutTitle("starter_pack", lbtest::ReadFile(std::string(LANEBEAT_BINARY_DIR) +
+                                            "/server/http/res/bagsong/starter_pack/starter_pack_title_ipad.png"));
   TestGameOverImpl* w = Enter(1);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->lblX->Visible);
@@ -122,6 +124,9 @@ TEST_F(TrialGameOver, ThePackTriedWithItsCountAndTitle) {
   const auto* title = w->picSong->BackImageA.frame;
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(Sounds().back(), 15);
+  Frames(2);
+  // The pack's picture in its frame: its name band across its foot.
+  EXPECT_TRUE(lbtest::Near(PixelAt(565, 340), 0xf5a623, 40));
   SaveScreen("trial_game_over_screen");
 
   // A second entry shows the pack tried then; a count the table states
@@ -132,6 +137,8 @@ TEST_F(TrialGameOver, ThePackTriedWithItsCountAndTitle) {
   EXPECT_EQ(w->lblCount->Text, L"-3" + Text(173));
   EXPECT_NE(w->picSong->BackImageA.frame, title);
   EXPECT_NE(w->picSong->BackImageA.frame, nullptr) << "the layout's stand-in";
+  Frames(2);
+  SaveScreen("trial_game_over_no_title");
 
   ASSERT_TRUE(Press("btnGotoShop"));
   EXPECT_EQ(links.shopForTrialPack, 1);
