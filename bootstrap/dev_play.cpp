@@ -183,11 +183,13 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     scriptPending_ = false;
     const SongChart& chart = *SongChart::GetInstance();
     feeder_.SetScript(BuildAutoplayScript(chart, stage->GetLaneCount(), stage->judgeCentre));
+    // The stage asks for the touches of each span it judges.
+    stage->SetTouchSource([this](int32_t upTo) {
+      if (gTouchScreen) feeder_.FeedTo(upTo, *gTouchScreen);
+    });
     if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
     stage->SetJudgementLog(true);
   }
-  if (stage->started)
-    feeder_.Feed(stage->frameClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning, stage->ClockNow());
 }
 
 ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs) {

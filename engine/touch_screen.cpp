@@ -163,6 +163,25 @@ int TouchScreen::HandleListenerTouch(int x, int y, int phase, int touchId, uint3
   return HandleTouch(x, y, phase, touchId, atMs);
 }
 
+int TouchScreen::HandleTouchAtMoment(int x, int y, int phase, int touchId, int32_t moment) {
+  // The moment holds for this input only, however the listeners return.
+  struct Moment {
+    TouchScreen& screen;
+    Moment(TouchScreen& s, int32_t at) : screen(s) {
+      screen.momentStamped_ = true;
+      screen.moment_ = at;
+    }
+    ~Moment() { screen.momentStamped_ = false; }
+  } stamp(*this, moment);
+  return HandleTouch(x, y, phase, touchId);
+}
+
+bool TouchScreen::InputMoment(int32_t* moment) const {
+  if (!momentStamped_) return false;
+  if (moment) *moment = moment_;
+  return true;
+}
+
 bool TouchScreen::InputTime(uint32_t* atMs) const {
   if (!stamped_) return false;
   if (atMs) *atMs = stampMs_;

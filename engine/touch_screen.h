@@ -99,6 +99,14 @@ class TouchScreen {
   // While the listeners hear an input that came with its time: that time.
   // False for inputs without one (and outside the listeners' calls).
   bool InputTime(uint32_t* atMs) const;
+  // A touch of a player of the game's own (the development autoplay), which
+  // acts on the song's time: stamped with the play clock's moment it stands
+  // for, not with a time. A clock that follows the music moves unevenly
+  // against the game's clock, so a time could not say that moment exactly;
+  // the listeners ask for the moment while they hear the input.
+  int HandleTouchAtMoment(int x, int y, int phase, int touchId, int32_t moment);
+  // While the listeners hear such an input: its moment.
+  bool InputMoment(int32_t* moment) const;
   // A touch for the raw-touch listeners alone (a lane key's finger): it
   // takes a slot and is judged as any other, but never reaches the touch
   // processor, so it presses no button that lies where the lane is.
@@ -158,6 +166,8 @@ class TouchScreen {
   uint8_t pressed_ = 0;
   ITouchProcessor* processor_ = nullptr;
   bool stamped_ = false;
+  bool momentStamped_ = false;
+  int32_t moment_ = 0;
   bool listenersOnly_ = false;  // the touch being handled is a listener touch
   uint32_t stampMs_ = 0;
   // Each finger's latest stamp: its inputs may not go back in time.

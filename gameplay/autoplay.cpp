@@ -167,13 +167,23 @@ void TouchFeeder::SetScript(std::vector<ScriptedTouch> script) {
   lastPressAt_ = 0;
 }
 
-void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running, int32_t reach) {
-  int32_t upTo = judgeClock;
-  if (running) upTo = std::min(upTo + static_cast<int32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs())), std::max(reach, upTo));
-  while (next_ < script_.size() && script_[next_].at <= upTo) {
+void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running) {
+  if (running) {
+    FeedTo(judgeClock + static_cast<int32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs())), screen);
+    return;
+  }
+  while (next_ < script_.size() && script_[next_].at <= judgeClock) {
     const ScriptedTouch& t = script_[next_++];
     if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
     screen.HandleTouch(t.x, t.y, t.phase, t.touchId, clockAtMs - static_cast<uint32_t>(judgeClock - t.at));
+  }
+}
+
+void TouchFeeder::FeedTo(int32_t upTo, TouchScreen& screen) {
+  while (next_ < script_.size() && script_[next_].at <= upTo) {
+    const ScriptedTouch& t = script_[next_++];
+    if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
+    screen.HandleTouchAtMoment(t.x, t.y, t.phase, t.touchId, t.at);
   }
 }
 

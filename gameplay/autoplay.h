@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -47,15 +46,18 @@ class TouchFeeder {
  public:
   void SetScript(std::vector<ScriptedTouch> script);
   // Hands every entry due at `judgeClock` to the touch screen, in order,
-  // each stamped with its own moment: `clockAtMs` is when the judge clock
-  // stood at `judgeClock` (the game's clock), so an entry fed a frame late
-  // is still judged when it was due. With `running`, the clock is taken to
-  // run on since then: every entry due by now goes too, however long ago
-  // that was, before the next frame moves the clock past it, so no frame
-  // and no stall is too long for them; but none due past `reach` (the
-  // music heard, when the clock follows it).
-  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running = false,
-            int32_t reach = INT32_MAX);
+  // each with its own moment, so an entry fed a frame late is still judged
+  // when it was due. While the clock runs (`running`) each carries its
+  // moment on the judge clock (TouchScreen::HandleTouchAtMoment), and the
+  // clock is taken to run on since `clockAtMs` (the game's clock when it
+  // stood at `judgeClock`): every entry due by now goes too, however long
+  // ago that was, before the next frame moves the clock past it, so no
+  // frame and no stall is too long for them. Otherwise each is stamped with
+  // the game's time of its moment.
+  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running = false);
+  // While the clock runs: every entry due up to judge clock `upTo`, in
+  // order, each carrying its moment (TouchScreen::HandleTouchAtMoment).
+  void FeedTo(int32_t upTo, TouchScreen& screen);
   bool Done() const { return next_ >= script_.size(); }
   size_t Remaining() const { return script_.size() - next_; }
   // The entry fed last and the one to come (null when there is none), and

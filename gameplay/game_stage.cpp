@@ -271,6 +271,7 @@ void GameStage::AwaitStart(int mode, bool tutorial) {
 
 void GameStage::Leave() {
   KeyFingers::Get().Clear();
+  touchSource_ = nullptr;
   if (revive_) revive_->Hide();
   if (hud_) {
     hud_->SetVisible(false);
@@ -370,6 +371,7 @@ void GameStage::RunFrame(int deltaMs) {
   if (startDelay <= 0) CurrentItemView().ShowItemPanels();
   SkillEffectState::GetInstance()->Advance(deltaMs);
   clockRunning = true;
+  if (touchSource_) touchSource_(frameClock + step);
   JudgeUpTo(std::max(frameClock + step, judgeClock), true);
   frameClock = judgeClock;
   clockMovedAt = frameAt_;

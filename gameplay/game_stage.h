@@ -110,9 +110,12 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void ApplyJudgeOffset(int ms);
   // Stores the note effect style 0-3 and its fade band.
   void SetNoteStyle(int style) { boards_.SetNoteStyle(style); }
-  // The judge clock now, between frames: the last frame's clock moved on
-  // by the time since, but not past the music heard, nor behind judging.
-  int32_t ClockNow() const { return flow_.ClockNow(); }
+  // A player of the game's own (the development autoplay): before each
+  // running frame judges, it is asked for its touches up to the judge clock
+  // the frame reaches, so whatever the frame's length and however the clock
+  // follows the music, every note the frame judges was played first. Until
+  // the stage is left.
+  void SetTouchSource(std::function<void(int32_t upTo)> source) { touchSource_ = std::move(source); }
   // Logs "clock judge=%d music=%d" every `ms` of the judge clock (0: every
   // running frame; below 0, the default: never).
   void SetClockLogInterval(int32_t ms) { flow_.clockLogEveryMs_ = ms; }
@@ -273,6 +276,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // The clocks move by `ms` and what falls due is judged.
   void JudgeStep(int32_t ms);
   bool judgingUpTo_ = false;
+  std::function<void(int32_t)> touchSource_;
   uint32_t frameAt_ = 0;  // the frame's moment (the game's clock)
 
   static GameStage* instance_;

@@ -177,12 +177,6 @@ int32_t PlayFlow::ClockStep(int32_t deltaMs) {
   return music_.Step(s_.frameClock, deltaMs, SoundPlayer::Instance()->HeardNowMs());
 }
 
-int32_t PlayFlow::ClockNow() const {
-  if (!s_.clockRunning) return s_.frameClock;
-  const int32_t since = static_cast<int32_t>(lb::ElapsedMs(s_.clockMovedAt, GetTimeMs()));
-  return std::max(music_.Reach(s_.frameClock, since, SoundPlayer::Instance()->HeardNowMs()), s_.judgeClock);
-}
-
 void PlayFlow::LogClock() {
   if (clockLogEveryMs_ < 0) return;
   if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;

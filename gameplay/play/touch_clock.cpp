@@ -19,8 +19,11 @@ int32_t JudgeClockAtStamp(int32_t frameClock, uint32_t movedAt, uint32_t runsSin
 }
 
 int32_t JudgeClockAtTouch(int32_t frameClock, uint32_t movedAt, uint32_t runsSince, bool running, const char* who) {
+  if (!running || !gTouchScreen) return frameClock;
+  int32_t moment = 0;
+  if (gTouchScreen->InputMoment(&moment)) return moment;
   uint32_t at = 0;
-  if (!running || !gTouchScreen || !gTouchScreen->InputTime(&at)) return frameClock;
+  if (!gTouchScreen->InputTime(&at)) return frameClock;
   return JudgeClockAtStamp(frameClock, movedAt, runsSince, at, who);
 }
 

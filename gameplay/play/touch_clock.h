@@ -18,7 +18,9 @@
 //   than the stamp before it, a second touch-down on an id already down
 //   (TouchScreen::HandleTouch).
 // A touch judged at the frame's clock is judged once like any other: the
-// rule only picks the moment, never adds a touch.
+// rule only picks the moment, never adds a touch. A touch of the game's own
+// player (the development autoplay) carries its moment itself
+// (TouchScreen::HandleTouchAtMoment): it is judged there.
 #pragma once
 
 #include <cstdint>

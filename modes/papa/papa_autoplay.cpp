@@ -81,7 +81,7 @@ void PaPaAutoplay::Send(PaPaGameStage& stage, TouchScreen& screen, const Finger&
   // A perfect player acts on what is there at its moment: the stage judges
   // up to it first, as a frame that ended then would have.
   if (judgeFirst) stage.JudgeUpTo(at);
-  screen.HandleTouch(f.x, f.y, phase, id, stage.clockMovedAt + static_cast<uint32_t>(at - stage.playClock));
+  screen.HandleTouchAtMoment(f.x, f.y, phase, id, at);
 }
 
 bool PaPaAutoplay::Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* note, int32_t at) {

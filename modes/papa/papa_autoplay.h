@@ -1,14 +1,13 @@
 // A PaPa player made of touches for development runs. The notes fly and the
 // camera moves, so no script can be built ahead: before each frame it looks
 // at the chart and touches every note due by then where the scene shows it,
-// each touch stamped with the note's tick, so the stage judges it at that
-// moment however long the frames or a stall were. Its inputs go in time
-// order, and before each the stage judges up to its moment, as a frame
-// that ended then would: a finger the stage is done with lifts before the
-// next press, slides are moved their
-// way at the moment the stage judges the swipe, holds follow their head
-// until the stage lets go of them. For a play with misses, it can be told
-// to leave every so many notes untouched.
+// each touch carrying the note's tick as its moment, so the stage judges it
+// there however long the frames or a stall were. Its inputs go in time
+// order, and before each the stage judges up to its moment, as a frame that
+// ended then would: a finger the stage is done with lifts before the next
+// press, slides are moved their way at the moment the stage judges the
+// swipe, holds follow their head until the stage lets go of them. For a
+// play with misses, it can be told to leave every so many notes untouched.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +53,8 @@ class PaPaAutoplay {
   // The play clock now, between frames (the frame's clock moved on by the
   // time since it moved).
   static int32_t Horizon(const PaPaGameStage& stage);
-  // One input of a finger, stamped with play clock `at`; with `judgeFirst`,
+  // One input of a finger at play clock `at` (carried with the input while
+  // the clock runs); with `judgeFirst`,
   // the stage judges up to `at` before it hears the input.
   static void Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at,
                    bool judgeFirst = true);

@@ -1,7 +1,9 @@
 // Every key-mode chart the local server serves, hand-written or placed on
 // its song's score, is playable whole: the autoplay's touches, fed through
 // the touch screen frame by frame as in a play, take every judgement
-// perfect and the chart's maximum score.
+// perfect and the chart's maximum score; on steady frames, and on uneven
+// frames and stalls of up to 3 s with the autoplay asked by the stage for
+// each span it judges, as the game's is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,25 +54,34 @@ TEST_F(EveryChart, AutoplayScoresEveryServedChartsMaximum) {
     const int32_t most = calc->maxScore, points = calc->judgePoints;
     std::vector<GamePlay::JudgementRecord> seen;
     stage_->SetJudgementObserver([&](const GamePlay::JudgementRecord& j) { seen.push_back(j); });
-    Start();
-    GamePlay::TouchFeeder feeder;
-    feeder.SetScript(GamePlay::BuildAutoplayScript(*chart, lanes, static_cast<float>(kTravel)));
-    const int32_t end = chart->length + kTravel + 1000;
-    while (stage_->judgeClock < end && game_.GetCurrentStageId() != GamePlay::StageId::kSummarize) {
-      now += 16;
-      stage_->Update(16);
-      feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_);
+    // Steady frames, then frames as a starved machine makes them.
+    for (const bool uneven : {false, true}) {
+      SCOPED_TRACE(uneven ? "uneven frames" : "steady frames");
+      static constexpr int32_t kUneven[] = {16, 16, 300, 16, 613, 16, 16, 1600, 45, 450, 16, 3000, 250};
+      seen.clear();
+      Start();
+      GamePlay::TouchFeeder feeder;
+      feeder.SetScript(GamePlay::BuildAutoplayScript(*chart, lanes, static_cast<float>(kTravel)));
+      // As the game's autoplay: asked by the stage for each span it judges.
+      if (uneven) stage_->SetTouchSource([&](int32_t upTo) { feeder.FeedTo(upTo, screen_); });
+      const int32_t end = chart->length + kTravel + 1000;
+      for (size_t f = 0; stage_->judgeClock < end && game_.GetCurrentStageId() != GamePlay::StageId::kSummarize; ++f) {
+        const int32_t frame = uneven ? kUneven[f % std::size(kUneven)] : 16;
+        now += static_cast<uint32_t>(frame);
+        stage_->Update(frame);
+        if (!uneven) feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_);
+      }
+      int imperfect = 0;
+      for (const auto& j : seen) imperfect += j.finalGrade != 0;
+      EXPECT_EQ(imperfect, 0) << path;
+      EXPECT_EQ(static_cast<int>(seen.size()), points) << path;
+      EXPECT_GT(points, 0) << path;
+      EXPECT_EQ(GamePlay::PlayResult::GetInstance()->score, most) << path;
+      judged += seen.size();
+      stage_->Leave();
     }
-    int imperfect = 0;
-    for (const auto& j : seen) imperfect += j.finalGrade != 0;
-    EXPECT_EQ(imperfect, 0) << path;
-    EXPECT_EQ(static_cast<int>(seen.size()), points) << path;
-    EXPECT_GT(points, 0) << path;
-    EXPECT_EQ(GamePlay::PlayResult::GetInstance()->score, most) << path;
-    ++played;
-    judged += seen.size();
     stage_->SetJudgementObserver(nullptr);
-    stage_->Leave();
+    ++played;
   }
   std::printf("%zu charts played whole, %zu judgements, every one perfect\n", played, judged);
   chart->keyMode = 0;

@@ -552,13 +552,14 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
     Start();
     GamePlay::TouchFeeder feeder;
     feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
+    // As the game's autoplay: asked by the stage for each span it judges.
+    stage_->SetTouchSource([&](int32_t upTo) { feeder.FeedTo(upTo, screen_); });
     bool froze = false;
     // To well past the last note by the game's clock.
     while (stage_->judgeClock < 11500 + C + 1500) {
       const int32_t frame = !froze && stage_->judgeClock >= 5000 + C ? frozen : 16;
       froze = froze || frame == frozen;
       now += static_cast<uint32_t>(frame);
-      feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
       stage_->Update(frame);
     }
     EXPECT_TRUE(feeder.Done());

@@ -61,6 +61,8 @@ class PaPaRandomLuck : public lbtest::ScreenTest {
     Judgements(450);
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) { sent_.push_back(r); });
     manager_ = PaPaRandomLuckManager::GetInstance();
+    // No chart of an earlier play bounds these results.
+    manager_->playedJudgePoints = 0;
     manager_->Begin(false);
     w_ = manager_->PeekWindow();
     ASSERT_NE(w_, nullptr);
