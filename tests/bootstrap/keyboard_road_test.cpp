@@ -6,7 +6,9 @@
 // - Escape goes back or cancels as the back control in front would, and
 //   does nothing on the main page; Escape or P pause a play;
 // - Escape closes the main page's events list and takes the floor result's
-//   way on; Return confirms a one-button alert.
+//   way on; Return confirms a one-button alert;
+// - Escape with a drop-down or a popup open closes it and stays on its
+//   screen: every screen that has one.
 //
 // [SECTION] keys from a chart
 // [SECTION] plays by keys
@@ -270,6 +272,100 @@ TEST(KeyboardRoad, EscapeClosesTheEventsListAndLeavesTheFloorResultReturnConfirm
   EXPECT_TRUE(Has(out, "Game::ChangeStage 17 -> 16")) << out;
   // The events list closed, not the page: the floor was the next stage.
   EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the floor" << out;
+}
+
+// Escape with a drop-down or a popup open closes it and the screen stays;
+// the next Escape leaves. On the way to a song: the profile and the energy
+// popups over the main page, the PaPa unlock popup of a new player's mode
+// selection (its red X), song selection's "All songs" list (through its
+// own button, as it opened).
+TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "open.script",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\n"
+          "press pnlPlayer 5000\nwait-shown lblWeekFloorNumText 5000\nwait 500\nkey Escape\nwait 500\n"
+          "press btnAddEnergy 5000\nwait 1000\nkey Escape\nwait 500\n"
+          "press BtnMore 20000\nwait-stage 4 20000\nwait 1000\npress PanelMode3 5000\nwait-shown btnReceiveEnergy 3000\n"
+          "wait 300\nscreenshot " + ScreenPath("keys_papa_unlock_open.png") + "\nkey Escape\nwait 500\n"
+          "screenshot " + ScreenPath("keys_papa_unlock_closed.png") + "\n"
+          "press PanelMode0 10000\nwait-stage 7 20000\nwait 1500\npress btnSongType 5000\nwait 800\n"
+          "screenshot " + ScreenPath("keys_song_types_open.png") + "\nkey Escape\nwait 800\n"
+          "screenshot " + ScreenPath("keys_song_types_closed.png") + "\nkey Escape\nwait-stage 4 5000\nwait 500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "escape-opener", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
+  const std::string out = game.Output();
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses btnClose on stage 25"), 2u) << "the profile and the energy" << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the modes only" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses Button5 on stage 4")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 4 -> 7")) << "the unlock popup closed, the modes stayed" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnSongType on stage 7")) << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 7 -> 4"), 1u) << "the second Escape, not the first" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses Button1 on stage 7")) << out;
+}
+
+// The guild screens' area lists: the guild list's, the one of the new
+// guild's popup over it (the list first, then the popup), and, for a
+// member, the guild rank's and the guild song rank's; the short floor's
+// rules popup.
+TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
+  lbtest::LocalServerProcess server({"--guild", "1001:3"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string script = dir.Write(
+      "areas.script",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\n"
+          "press ButtonActivity\nwait 800\npress ButtonRank\nwait-stage 62 5000\nwait 1500\n"
+          "press ButtonArea 5000\nwait 500\nkey Escape\nwait 500\nkey Escape\nwait-stage 61 5000\nwait 1000\n"
+          "press ButtonActivity\nwait 800\npress BtnInvite\nwait-stage 64 5000\nwait 1500\n"
+          "press BtnGuildSongRank 5000\nwait-stage 65 5000\nwait 1500\npress ButtonArea 5000\nwait 500\n"
+          "screenshot " + ScreenPath("keys_guild_song_areas_open.png") + "\nkey Escape\nwait 500\n"
+          "screenshot " + ScreenPath("keys_guild_song_areas_closed.png") + "\nquit\n");
+  lbtest::GameProcess game({"--dev-login", "escape-member", "--script", script}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
+  const std::string out = game.Output();
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonArea on stage 62")) << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 62 -> 61"), 1u) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonBack on stage 62")) << "the second Escape" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonArea on stage 65")) << out;
+  EXPECT_FALSE(Has(out, "Game::ChangeStage 65 -> ")) << out;
+
+  // A player without a guild: the guild list and the new guild's popup,
+  // then the short floor's rules.
+  lbtest::LocalServerProcess open;
+  ASSERT_TRUE(open.Ready()) << open.Output();
+  const std::string list = dir.Write(
+      "list.script",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
+          "press ButtonArea 5000\nwait 500\nscreenshot " + ScreenPath("keys_guild_areas_open.png") +
+          "\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_guild_areas_closed.png") +
+          "\npress ButtonCreat 5000\nwait 800\npress ButtonArea 5000\nwait 500\nkey Escape\nwait 500\n"
+          "screenshot " + ScreenPath("keys_guild_create_areas_closed.png") + "\nkey Escape\nwait 500\n"
+          "key Escape\nwait-stage 25 5000\nwait 1000\n"
+          "press BtnMore 20000\nwait-stage 4 5000\nwait 1000\npress PanelMode4 5000\nwait-stage 32 5000\n"
+          "wait-shown btnOnceMore 10000\npress btnOnceMore\nwait 500\npress btnConfirm 5000\nwait 1500\n"
+          "press btnHelp 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_short_floor_rules_closed.png") +
+          "\nquit\n");
+  lbtest::GameProcess walker({"--dev-login", "escape-guildless", "--script", list}, open.GamePort(),
+                             open.NotifyPort(), open.HttpPort());
+  ASSERT_TRUE(walker.WaitForExit(180000)) << open.Output();
+  const std::string said = walker.Output();
+  ASSERT_FALSE(Has(said, "ScriptRunner: script line")) << said;
+  EXPECT_EQ(Count(said, "keyboard: Escape presses ButtonArea on stage 60"), 2u) << "the list's, then the popup's" << said;
+  EXPECT_TRUE(Has(said, "keyboard: Escape presses ButtonClose on stage 60")) << "then the popup" << said;
+  EXPECT_TRUE(Has(said, "keyboard: Escape presses ButtonBack on stage 60")) << said;
+  EXPECT_EQ(Count(said, "Game::ChangeStage 60 -> 25"), 1u) << said;
+  EXPECT_TRUE(Has(said, "keyboard: Escape presses Button1 on stage 32")) << said;
+  EXPECT_FALSE(Has(said, "Game::ChangeStage 32 -> ")) << said;
 }
 
 // During a play P and Escape press the play screen's pause; over the pause
