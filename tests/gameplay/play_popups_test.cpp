@@ -333,7 +333,7 @@ TEST_F(PlayPopups, SummarizeLayoutBindsByNameAndClass) {
   // The score the stage rolls onto its band: a new best, the best shown.
   const lbtest::RolledScore score(107700, GamePlay::SummarizeStage::kRollX, GamePlay::SummarizeStage::kRollY);
   Frames(3);
-  RenderWithBoards();
+  DrawWithBoards();
   SaveScreen("summary");
   const int x = static_cast<int>(GamePlay::SummarizeStage::kRollX), y = static_cast<int>(GamePlay::SummarizeStage::kRollY);
   EXPECT_GT(BrightPixels(x - 150, y - 20, x + 150, y + 20), 200) << "the score's digits on their band";

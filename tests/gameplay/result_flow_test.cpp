@@ -24,6 +24,7 @@
 #include "gameplay/game_over_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
@@ -94,6 +95,7 @@ class ResultFlow : public lbtest::ScreenTest {
     // No chart: a chart an earlier suite left would bound the answers' scores
     // and count its notes into the accuracy.
     GamePlay::SongChart::GetInstance()->Reset();
+    GamePlay::ScoreCalculator::GetInstance()->ComputeMaxScore();
     GamePlay::SongChart::GetInstance()->keyMode = 2;
     GamePlay::SongChart::GetInstance()->difficulty = 1;
     game->playMode = GamePlay::kPlayNormal;

@@ -529,7 +529,7 @@ TEST_F(PaPaResultTest, ThePicture) {
   game->ChangeStage(StageId::kPaPaSummarize);
   Run(130);
   Frames(3);
-  RenderWithBoards();  // the rolled score is the stage's, over the windows
+  DrawWithBoards();  // the rolled score is the stage's, over the windows
   SaveScreen("papa_result");
   EXPECT_GT(BrightPixels(433, 286, 733, 326), 200) << "the score's digits on their band";
   EXPECT_TRUE(DrawnApart(w, {"Label15", "Label14", "Label12", "Label1", "Label2", "Label9", "Label10", "Label3",

@@ -70,7 +70,7 @@ TEST_F(PaPaSummarizeLayout, TheLayoutDrawnWithSampleValues) {
   // its own count.
   const lbtest::RolledScore score(412000, GamePlay::PaPaSummarizeStage::kScoreX, GamePlay::PaPaSummarizeStage::kScoreY);
   Frames(3);
-  RenderWithBoards();
+  DrawWithBoards();
   SaveScreen("papa_summarize_layout");
   const int x = static_cast<int>(GamePlay::PaPaSummarizeStage::kScoreX);
   const int y = static_cast<int>(GamePlay::PaPaSummarizeStage::kScoreY);
