@@ -324,7 +324,7 @@ TEST_F(TopBarTest, TheOwnNameFitsWholeOrEndsInDots) {
   const struct {
     std::string name;
     bool whole;
-  } cases[] = {{"Mira", true}, {"Guest 84bd", true}, {forty, false}, {"Mira", true}};
+  } cases[] = {{"Mira", true}, {"Guest 84b", true}, {"Wilhelmina Sunderland", false}, {forty, false}, {"Mira", true}};
   for (const auto& c : cases) {
     SetNickname(c.name);
     TopBarStage::GetInstance()->Show(true);
@@ -337,13 +337,13 @@ TEST_F(TopBarTest, TheOwnNameFitsWholeOrEndsInDots) {
     } else {
       EXPECT_TRUE(shown.ends_with("...")) << shown;
       EXPECT_EQ(name->TextFont.size, TextUtil::kSmallestNameSize);
-      EXPECT_EQ(shown.substr(0, shown.size() - 3), std::string(shown.size() - 3, 'w')) << "its beginning";
+      EXPECT_EQ(shown.substr(0, shown.size() - 3), c.name.substr(0, shown.size() - 3)) << "its beginning";
     }
     if (c.name == "Mira") {
       EXPECT_EQ(name->TextFont.size, 20) << "the layout's size";
     }
   }
-  SetNickname("Guest 84bd");
+  SetNickname("Guest 84b");
   TopBarStage::GetInstance()->Show(true);
   BarFrame();
   BarFrame();

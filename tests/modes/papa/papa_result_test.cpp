@@ -522,7 +522,7 @@ TEST_F(PaPaResultTest, TheTitlePictureWhenItDecodes) {
 TEST_F(PaPaResultTest, ThePicture) {
   // The player's name and the digit boards the stage rolls, as in the game.
   UserInfoNotify me;
-  std::snprintf(me.text2, sizeof me.text2, "%s", "Guest 84bd");
+  std::snprintf(me.text2, sizeof me.text2, "%s", "Guest 84b");
   GamePlay::MessageManager::GetInstance()->SetUserInfo(me);
   lbtest::OnExit nameless([] { GamePlay::MessageManager::GetInstance()->SetUserInfo(UserInfoNotify{}); });
   SpriteResourceList* sprites = SpriteResourceList::GetInstance();
@@ -545,7 +545,7 @@ TEST_F(PaPaResultTest, ThePicture) {
   RenderWithBoards();
   SaveScreen("papa_result");
   EXPECT_GT(BrightPixels(433, 286, 733, 326), 200) << "the score's digits on their band";
-  EXPECT_EQ(w->Label12->Text, L"Guest 84bd");
+  EXPECT_EQ(w->Label12->Text, L"Guest 84b");
   EXPECT_TRUE(DrawnApart(w, {"Label15", "Label14", "Label12", "Label1", "Label2", "Label9", "Label10", "Label3",
                              "Label4", "Label5", "Label6", "PaPaPerfectTxt", "PaPaLuckyTxt", "PaPaComboTxt", "Label13", "Button2",
                              "btnOnceMore", "Button3", "Button1"}));
