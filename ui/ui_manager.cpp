@@ -196,6 +196,16 @@ bool IsOpenPanel(const Control* c) {
   return c->CurrentSize.width > 0 && c->CurrentSize.height > 0;
 }
 
+// Lays out what changed since the frame's update (a command's show or hide
+// runs after the layout; steps after the UI's own can move things): a
+// control waiting for its layout takes no touch, and the press would be
+// lost, the player's first click doing nothing.
+void LayOutPending(Control* c) {
+  if (!c->Visible) return;
+  if (c->NeedsLayout) c->UpdateLayout();
+  for (size_t i = 0; i < c->ZOrder.size(); ++i) LayOutPending(c->ZOrder[i]);
+}
+
 // The panels under `c` and whether each is open; what lists hold is their
 // content, never something opened.
 void CollectPanels(Control* c, std::vector<std::pair<Control*, bool>>& out) {
@@ -246,6 +256,7 @@ void UIManager::MoveFocus(Control* to) {
 void UIManager::TouchBegan(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
   previousPoint = currentPoint;
   currentPoint = {x, y};
+  LayOutPending(this);
   auto [root, p] = HitRoot(currentPoint);
   Control* hit = root->FindControlAt(p);
   if (!hit) {

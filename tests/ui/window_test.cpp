@@ -363,6 +363,8 @@ TEST_F(Popups, TheBackKeyClosesWhatAPressOpenedFirst) {
   list->CurrentSize.height = 300;
   list->SetVisible(false);
   w->onPress[opener] = [list] { list->SetVisible(true); };
+  // Pressed in the frame its hiding changed the layout: the press is the
+  // opener's all the same.
   press(opener);
   EXPECT_EQ(MYUI::FindBackControl(), opener);
   press(opener);
