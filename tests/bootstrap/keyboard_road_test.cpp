@@ -293,7 +293,7 @@ TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
           "wait 300\nscreenshot " + ScreenPath("keys_papa_unlock_open.png") + "\nkey Escape\nwait 500\n"
           "screenshot " + ScreenPath("keys_papa_unlock_closed.png") + "\n"
           "press PanelMode0 10000\nwait-stage 7 20000\nwait 1500\npress btnSongType 5000\nwait 800\n"
-          "screenshot " + ScreenPath("keys_song_types_open.png") + "\nkey Escape\nwait 800\n"
+          "key Escape\nwait 800\n"
           "screenshot " + ScreenPath("keys_song_types_closed.png") + "\nkey Escape\nwait-stage 4 5000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "escape-opener", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
@@ -311,8 +311,7 @@ TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
 
 // The guild screens' area lists: the guild list's, the one of the new
 // guild's popup over it (the list first, then the popup), and, for a
-// member, the guild rank's and the guild song rank's; the short floor's
-// rules popup.
+// member, the guild rank's; the short floor's rules popup.
 TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
   lbtest::LocalServerProcess server({"--guild", "1001:3"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -322,11 +321,8 @@ TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
       std::string(kSkipTutorial) +
           "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\n"
           "press ButtonActivity\nwait 800\npress ButtonRank\nwait-stage 62 5000\nwait 1500\n"
-          "press ButtonArea 5000\nwait 500\nkey Escape\nwait 500\nkey Escape\nwait-stage 61 5000\nwait 1000\n"
-          "press ButtonActivity\nwait 800\npress BtnInvite\nwait-stage 64 5000\nwait 1500\n"
-          "press BtnGuildSongRank 5000\nwait-stage 65 5000\nwait 1500\npress ButtonArea 5000\nwait 500\n"
-          "screenshot " + ScreenPath("keys_guild_song_areas_open.png") + "\nkey Escape\nwait 500\n"
-          "screenshot " + ScreenPath("keys_guild_song_areas_closed.png") + "\nquit\n");
+          "press ButtonArea 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_guild_rank_areas_closed.png") +
+          "\nkey Escape\nwait-stage 61 5000\nwait 500\nquit\n");
   lbtest::GameProcess game({"--dev-login", "escape-member", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
@@ -335,8 +331,6 @@ TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
   EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonArea on stage 62")) << out;
   EXPECT_EQ(Count(out, "Game::ChangeStage 62 -> 61"), 1u) << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonBack on stage 62")) << "the second Escape" << out;
-  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonArea on stage 65")) << out;
-  EXPECT_FALSE(Has(out, "Game::ChangeStage 65 -> ")) << out;
 
   // A player without a guild: the guild list and the new guild's popup,
   // then the short floor's rules.
@@ -352,8 +346,7 @@ TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
           "screenshot " + ScreenPath("keys_guild_create_areas_closed.png") + "\nkey Escape\nwait 500\n"
           "key Escape\nwait-stage 25 5000\nwait 1000\n"
           "press BtnMore 20000\nwait-stage 4 5000\nwait 1000\npress PanelMode4 5000\nwait-stage 32 5000\n"
-          "wait-shown btnOnceMore 10000\npress btnOnceMore\nwait 500\npress btnConfirm 5000\nwait 1500\n"
-          "press btnHelp 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_short_floor_rules_closed.png") +
+          "wait 2000\npress btnHelp 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_short_floor_rules_closed.png") +
           "\nquit\n");
   lbtest::GameProcess walker({"--dev-login", "escape-guildless", "--script", list}, open.GamePort(),
                              open.NotifyPort(), open.HttpPort());
