@@ -275,8 +275,9 @@ TEST(KeyboardRoad, EscapeClosesTheEventsListAndLeavesTheFloorResultReturnConfirm
 }
 
 // Escape with a drop-down or a popup open closes it and the screen stays;
-// the next Escape leaves. On the way to a song: the profile and the energy
-// popups over the main page, the PaPa unlock popup of a new player's mode
+// the next Escape leaves. On the way to a song: the profile, energy and
+// top-up popups over the main page (the top-up's alert first), the PaPa
+// unlock popup of a new player's mode
 // selection (its red X), song selection's "All songs" list (through its
 // own button, as it opened).
 TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
@@ -289,6 +290,8 @@ TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
           "wait-stage 25 60000\nwait 1500\n"
           "press pnlPlayer 5000\nwait-shown lblWeekFloorNumText 5000\nwait 500\nkey Escape\nwait 500\n"
           "press btnAddEnergy 5000\nwait 1000\nkey Escape\nwait 500\n"
+          // The top-up over the page, and the guest's alert over it.
+          "press btnAddCoin 5000\nwait-shown btnConfirm 5000\nwait 300\nkey Escape\nwait 500\nkey Escape\nwait 500\n"
           "press BtnMore 20000\nwait-stage 4 20000\nwait 1000\npress PanelMode3 5000\nwait-shown btnReceiveEnergy 3000\n"
           "wait 300\nscreenshot " + ScreenPath("keys_papa_unlock_open.png") + "\nkey Escape\nwait 500\n"
           "screenshot " + ScreenPath("keys_papa_unlock_closed.png") + "\n"
@@ -300,7 +303,8 @@ TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
   ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
   const std::string out = game.Output();
   ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
-  EXPECT_EQ(Count(out, "keyboard: Escape presses btnClose on stage 25"), 2u) << "the profile and the energy" << out;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses btnClose on stage 25"), 3u) << "the profile, energy and top-up" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnConfirm on stage 25")) << "the guest's alert first" << out;
   EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the modes only" << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses Button5 on stage 4")) << out;
   EXPECT_TRUE(Has(out, "Game::ChangeStage 4 -> 7")) << "the unlock popup closed, the modes stayed" << out;
