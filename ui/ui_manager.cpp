@@ -72,6 +72,12 @@ UIManager::UIManager() {
   // Dispatches nest a few deep; the first touch of a screen does not
   // allocate.
   dispatching_.reserve(16);
+  // A screen holds a few hundred controls: the first press of a play does
+  // not allocate either.
+  shownBefore_.reserve(kShownRoom);
+  shownAfter_.reserve(kShownRoom);
+  openedNow_.reserve(8);
+  closedParents_.reserve(kShownRoom);
   // Deletion is final: every pointer to the control goes, and commands
   // for it are dropped.
   destroyedToken_ = AddControlDestroyedListener([this](Control* c) {
@@ -206,13 +212,13 @@ void LayOutPending(Control* c) {
   for (size_t i = 0; i < c->ZOrder.size(); ++i) LayOutPending(c->ZOrder[i]);
 }
 
-// The panels under `c` and whether each is open; what lists hold is their
-// content, never something opened.
-void CollectPanels(Control* c, std::vector<std::pair<Control*, bool>>& out) {
+// The controls under `c` and whether each shows (a panel: is open); what
+// lists hold is their content, never something opened.
+void CollectShown(Control* c, std::vector<std::pair<Control*, bool>>& out) {
   for (Control* child : c->ZOrder) {
     if (ControlAs<ListBoxBase>(child)) continue;
-    if (ControlAs<Panel>(child)) out.push_back({child, IsOpenPanel(child)});
-    CollectPanels(child, out);
+    out.push_back({child, ControlAs<Panel>(child) ? IsOpenPanel(child) : ShownInTree(child)});
+    CollectShown(child, out);
   }
 }
 
@@ -304,11 +310,11 @@ void UIManager::TouchEnded(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
     DispatchScope keep(this, pressed);
     // The window outlives its handlers (an ancestor of what they run for).
     Control* window = TopWindowOf(pressed);
-    std::vector<std::pair<Control*, bool>> before;
-    if (window) CollectPanels(window, before);
+    shownBefore_.clear();
+    if (window) CollectShown(window, shownBefore_);
     UIEventArgs u = TouchRecord(pressed, 1, currentPoint);
     pressed->TouchUp(&u);
-    if (window) NoteOpened(window, pressed, before);
+    if (window) NoteOpened(window, pressed);
   }
 }
 
@@ -620,21 +626,31 @@ Control* FrontModal(UIManager* root) {
 // ---------------------------------------------------------------------------
 // [SECTION] What a press opened, and what closes it
 
-void UIManager::NoteOpened(Control* window, Control* pressed, const std::vector<std::pair<Control*, bool>>& before) {
-  std::vector<std::pair<Control*, bool>> after;
-  CollectPanels(window, after);
-  // Pointers of `before` are only compared: a handler may have destroyed
-  // some of them. Those still in `after` are alive.
+void UIManager::NoteOpened(Control* window, Control* pressed) {
+  shownAfter_.clear();
+  CollectShown(window, shownAfter_);
+  // Pointers of the earlier list are only compared: a handler may have
+  // destroyed some of them. Those still in the later one are alive. Both
+  // lists walk the same tree in the same order, so a control is looked
+  // for from where the last one was found.
+  size_t from = 0;
   auto openBefore = [&](Control* c) -> int {
-    for (const auto& [panel, open] : before)
-      if (panel == c) return open ? 1 : 0;
+    for (size_t n = 0; n < shownBefore_.size(); ++n) {
+      const size_t i = (from + n) % shownBefore_.size();
+      if (shownBefore_[i].first != c) continue;
+      from = i + 1;
+      return shownBefore_[i].second ? 1 : 0;
+    }
     return -1;  // new: rows a list just made are content, not opened
   };
-  std::vector<Control*> opened, closedParents;
-  for (const auto& [panel, open] : after) {
-    const int was = openBefore(panel);
-    if (was == 0 && open) opened.push_back(panel);
-    if (was == 1 && !open) closedParents.push_back(panel->Parent);
+  std::vector<Control*>& opened = openedNow_;
+  std::vector<Control*>& closedParents = closedParents_;
+  opened.clear();
+  closedParents.clear();
+  for (const auto& [control, shown] : shownAfter_) {
+    const int was = openBefore(control);
+    if (was == 0 && shown && ControlAs<Panel>(control)) opened.push_back(control);
+    if (was == 1 && !shown) closedParents.push_back(control->Parent);
   }
   // The opener pressed again that left its panel open is no toggle: the
   // back key must not keep pressing it.
@@ -643,8 +659,8 @@ void UIManager::NoteOpened(Control* window, Control* pressed, const std::vector<
     return !panel || !IsOpenPanel(panel) || (o.opener.Get() == pressed && openBefore(panel) == 1);
   });
   for (Control* panel : opened) {
-    // A press that shows one panel where it hid its sibling turns a page
-    // (a tab); nothing opened over the screen.
+    // A press that shows one panel where it hid a sibling turns a page (a
+    // tab and what goes with it); nothing opened over the screen.
     if (std::find(closedParents.begin(), closedParents.end(), panel->Parent) != closedParents.end()) continue;
     std::erase_if(opened_, [&](const Opened& o) { return o.panel.Get() == panel; });
     opened_.push_back({WeakControl(panel), WeakControl(pressed)});

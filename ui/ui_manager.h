@@ -129,7 +129,13 @@ class UIManager : public Panel, public ManagerLink {
     WeakControl panel, opener;
   };
   std::vector<Opened> opened_;
-  void NoteOpened(Control* window, Control* pressed, const std::vector<std::pair<Control*, bool>>& before);
+  // What showed under the pressed window before and after the press, and
+  // the panels it opened; kept so a press allocates nothing once they
+  // have grown.
+  static constexpr size_t kShownRoom = 1024;
+  std::vector<std::pair<Control*, bool>> shownBefore_, shownAfter_;
+  std::vector<Control*> openedNow_, closedParents_;
+  void NoteOpened(Control* window, Control* pressed);
   // What closes the latest thing still open that a press opened in
   // `window`; null when nothing is.
   Control* CloseOfOpenedIn(Control* window);

@@ -274,18 +274,31 @@ TEST(KeyboardRoad, EscapeClosesTheEventsListAndLeavesTheFloorResultReturnConfirm
   EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the floor" << out;
 }
 
+// The game walked by `script` as `login` against a local server started
+// with `serverArgs`: its log once it quit; a script that stopped fails.
+std::string Walk(const std::vector<std::string>& serverArgs, const std::string& login, const std::string& script) {
+  lbtest::LocalServerProcess server(serverArgs);
+  if (!server.Ready()) {
+    ADD_FAILURE() << server.Output();
+    return "";
+  }
+  lbtest::TempDir dir;
+  lbtest::GameProcess game({"--dev-login", login, "--script", dir.Write("walk.script", script)}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  EXPECT_TRUE(game.WaitForExit(180000)) << server.Output();
+  const std::string out = game.Output();
+  EXPECT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  return out;
+}
+
 // Escape with a drop-down or a popup open closes it and the screen stays;
 // the next Escape leaves. On the way to a song: the profile, energy and
 // top-up popups over the main page (the top-up's alert first), the PaPa
-// unlock popup of a new player's mode
-// selection (its red X), song selection's "All songs" list (through its
-// own button, as it opened).
+// unlock popup of a new player's mode selection (its red X), song
+// selection's "All songs" list (through its own button, as it opened).
 TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
-  lbtest::LocalServerProcess server;
-  ASSERT_TRUE(server.Ready()) << server.Output();
-  lbtest::TempDir dir;
-  const std::string script = dir.Write(
-      "open.script",
+  const std::string out = Walk(
+      {}, "escape-opener",
       std::string(kSkipTutorial) +
           "wait-stage 25 60000\nwait 1500\n"
           "press pnlPlayer 5000\nwait-shown lblWeekFloorNumText 5000\nwait 500\nkey Escape\nwait 500\n"
@@ -298,11 +311,6 @@ TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
           "press PanelMode0 10000\nwait-stage 7 20000\nwait 1500\npress btnSongType 5000\nwait 800\n"
           "key Escape\nwait 800\n"
           "screenshot " + ScreenPath("keys_song_types_closed.png") + "\nkey Escape\nwait-stage 4 5000\nwait 500\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "escape-opener", "--script", script}, server.GamePort(),
-                           server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
-  const std::string out = game.Output();
-  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
   EXPECT_EQ(Count(out, "keyboard: Escape presses btnClose on stage 25"), 3u) << "the profile, energy and top-up" << out;
   EXPECT_TRUE(Has(out, "keyboard: Escape presses btnConfirm on stage 25")) << "the guest's alert first" << out;
   EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the modes only" << out;
@@ -313,35 +321,24 @@ TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
   EXPECT_TRUE(Has(out, "keyboard: Escape presses Button1 on stage 7")) << out;
 }
 
-// The guild screens' area lists: the guild list's, the one of the new
-// guild's popup over it (the list first, then the popup), and, for a
-// member, the guild rank's; the short floor's rules popup.
+// The guild screens' area lists: for a member the guild rank's; for a
+// player without a guild the guild list's and the one of the new guild's
+// popup over it (the list first, then the popup); the short floor's rules
+// popup.
 TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
-  lbtest::LocalServerProcess server({"--guild", "1001:3"});
-  ASSERT_TRUE(server.Ready()) << server.Output();
-  lbtest::TempDir dir;
-  const std::string script = dir.Write(
-      "areas.script",
+  const std::string member = Walk(
+      {"--guild", "1001:3"}, "escape-member",
       std::string(kSkipTutorial) +
           "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\n"
           "press ButtonActivity\nwait 800\npress ButtonRank\nwait-stage 62 5000\nwait 1500\n"
           "press ButtonArea 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_guild_rank_areas_closed.png") +
           "\nkey Escape\nwait-stage 61 5000\nwait 500\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "escape-member", "--script", script}, server.GamePort(),
-                           server.NotifyPort(), server.HttpPort());
-  ASSERT_TRUE(game.WaitForExit(180000)) << server.Output();
-  const std::string out = game.Output();
-  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
-  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonArea on stage 62")) << out;
-  EXPECT_EQ(Count(out, "Game::ChangeStage 62 -> 61"), 1u) << out;
-  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonBack on stage 62")) << "the second Escape" << out;
+  EXPECT_TRUE(Has(member, "keyboard: Escape presses ButtonArea on stage 62")) << member;
+  EXPECT_EQ(Count(member, "Game::ChangeStage 62 -> 61"), 1u) << member;
+  EXPECT_TRUE(Has(member, "keyboard: Escape presses ButtonBack on stage 62")) << "the second Escape" << member;
 
-  // A player without a guild: the guild list and the new guild's popup,
-  // then the short floor's rules.
-  lbtest::LocalServerProcess open;
-  ASSERT_TRUE(open.Ready()) << open.Output();
-  const std::string list = dir.Write(
-      "list.script",
+  const std::string out = Walk(
+      {}, "escape-guildless",
       std::string(kSkipTutorial) +
           "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
           "press ButtonArea 5000\nwait 500\nscreenshot " + ScreenPath("keys_guild_areas_open.png") +
@@ -352,17 +349,12 @@ TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
           "press BtnMore 20000\nwait-stage 4 5000\nwait 1000\npress PanelMode4 5000\nwait-stage 32 5000\n"
           "wait 2000\npress btnHelp 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_short_floor_rules_closed.png") +
           "\nquit\n");
-  lbtest::GameProcess walker({"--dev-login", "escape-guildless", "--script", list}, open.GamePort(),
-                             open.NotifyPort(), open.HttpPort());
-  ASSERT_TRUE(walker.WaitForExit(180000)) << open.Output();
-  const std::string said = walker.Output();
-  ASSERT_FALSE(Has(said, "ScriptRunner: script line")) << said;
-  EXPECT_EQ(Count(said, "keyboard: Escape presses ButtonArea on stage 60"), 2u) << "the list's, then the popup's" << said;
-  EXPECT_TRUE(Has(said, "keyboard: Escape presses ButtonClose on stage 60")) << "then the popup" << said;
-  EXPECT_TRUE(Has(said, "keyboard: Escape presses ButtonBack on stage 60")) << said;
-  EXPECT_EQ(Count(said, "Game::ChangeStage 60 -> 25"), 1u) << said;
-  EXPECT_TRUE(Has(said, "keyboard: Escape presses Button1 on stage 32")) << said;
-  EXPECT_FALSE(Has(said, "Game::ChangeStage 32 -> ")) << said;
+  EXPECT_EQ(Count(out, "keyboard: Escape presses ButtonArea on stage 60"), 2u) << "the list's, then the popup's" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonClose on stage 60")) << "then the popup" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonBack on stage 60")) << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 60 -> 25"), 1u) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses Button1 on stage 32")) << out;
+  EXPECT_FALSE(Has(out, "Game::ChangeStage 32 -> ")) << out;
 }
 
 // During a play P and Escape press the play screen's pause; over the pause
