@@ -140,7 +140,7 @@ inline constexpr int32_t kTimeUnit = 9162;
 // The two buttons of the message box stage.
 inline constexpr int32_t kBoxOk = 87;
 inline constexpr int32_t kBoxCancel = 88;
-inline constexpr int32_t kGuestCannotBuy = 1705;
+inline constexpr int32_t kGuestKeepsOnThisDevice = 1705;
 
 inline constexpr int32_t kSongDownloadTitle = 749;
 inline constexpr int32_t kSongDownloadStart = 750;

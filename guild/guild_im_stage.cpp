@@ -161,7 +161,8 @@ bool GuildIMStage::StampText(int32_t seconds, std::string* out) {
   const time_t t = static_cast<time_t>(seconds);
   struct tm local {};
   if (localtime_r(&t, &local) == nullptr) return false;
-  *out = lb::FormatText("%d-%d-%d %d:%d",
+  // The clock in two digits, as the mail's dates read ("11:06", never "11:6").
+  *out = lb::FormatText("%d-%d-%d %02d:%02d",
                         {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min});
   return true;
 }

@@ -71,6 +71,7 @@ const MYUI::ControlBinding<PI> kBindings[] = {
 constexpr int32_t kBadgePrivilege = 1;
 constexpr int32_t kMembershipPlatform = 2;
 constexpr int32_t kNobleBadgeGap = 5;
+constexpr int32_t kNameToStarsGap = 14;
 constexpr const char* kHonourFolder = "res/icon/honor";
 constexpr const char* kGraySuffix = "_gray";
 
@@ -151,7 +152,7 @@ void PersonalInformationUIImpl::SetInfo(const std::string& openId, int32_t level
   GamePlay::GameConfig* config = Config();
   GamePlay::PlayerDataHelper::GetInstance()->SetHeadPicture(openId, picPlayerProfile, 1);
   if (btnLevel) btnLevel->SetText(Utf8ToWString("Lv " + std::to_string(level)));
-  TextUtil::GetInstance()->FitText(lblPlayerName, nickname.c_str(), kNameWidth);
+  TextUtil::GetInstance()->FitName(lblPlayerName, nickname.c_str(), kNameWidth);
   if (openId != OwnOpenId()) {
     SetShown(pnlExp, false);
     SetShown(PanelNextReward, false);
@@ -283,10 +284,11 @@ void PersonalInformationUIImpl::SetHonour(int32_t starValue) {
   SetText(LabelHonor, lb::FormatText("%s%d", {Config()->GetTableText(TextId::kProfileStars), starValue}));
   if (LabelHonor && MultiPictureNoble && lblPlayerName) {
     // Without a badge the stars take its place, after the name's box (a
-    // place counted from the name's left edge fell on a long name).
+    // place counted from the name's left edge fell on a long name), a
+    // word's space away so the two never read as one.
     const int32_t x = MultiPictureNoble->Visible
                           ? MultiPictureNoble->Position.x + MultiPictureNoble->CurrentSize.width + kNobleBadgeGap
-                          : MultiPictureNoble->Position.x;
+                          : MultiPictureNoble->Position.x + kNameToStarsGap;
     ScreenKit::SetControlX(LabelHonor, x);
   }
   if (ListBoxGuild == nullptr) return;

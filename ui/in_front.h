@@ -25,10 +25,11 @@ void RenderWithStageLayer(UIManager* manager, const std::function<void()>& stage
 const Control* StageLayerUnder();
 
 // What the back key presses (FindBackControl, ui/ui_manager.h), and
-// whether it closes a drop-down that is open rather than leaving: a
-// window's `CancelButton` entry "Shown:Press" presses Press while Shown
-// (a drop-down) shows, before any other entry; "Press" alone presses it
-// when it is visible.
+// whether it closes something open rather than leaving: what a press
+// opened in the window in front (a drop-down, a popup drawn inside the
+// screen), or what a window's `CancelButton` entry "Shown:Press" names
+// (Press while Shown shows), before any other entry; "Press" alone
+// presses it when it is visible.
 Control* FindBackControl(bool* closesShown);
 // What the confirming key (Return) presses: the visible control the modal
 // in front names as its `AcceptButton` (a one-button alert's OK); null when

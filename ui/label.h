@@ -31,6 +31,9 @@ class Label : public Control {
   // FittedFrom came from outside the game (a player's name the server
   // sent): a fixed box cuts it with an ellipsis by design.
   bool FittedFromOutside = false;
+  // The layout's type size once TextUtil::FitName has set a name smaller
+  // to fit it whole (0 before): every name starts from it again.
+  int32_t FitFontSize = 0;
   int32_t LineSpacing = 1;
   FontStyle BackTextDetail;
   FontStyle GrayTextDetail;

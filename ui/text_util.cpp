@@ -132,8 +132,20 @@ int32_t TextUtil::FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth
 }
 
 int32_t TextUtil::FitName(MYUI::Label* label, const char* utf8, int32_t maxWidth) {
+  if (!label) return 0;
+  // A player reads a name whole before a bigger one cut: the type steps
+  // down to the caption size first, from the layout's size every time.
+  if (label->FitFontSize == 0) label->FitFontSize = label->TextFont.size;
+  const int32_t before = label->TextFont.size;
+  label->TextFont.size = label->FitFontSize;
+  const std::wstring name = Utf8ToWString(utf8 ? utf8 : "");
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  while (label->TextFont.size > kSmallestNameSize &&
+         fonts->GetTextWidth(name, label->TextFont, label->BackTextDetail) > maxWidth)
+    --label->TextFont.size;
+  if (label->TextFont.size != before) label->Invalidate();
   const int32_t kept = FitText(label, utf8, maxWidth);
-  if (label) label->FittedFromOutside = !label->FittedFrom.empty();
+  label->FittedFromOutside = !label->FittedFrom.empty();
   return kept;
 }
 

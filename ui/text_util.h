@@ -66,8 +66,11 @@ class TextUtil {
   // was cut; answers the kept byte length.
   int32_t FitText(MYUI::Label* label, const char* utf8, int32_t maxWidth);
   // FitText for a name a player chose (the server sends it): its width is
-  // fixed by the screen's design, so a long one is cut there.
+  // fixed by the screen's design. A name too wide for it is set smaller,
+  // down to the caption size (16), so it reads whole; only one too wide
+  // even so is cut there.
   int32_t FitName(MYUI::Label* label, const char* utf8, int32_t maxWidth);
+  static constexpr int32_t kSmallestNameSize = 16;
   // Answers the kept character count, or the length + 1 when all fits.
   // Allocates nothing when the label already shows the fitted text.
   int32_t FitWText(MYUI::Label* label, const std::wstring& text, int32_t maxWidth);

@@ -1,13 +1,16 @@
 // [SECTION] index: instance and links | forgetting controls | touches |
 // keys, wheel, focus point | modal stack and commands | update and render
-// | touch processor | cursor
+// | touch processor | cursor | finding what a finger would press | what a
+// press opened, and what closes it
 #include "ui/ui_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "engine/baked_texts.h"
 #include "ui/in_front.h"
+#include "ui/list_box.h"
 #include "ui/window.h"
 
 namespace MYUI {
@@ -69,6 +72,12 @@ UIManager::UIManager() {
   // Dispatches nest a few deep; the first touch of a screen does not
   // allocate.
   dispatching_.reserve(16);
+  // A screen holds a few hundred controls: the first press of a play does
+  // not allocate either.
+  shownBefore_.reserve(kShownRoom);
+  shownAfter_.reserve(kShownRoom);
+  openedNow_.reserve(8);
+  closedParents_.reserve(kShownRoom);
   // Deletion is final: every pointer to the control goes, and commands
   // for it are dropped.
   destroyedToken_ = AddControlDestroyedListener([this](Control* c) {
@@ -170,6 +179,51 @@ void UIManager::OnHidden(UIEventArgs* a) {
 // ---------------------------------------------------------------------------
 // [SECTION] Touches
 
+namespace {
+
+bool ShownInTree(const Control* c) {
+  for (; c; c = c->Parent)
+    if (!c->Visible) return false;
+  return true;
+}
+
+// The top-level window that holds `c` (null for the manager itself).
+Control* TopWindowOf(Control* c) {
+  UIManager* root = UIManager::GetInstance();
+  while (c && c->Parent && c->Parent != root) c = c->Parent;
+  return c && c->Parent == root ? c : nullptr;
+}
+
+// A panel is open while it shows and no resize folds it away (a drop-down
+// that grows from its button, or shrinks back into it).
+bool IsOpenPanel(const Control* c) {
+  if (!ShownInTree(c)) return false;
+  if (c->ResizeActive) return c->ResizeGrow;
+  return c->CurrentSize.width > 0 && c->CurrentSize.height > 0;
+}
+
+// Lays out what changed since the frame's update (a command's show or hide
+// runs after the layout; steps after the UI's own can move things): a
+// control waiting for its layout takes no touch, and the press would be
+// lost, the player's first click doing nothing.
+void LayOutPending(Control* c) {
+  if (!c->Visible) return;
+  if (c->NeedsLayout) c->UpdateLayout();
+  for (size_t i = 0; i < c->ZOrder.size(); ++i) LayOutPending(c->ZOrder[i]);
+}
+
+// The controls under `c` and whether each shows (a panel: is open); what
+// lists hold is their content, never something opened.
+void CollectShown(Control* c, std::vector<std::pair<Control*, bool>>& out) {
+  for (Control* child : c->ZOrder) {
+    if (ControlAs<ListBoxBase>(child)) continue;
+    out.push_back({child, ControlAs<Panel>(child) ? IsOpenPanel(child) : ShownInTree(child)});
+    CollectShown(child, out);
+  }
+}
+
+}  // namespace
+
 std::pair<Control*, Point> UIManager::HitRoot(Point p) {
   if (modalList.empty()) return {this, p};
   // A modal kept in front (a system alert) is drawn over every other one,
@@ -208,6 +262,7 @@ void UIManager::MoveFocus(Control* to) {
 void UIManager::TouchBegan(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
   previousPoint = currentPoint;
   currentPoint = {x, y};
+  LayOutPending(this);
   auto [root, p] = HitRoot(currentPoint);
   Control* hit = root->FindControlAt(p);
   if (!hit) {
@@ -253,8 +308,13 @@ void UIManager::TouchEnded(int32_t, int32_t x, int32_t y, int32_t, int32_t) {
   currentPoint = {x, y};
   if (Control* pressed = gPressed) {
     DispatchScope keep(this, pressed);
+    // The window outlives its handlers (an ancestor of what they run for).
+    Control* window = TopWindowOf(pressed);
+    shownBefore_.clear();
+    if (window) CollectShown(window, shownBefore_);
     UIEventArgs u = TouchRecord(pressed, 1, currentPoint);
     pressed->TouchUp(&u);
+    if (window) NoteOpened(window, pressed);
   }
 }
 
@@ -515,24 +575,27 @@ constexpr const char* kBackNames[] = {"btnBack",     "ButtonBack", "BtnBack",   
                                       "btnClose",    "ButtonClose", "BtnClose", "BtnReturn",     "btnReturn",
                                       "ReturnBtn",   "AHAlertCancel", "btnNoticeClose", "BtnHeadCancel"};
 
-bool ShownInTree(const Control* c) {
-  for (; c; c = c->Parent)
-    if (!c->Visible) return false;
-  return true;
+// The names a back control may have in `window`: those its `CancelButton`
+// names alone (not "Shown:Press"), then the layouts' usual ones.
+std::vector<std::string> BackNamesOf(const Control* window) {
+  std::vector<std::string> names;
+  if (const Window* w = ControlAs<Window>(window)) {
+    std::istringstream entries(w->CancelButton);
+    for (std::string entry; std::getline(entries, entry, ',');)
+      if (!entry.empty() && entry.find(':') == std::string::npos) names.push_back(entry);
+  }
+  names.insert(names.end(), std::begin(kBackNames), std::end(kBackNames));
+  return names;
 }
 
 Control* BackControlIn(Control* window, bool* closesShown) {
+  // First what closes an open drop-down ("Shown:Press"), then the window's
+  // own way back.
   if (const Window* w = ControlAs<Window>(window); w && !w->CancelButton.empty()) {
-    // First what closes an open drop-down ("Shown:Press"), then the
-    // window's own way back.
-    std::vector<std::string> names;
     std::istringstream entries(w->CancelButton);
     for (std::string entry; std::getline(entries, entry, ',');) {
       const size_t colon = entry.find(':');
-      if (colon == std::string::npos) {
-        names.push_back(entry);
-        continue;
-      }
+      if (colon == std::string::npos) continue;
       Control* shown = window->FindControlByName(entry.substr(0, colon));
       if (!shown || !ShownInTree(shown)) continue;
       if (Control* press = FindVisibleIn(window, entry.substr(colon + 1))) {
@@ -540,10 +603,8 @@ Control* BackControlIn(Control* window, bool* closesShown) {
         return press;
       }
     }
-    for (const std::string& name : names)
-      if (Control* c = FindVisibleIn(window, name)) return c;
   }
-  for (const char* name : kBackNames)
+  for (const std::string& name : BackNamesOf(window))
     if (Control* c = FindVisibleIn(window, name)) return c;
   return nullptr;
 }
@@ -562,13 +623,86 @@ Control* FrontModal(UIManager* root) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// [SECTION] What a press opened, and what closes it
+
+void UIManager::NoteOpened(Control* window, Control* pressed) {
+  shownAfter_.clear();
+  CollectShown(window, shownAfter_);
+  // Pointers of the earlier list are only compared: a handler may have
+  // destroyed some of them. Those still in the later one are alive. Both
+  // lists walk the same tree in the same order, so a control is looked
+  // for from where the last one was found.
+  size_t from = 0;
+  auto openBefore = [&](Control* c) -> int {
+    for (size_t n = 0; n < shownBefore_.size(); ++n) {
+      const size_t i = (from + n) % shownBefore_.size();
+      if (shownBefore_[i].first != c) continue;
+      from = i + 1;
+      return shownBefore_[i].second ? 1 : 0;
+    }
+    return -1;  // new: rows a list just made are content, not opened
+  };
+  std::vector<Control*>& opened = openedNow_;
+  std::vector<Control*>& closedParents = closedParents_;
+  opened.clear();
+  closedParents.clear();
+  for (const auto& [control, shown] : shownAfter_) {
+    const int was = openBefore(control);
+    if (was == 0 && shown && ControlAs<Panel>(control)) opened.push_back(control);
+    if (was == 1 && !shown) closedParents.push_back(control->Parent);
+  }
+  // The opener pressed again that left its panel open is no toggle: the
+  // back key must not keep pressing it.
+  std::erase_if(opened_, [&](const Opened& o) {
+    Control* panel = o.panel.Get();
+    return !panel || !IsOpenPanel(panel) || (o.opener.Get() == pressed && openBefore(panel) == 1);
+  });
+  for (Control* panel : opened) {
+    // A press that shows one panel where it hid a sibling turns a page (a
+    // tab and what goes with it); nothing opened over the screen.
+    if (std::find(closedParents.begin(), closedParents.end(), panel->Parent) != closedParents.end()) continue;
+    std::erase_if(opened_, [&](const Opened& o) { return o.panel.Get() == panel; });
+    opened_.push_back({WeakControl(panel), WeakControl(pressed)});
+  }
+}
+
+Control* UIManager::CloseOfOpenedIn(Control* window) {
+  for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
+    Control* panel = it->panel.Get();
+    if (!panel || !IsOpenPanel(panel) || TopWindowOf(panel) != window) continue;
+    // Its own close or cancel first (a popup drawn inside the screen).
+    for (const std::string& name : BackNamesOf(window))
+      if (Control* c = FindVisibleIn(panel, name)) return c;
+    // A drop-down beside what opened it closes as it opened; a panel over
+    // its opener (a popup's mask) would take that touch itself.
+    Control* opener = it->opener.Get();
+    const Point at = panel->GetScreenPosition();
+    const Rect over{at.x, at.y, at.x + panel->CurrentSize.width, at.y + panel->CurrentSize.height};
+    if (opener && ShownInTree(opener) && !over.Contains(ScreenCentreOf(opener))) return opener;
+  }
+  return nullptr;
+}
+
 Control* FindBackControl() { return FindBackControl(nullptr); }
 
 Control* FindBackControl(bool* closesShown) {
   if (closesShown) *closesShown = false;
   UIManager* root = UIManager::GetInstance();
   if (root == nullptr) return nullptr;
-  if (Control* modal = FrontModal(root)) return BackControlIn(modal, closesShown);
+  // What a press opened comes first, in the window the finger meets: an
+  // open drop-down goes before the screen it hangs from.
+  auto opened = [&](Control* window) {
+    Control* c = root->CloseOfOpenedIn(window);
+    if (c && closesShown) *closesShown = true;
+    return c;
+  };
+  if (Control* modal = FrontModal(root)) {
+    if (Control* c = opened(modal)) return c;
+    return BackControlIn(modal, closesShown);
+  }
+  for (Control* window : root->ZOrder)
+    if (Control* c = window->Visible ? opened(window) : nullptr) return c;
   for (Control* window : root->ZOrder)
     if (Control* c = window->Visible ? BackControlIn(window, closesShown) : nullptr) return c;
   return nullptr;

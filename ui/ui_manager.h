@@ -20,6 +20,7 @@
 #include "engine/object.h"
 #include "engine/touch_screen.h"
 #include "ui/label.h"
+#include "ui/weak_control.h"
 
 namespace MYUI {
 
@@ -120,6 +121,26 @@ class UIManager : public Panel, public ManagerLink {
   };
   std::vector<Control*> dispatching_;
 
+  // What presses opened in their windows: a panel the press showed (a
+  // drop-down, a popup drawn inside its screen) and the control pressed.
+  // The back key closes these first (FindBackControl). The latest last;
+  // an entry goes once its panel is closed or destroyed.
+  struct Opened {
+    WeakControl panel, opener;
+  };
+  std::vector<Opened> opened_;
+  // What showed under the pressed window before and after the press, and
+  // the panels it opened; kept so a press allocates nothing once they
+  // have grown.
+  static constexpr size_t kShownRoom = 1024;
+  std::vector<std::pair<Control*, bool>> shownBefore_, shownAfter_;
+  std::vector<Control*> openedNow_, closedParents_;
+  void NoteOpened(Control* window, Control* pressed);
+  // What closes the latest thing still open that a press opened in
+  // `window`; null when nothing is.
+  Control* CloseOfOpenedIn(Control* window);
+  friend Control* FindBackControl(bool* closesShown);
+
   int32_t destroyedToken_ = 0;
 };
 
@@ -131,11 +152,14 @@ Control* FindVisibleControl(const std::string& name);
 // The centre of a control in design-space (screen) coordinates.
 Point ScreenCentreOf(Control* control);
 // What the back key presses: in the window a finger meets first (the modal
-// in front, else each visible window from the front), the first visible of
-// the controls its `CancelButton` names (comma-separated), else the first
-// visible control named as the layouts name a back, close or cancel
-// button. Null when there is none: a modal without a way back keeps the
-// key, and a screen without one does nothing.
+// in front, else each visible window from the front), what closes the
+// latest thing a press opened there that is still open (a close or cancel
+// inside it, else, for a drop-down beside the control that opened it,
+// that control again), else the first visible of the controls its
+// `CancelButton` names (comma-separated), else the first visible control
+// named as the layouts name a back, close or cancel button. Null when
+// there is none: a modal without a way back keeps the key, and a screen
+// without one does nothing.
 Control* FindBackControl();
 
 // Between the touch screen and the UI manager: one touch at a time.

@@ -236,7 +236,7 @@ void TopBarUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     OpenBuyGold(kExchangeTab);
     if (IsGuest()) {
       GameConfig* config = GameConfig::GetInstance();
-      ShowMessageBox("", config->GetTableText(TextId::kGuestCannotBuy), config->GetTableText(TextId::kMessageOk));
+      ShowMessageBox("", config->GetTableText(TextId::kGuestKeepsOnThisDevice), config->GetTableText(TextId::kMessageOk));
     }
   }
 }

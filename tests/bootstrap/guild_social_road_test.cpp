@@ -35,7 +35,9 @@ TEST(GuildSocialRoad, TheLeaderAcceptsAnApplicantPraisesAMemberAndChats) {
           ScreenPath("guild_road_heroes.png") + "\npress MultiPictureHeart 5000\nwait 500\nscreenshot " +
           ScreenPath("guild_road_praise.png") +
           "\npress ButtonPraise0\nwait 1500\npress btnConfirm\nwait 300\n"
-          "press ButtonMsg\nwait-stage 63 5000\nwait 1500\npress EdtSendMsg\ntext Hello, Night Owls!\nkey Return\nwait 300\n"
+          // Send pressed in the frame right after Return closed the text
+          // box: one click sends.
+          "press ButtonMsg\nwait-stage 63 5000\nwait 1500\npress EdtSendMsg\ntext Hello, Night Owls!\nkey Return\n"
           "press BtnSend\nwait 1500\nscreenshot " +
           ScreenPath("guild_road_chat.png") + "\npress btnHome\nwait-stage 61 5000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "guild-leader", "--script", script}, server.GamePort(),

@@ -6,7 +6,9 @@
 // - Escape goes back or cancels as the back control in front would, and
 //   does nothing on the main page; Escape or P pause a play;
 // - Escape closes the main page's events list and takes the floor result's
-//   way on; Return confirms a one-button alert.
+//   way on; Return confirms a one-button alert;
+// - Escape with a drop-down or a popup open closes it and stays on its
+//   screen: every screen that has one.
 //
 // [SECTION] keys from a chart
 // [SECTION] plays by keys
@@ -270,6 +272,89 @@ TEST(KeyboardRoad, EscapeClosesTheEventsListAndLeavesTheFloorResultReturnConfirm
   EXPECT_TRUE(Has(out, "Game::ChangeStage 17 -> 16")) << out;
   // The events list closed, not the page: the floor was the next stage.
   EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the floor" << out;
+}
+
+// The game walked by `script` as `login` against a local server started
+// with `serverArgs`: its log once it quit; a script that stopped fails.
+std::string Walk(const std::vector<std::string>& serverArgs, const std::string& login, const std::string& script) {
+  lbtest::LocalServerProcess server(serverArgs);
+  if (!server.Ready()) {
+    ADD_FAILURE() << server.Output();
+    return "";
+  }
+  lbtest::TempDir dir;
+  lbtest::GameProcess game({"--dev-login", login, "--script", dir.Write("walk.script", script)}, server.GamePort(),
+                           server.NotifyPort(), server.HttpPort());
+  EXPECT_TRUE(game.WaitForExit(180000)) << server.Output();
+  const std::string out = game.Output();
+  EXPECT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  return out;
+}
+
+// Escape with a drop-down or a popup open closes it and the screen stays;
+// the next Escape leaves. On the way to a song: the profile, energy and
+// top-up popups over the main page (the top-up's alert first), the PaPa
+// unlock popup of a new player's mode selection (its red X), song
+// selection's "All songs" list (through its own button, as it opened).
+TEST(KeyboardRoad, EscapeClosesThePopupsAndTheSongTypesListAndStays) {
+  const std::string out = Walk(
+      {}, "escape-opener",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\n"
+          "press pnlPlayer 5000\nwait-shown lblWeekFloorNumText 5000\nwait 500\nkey Escape\nwait 500\n"
+          "press btnAddEnergy 5000\nwait 1000\nkey Escape\nwait 500\n"
+          // The top-up over the page, and the guest's alert over it.
+          "press btnAddCoin 5000\nwait-shown btnConfirm 5000\nwait 300\nkey Escape\nwait 500\nkey Escape\nwait 500\n"
+          "press BtnMore 20000\nwait-stage 4 20000\nwait 1000\npress PanelMode3 5000\nwait-shown btnReceiveEnergy 3000\n"
+          "wait 300\nscreenshot " + ScreenPath("keys_papa_unlock_open.png") + "\nkey Escape\nwait 500\n"
+          "screenshot " + ScreenPath("keys_papa_unlock_closed.png") + "\n"
+          "press PanelMode0 10000\nwait-stage 7 20000\nwait 1500\npress btnSongType 5000\nwait 800\n"
+          "key Escape\nwait 800\n"
+          "screenshot " + ScreenPath("keys_song_types_closed.png") + "\nkey Escape\nwait-stage 4 5000\nwait 500\nquit\n");
+  EXPECT_EQ(Count(out, "keyboard: Escape presses btnClose on stage 25"), 3u) << "the profile, energy and top-up" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnConfirm on stage 25")) << "the guest's alert first" << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 25 -> "), 2u) << "the tutorial's offer and the modes only" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses Button5 on stage 4")) << out;
+  EXPECT_TRUE(Has(out, "Game::ChangeStage 4 -> 7")) << "the unlock popup closed, the modes stayed" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses btnSongType on stage 7")) << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 7 -> 4"), 1u) << "the second Escape, not the first" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses Button1 on stage 7")) << out;
+}
+
+// The guild screens' area lists: for a member the guild rank's; for a
+// player without a guild the guild list's and the one of the new guild's
+// popup over it (the list first, then the popup); the short floor's rules
+// popup.
+TEST(KeyboardRoad, EscapeClosesTheAreaListsAndTheRulesPopupAndStays) {
+  const std::string member = Walk(
+      {"--guild", "1001:3"}, "escape-member",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\n"
+          "press ButtonActivity\nwait 800\npress ButtonRank\nwait-stage 62 5000\nwait 1500\n"
+          "press ButtonArea 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_guild_rank_areas_closed.png") +
+          "\nkey Escape\nwait-stage 61 5000\nwait 500\nquit\n");
+  EXPECT_TRUE(Has(member, "keyboard: Escape presses ButtonArea on stage 62")) << member;
+  EXPECT_EQ(Count(member, "Game::ChangeStage 62 -> 61"), 1u) << member;
+  EXPECT_TRUE(Has(member, "keyboard: Escape presses ButtonBack on stage 62")) << "the second Escape" << member;
+
+  const std::string out = Walk(
+      {}, "escape-guildless",
+      std::string(kSkipTutorial) +
+          "wait-stage 25 60000\nwait 1500\npress ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
+          "press ButtonArea 5000\nwait 500\nscreenshot " + ScreenPath("keys_guild_areas_open.png") +
+          "\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_guild_areas_closed.png") +
+          "\npress ButtonCreat 5000\nwait 800\npress ButtonArea 5000\nwait 500\nkey Escape\nwait 500\n"
+          "screenshot " + ScreenPath("keys_guild_create_areas_closed.png") + "\nkey Escape\nwait 500\n"
+          "key Escape\nwait-stage 25 5000\nwait 1000\n"
+          "press BtnMore 20000\nwait-stage 4 5000\nwait 1000\npress PanelMode4 5000\nwait-stage 32 5000\n"
+          "wait 2000\npress btnHelp 5000\nwait 500\nkey Escape\nwait 500\nscreenshot " + ScreenPath("keys_short_floor_rules_closed.png") +
+          "\nquit\n");
+  EXPECT_EQ(Count(out, "keyboard: Escape presses ButtonArea on stage 60"), 2u) << "the list's, then the popup's" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonClose on stage 60")) << "then the popup" << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses ButtonBack on stage 60")) << out;
+  EXPECT_EQ(Count(out, "Game::ChangeStage 60 -> 25"), 1u) << out;
+  EXPECT_TRUE(Has(out, "keyboard: Escape presses Button1 on stage 32")) << out;
+  EXPECT_FALSE(Has(out, "Game::ChangeStage 32 -> ")) << out;
 }
 
 // During a play P and Escape press the play screen's pause; over the pause

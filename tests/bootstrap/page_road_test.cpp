@@ -110,9 +110,9 @@ TEST(PageRoad, TheActivityPageIsDrawnItsSecondLinkLoadsTheNextPageAndBackReturns
   lb::FrameImage second;
   ASSERT_TRUE(lb::ReadPng(next, &second)) << out;
   EXPECT_GT(Near(second, 0, 56, 960, 140, 0x5A2436, 6), 20000) << "the next page's head band";
-  // The game's answer, in the prize colour, in its box under the links
-  // (the page's own prize words stand above them).
-  EXPECT_GT(Near(page, 0, 440, 960, 584, 0xB8461B, 40), 200) << "the answer is shown";
+  // The game's answer is for the page's log only: nothing in the prize
+  // colour under the links (the page's own prize words stand above them).
+  EXPECT_LT(Near(page, 0, 440, 960, 584, 0xB8461B, 40), 20) << "the bridge's answer is never shown to the player";
   // Dragged down the page in landscape: the bars are gone, the page fills
   // the window (its cream ground where the tool bar was).
   lb::FrameImage moved;

@@ -1,6 +1,6 @@
 // The top-up window with the real game against the real local server: the
 // top bar's gold "+" opens it on the exchange (a guest is told first that
-// purchases are not kept), which asks for both balances; an offer the
+// what it exchanges is kept for it on this device only), which asks for both balances; an offer the
 // diamonds can pay is confirmed and the server exchanges it (the pay token
 // travels, never printed); the window closes.
 #include <gtest/gtest.h>

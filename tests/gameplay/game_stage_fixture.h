@@ -4,10 +4,13 @@
 // by hand so the clocks land on chosen values.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/game_services.h"
+#include "engine/sprite_resource_list.h"
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
@@ -56,6 +59,10 @@ class GameStageTest : public PlayRulesTest {
 
   void SetUp() override {
     PlayRulesTest::SetUp();
+    // The stage draws nothing here, so it loads no art: a sprite list an
+    // earlier suite left loaded would have it read the play's containers
+    // from this folder, fail, and leave them empty for every later suite.
+    std::swap(SpriteResourceList::GetInstance()->items, spriteItems_);
     game_.playMode = GamePlay::kPlayNovice;
     game_.playSpeed = 2;
     game_.SetServices(&services_);
@@ -68,6 +75,7 @@ class GameStageTest : public PlayRulesTest {
     stage_->Leave();
     stage_.reset();
     game_.SetServices(nullptr);
+    std::swap(SpriteResourceList::GetInstance()->items, spriteItems_);
     PlayRulesTest::TearDown();
   }
 
@@ -95,6 +103,7 @@ class GameStageTest : public PlayRulesTest {
 
   SpeedServices services_;
   TouchScreen screen_;
+  std::map<std::string, SpriteResourceItem> spriteItems_;
   std::unique_ptr<GamePlay::GameStage> stage_;
 };
 

@@ -28,7 +28,9 @@
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
+#include "ui/font.h"
 #include "ui/progress_bar.h"
+#include "ui/text_fit.h"
 #include "ui/tween.h"
 
 namespace {
@@ -108,6 +110,46 @@ TEST_F(PlayHudScreen, PauseButtonByMode) {
   hud_->ShowPlayControls();
   EXPECT_FALSE(hud_->ButtonPause->Visible);
   EXPECT_EQ(hud_->LabelTimeTxt->Text, GamePlay::GameConfig::GetInstance()->GetTableTextW(812));
+}
+
+// The tutorial's tips read whole in their boxes: every shipped tip, and a
+// tip twice as long as its box, which wraps at its words; the title and the
+// tip under it never overlap.
+TEST_F(PlayHudScreen, EveryTutorialTipWrapsWholeInItsBox) {
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  auto whole = [](MYUI::Label* label) {
+    std::wstring cut;
+    return !MYUI::CutTextToBox(label->Text, label->TextFont, label->BackTextDetail, label->GetInnerRect(),
+                               label->TextSL, &cut);
+  };
+  auto lines = [](MYUI::Label* label) {
+    const MYUI::Rect placed = MYUI::FontImpl::GetInstance()->MeasureText(
+        label->Text, label->TextFont, label->BackTextDetail, label->GetInnerRect(), label->TextSL, label->TextAlign);
+    return placed;
+  };
+  for (int32_t tip = 1; tip <= 4; ++tip) {
+    hud_->ShowLearnTip(true, tip, 1.0f);
+    EXPECT_EQ(hud_->LabelLearnTip2->Text, config->GetTableTextW(929 + 2 * tip));
+    EXPECT_TRUE(whole(hud_->LabelLearnTip1)) << tip;
+    EXPECT_TRUE(whole(hud_->LabelLearnTip2)) << tip;
+  }
+  hud_->ShowLearnTip(true, 3, 1.0f);
+  Frames(2);
+  SaveScreen("tutorial_tip_slide");
+  // Bad input: twice as long as the box is wide.
+  const std::wstring twice = config->GetTableTextW(933) + L" " + config->GetTableTextW(935);
+  hud_->LabelLearnTip1->SetText(config->GetTableTextW(932) + L" " + config->GetTableTextW(934));
+  hud_->LabelLearnTip2->SetText(twice);
+  ASSERT_GT(MYUI::FontImpl::GetInstance()->GetTextWidth(twice, hud_->LabelLearnTip2->TextFont,
+                                                        hud_->LabelLearnTip2->BackTextDetail),
+            hud_->LabelLearnTip2->CurrentSize.width * 3 / 2);
+  EXPECT_TRUE(whole(hud_->LabelLearnTip1));
+  EXPECT_TRUE(whole(hud_->LabelLearnTip2));
+  const MYUI::Point title = hud_->LabelLearnTip1->GetScreenPosition(), tip = hud_->LabelLearnTip2->GetScreenPosition();
+  EXPECT_LE(title.y + lines(hud_->LabelLearnTip1).bottom, tip.y + lines(hud_->LabelLearnTip2).top)
+      << "the title ends above the tip";
+  Frames(2);
+  SaveScreen("tutorial_tip_twice_as_long");
 }
 
 TEST_F(PlayHudScreen, LearnTipsFriendDriftSuperTimeEdgesAndLifeEffects) {

@@ -11,7 +11,9 @@
 #include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/revive_ui.h"
 #include "gameplay/screens/summarize_ui.h"
+#include "gameplay/summarize_stage.h"
 #include "net/protocol/subs_349_390.h"
+#include "support/rolled_score.h"
 #include "support/screen_test.h"
 #include "tools/chartpack/chart_text.h"
 #include "ui/button.h"
@@ -328,8 +330,13 @@ TEST_F(PlayPopups, SummarizeLayoutBindsByNameAndClass) {
   for (auto [label, text] : texts) label->SetText(W(text));
   for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{w->Picture4, w->Picture27, w->picEnergyIcon})
     c->SetVisible(true);
+  // The score the stage rolls onto its band: a new best, the best shown.
+  const lbtest::RolledScore score(107700, GamePlay::SummarizeStage::kRollX, GamePlay::SummarizeStage::kRollY);
   Frames(3);
+  DrawWithBoards();
   SaveScreen("summary");
+  const int x = static_cast<int>(GamePlay::SummarizeStage::kRollX), y = static_cast<int>(GamePlay::SummarizeStage::kRollY);
+  EXPECT_GT(BrightPixels(x - 150, y - 20, x + 150, y + 20), 200) << "the score's digits on their band";
 }
 
 }  // namespace

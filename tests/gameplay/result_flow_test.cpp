@@ -95,6 +95,10 @@ class ResultFlow : public lbtest::ScreenTest {
     over_ = new GamePlay::GameOverStage(game.get());
     game->AddStage(over_);
     GamePlay::PlayResult::GetInstance()->Reset();
+    // No chart: a chart an earlier suite left would bound the answers' scores
+    // and count its notes into the accuracy.
+    GamePlay::SongChart::GetInstance()->Reset();
+    GamePlay::ScoreCalculator::GetInstance()->ComputeMaxScore();
     GamePlay::SongChart::GetInstance()->keyMode = 2;
     GamePlay::SongChart::GetInstance()->difficulty = 1;
     game->playMode = GamePlay::kPlayNormal;

@@ -173,7 +173,7 @@ TEST_F(GuildChatTest, MessagesElsewhereMarkTheGuildScreenAndEnteringShowsThemAga
   EXPECT_EQ(Text(0, "LblSysTime"), L"") << "system lines carry no time";
   EXPECT_EQ(SideOf(1), "left");
   EXPECT_EQ(Text(1, "LblMsgLeft"), L"Hi %s %n") << "shown as sent, never a format";
-  EXPECT_EQ(Text(1, "LblTimeLeft"), L"2026-3-5 7:8");
+  EXPECT_EQ(Text(1, "LblTimeLeft"), L"2026-3-5 07:08");
   EXPECT_EQ(chat->Screen()->LblGuildName->Text, L"Night Owls");
 
   // Away and back: the same rows at once, and a fetch all the same.
@@ -198,12 +198,12 @@ TEST_F(GuildChatTest, AStampGoesOnTheFirstSenderLineAndAfterMoreThanFiveMinutes)
     const char* stamp;
   };
   const Case cases[] = {
-      {kMorning, "a", "2026-3-5 7:8"},
+      {kMorning, "a", "2026-3-5 07:08"},
       {kMorning + 300, "b", ""},  // 300 s after: none
       {kMorning + 900, "", ""},   // a system line: never, and the clock stays
-      {kMorning + 601, "a", "2026-3-5 7:18"},
+      {kMorning + 601, "a", "2026-3-5 07:18"},
       {kMorning + 602, "b", ""},
-      {kMorning + 903, "c", "2026-3-5 7:23"},  // 301 s after
+      {kMorning + 903, "c", "2026-3-5 07:23"},  // 301 s after
   };
   EnterChat();
   for (const Case& c : cases) Deliver(Messages({{c.time, c.sender, "x"}}, 1));

@@ -3,6 +3,7 @@
 // check's report beside it, in one page (build/screens/index.html).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,16 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   dir.Write(traced + ".check", "windows: SummarizeShare ShareBoard\nclean\n");
   dir.Write(made + ".check", "windows: MainPage TopBar SdkBanner\n"
                              "MainPage/BtnMore: \"Play\" lies under the picture SdkBanner/(Label) <here>\n");
+  // A name that is also the end of a longer one is the test's that names
+  // it whole; a current note of the test that wrote a picture wins over
+  // the sources, a note older than its picture does not.
+  dir.Write("game_over.png", "png");
+  dir.Write("summary.png.test", "Suite.AnOldRun");
+  dir.Write("summary.png", "png");
+  std::filesystem::last_write_time(dir.path() + "/summary.png.test",
+                                   std::filesystem::last_write_time(dir.path() + "/summary.png") - std::chrono::hours(1));
+  dir.Write("share_board.png", "png");
+  dir.Write("share_board.png.test", "Suite.WroteItJustNow");
   ASSERT_TRUE(lbtest::WriteContactSheet(dir.path()));
   std::ifstream in(dir.path() + "/index.html");
   std::stringstream page;
@@ -68,6 +79,15 @@ TEST(ContactSheet, ListsEveryPictureUnderItsTest) {
   EXPECT_LT(html.find("stage_only.png"), unchecked) << "only the unchecked one is under (not checked)";
   EXPECT_GT(html.find("unnamed_&lt;odd&gt;.png"), unchecked);
   EXPECT_NE(html.find("not checked: ink contrast and type sizes: no picture"), std::string::npos);
+  auto creditOf = [&html](const std::string& picture) {
+    const size_t at = html.find("<b>" + picture + "</b><br>");
+    return at == std::string::npos ? std::string() : html.substr(at, html.find("</figcaption>", at) - at);
+  };
+  EXPECT_NE(creditOf("game_over.png").find("PlayPopups.GameOverCommentsByAccuracy"), std::string::npos)
+      << creditOf("game_over.png");
+  EXPECT_NE(creditOf("summary.png").find("PlayPopups.SummarizeLayoutBindsByNameAndClass"), std::string::npos)
+      << creditOf("summary.png");
+  EXPECT_NE(creditOf("share_board.png").find("Suite.WroteItJustNow"), std::string::npos) << creditOf("share_board.png");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/button.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -164,7 +165,9 @@ TEST_F(SelectSongTest, TheDropDownFoldsAndOpensInTenFrames) {
   EXPECT_LE(frames, 10);
   EXPECT_EQ(panel->CurrentSize.height, full / 10 * 10);
   EXPECT_EQ(Screen()->MarkedType(), 0);
+  EXPECT_EQ(MYUI::FindBackControl(), Screen()->btnSongType) << "the back key folds the open list first";
   ASSERT_TRUE(Press("btnSongType"));
+  EXPECT_EQ(MYUI::FindBackControl(), Screen()->Button1) << "folding: the back key goes back";
   for (int i = 0; i < 12; ++i) GameFrame();
   EXPECT_EQ(panel->CurrentSize.height, 0);
 }
@@ -294,6 +297,7 @@ TEST_F(SelectSongTest, UnlockAnswersByStageAndCode) {
   Tap(at.x, at.y);
   ASSERT_TRUE(Screen()->Panel2->Visible);
   ASSERT_EQ(Screen()->PendingUnlockSong(), 2);
+  EXPECT_EQ(MYUI::FindBackControl(), Screen()->Button5) << "the back key closes the panel by its red X";
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   EXPECT_EQ(Requests(), (std::vector<lbtest::Request>{{300, 359}}));

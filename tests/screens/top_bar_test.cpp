@@ -316,6 +316,40 @@ TEST_F(TopBarTest, OutOfRangeServerValuesDrawSafely) {
   EXPECT_EQ(cut.substr(cut.size() - 3), L"...") << "cut to the name's width";
 }
 
+// The player's own name reads whole where it can: a name too wide for its
+// 100 pixels steps down to the caption size; one too wide even so ends in
+// "..." inside them; the next name starts from the layout's size again.
+TEST_F(TopBarTest, TheOwnNameFitsWholeOrEndsInDots) {
+  const std::string forty(40, 'w');
+  const struct {
+    std::string name;
+    bool whole;
+  } cases[] = {{"Mira", true}, {"Guest 84b", true}, {"Wilhelmina Sunderland", false}, {forty, false}, {"Mira", true}};
+  for (const auto& c : cases) {
+    SetNickname(c.name);
+    TopBarStage::GetInstance()->Show(true);
+    MYUI::Label* name = Bar()->lblPlayerName;
+    const std::string shown = WStringToUtf8(name->Text);
+    EXPECT_LE(TextUtil::GetInstance()->MeasureText(name, shown.c_str()), 100) << c.name;
+    EXPECT_GE(name->TextFont.size, TextUtil::kSmallestNameSize) << c.name;
+    if (c.whole) {
+      EXPECT_EQ(shown, c.name);
+    } else {
+      EXPECT_TRUE(shown.ends_with("...")) << shown;
+      EXPECT_EQ(name->TextFont.size, TextUtil::kSmallestNameSize);
+      EXPECT_EQ(shown.substr(0, shown.size() - 3), c.name.substr(0, shown.size() - 3)) << "its beginning";
+    }
+    if (c.name == "Mira") {
+      EXPECT_EQ(name->TextFont.size, 20) << "the layout's size";
+    }
+  }
+  SetNickname("Guest 84b");
+  TopBarStage::GetInstance()->Show(true);
+  BarFrame();
+  BarFrame();
+  SaveScreen("top_bar_guest_name");
+}
+
 constexpr uint32_t kEnergyUnit = 0x39b54a, kSlot = 0x161b22;
 
 TEST_F(TopBarTest, DrawnWithThreeEnergyAndTheBackButton) {

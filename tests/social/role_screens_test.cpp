@@ -707,6 +707,33 @@ TEST_F(ProfileTest, AnotherPlayersCardHasNoExperienceAndAGuestNoNobleBadge) {
   EXPECT_EQ(c->MultiPicture1->State, 0u);
 }
 
+// The star count never runs into the name: a word's space after it, or
+// after the noble badge that follows it; a long name ends in dots inside
+// its place.
+TEST_F(ProfileTest, TheStarsStandApartFromTheName) {
+  GamePlay::PersonalInformationStage* stage = GamePlay::PersonalInformationStage::GetInstance();
+  const std::string longest(36, 'w');
+  for (const std::string& name : {std::string("look-w-profile"), longest}) {
+    for (int32_t noble : {0, 2}) {
+      stage->ShowPlayerInformation("friend-01", 9, name, 2, 3, noble, 0);
+      Deliver(SubMessage(SubId::kFetchPersonalInfoResponse, Answer(50)));
+      PersonalInformationUIImpl* c = Card();
+      MYUI::Label* shownName = c->lblPlayerName;
+      const std::string shown = WStringToUtf8(shownName->Text);
+      const int32_t nameEnd = shownName->Position.x + TextUtil::GetInstance()->MeasureText(shownName, shown.c_str());
+      EXPECT_LE(nameEnd, shownName->Position.x + PersonalInformationUIImpl::kNameWidth) << name;
+      EXPECT_EQ(shown == name, name.size() < 20) << shown;
+      EXPECT_GE(c->LabelHonor->Position.x, nameEnd + 10) << name << " noble " << noble;
+      if (noble > 0) {
+        EXPECT_GE(c->LabelHonor->Position.x, c->MultiPictureNoble->Position.x + c->MultiPictureNoble->CurrentSize.width)
+            << name;
+      }
+    }
+  }
+  Frames(2);
+  SaveScreen("profile_long_name");
+}
+
 TEST_F(ProfileTest, NothingIsAskedWhileDisconnectedAndARefusalSaysWhy) {
   SetConnected(false);
   GamePlay::PersonalInformationStage::GetInstance()->ShowOwnInformation();

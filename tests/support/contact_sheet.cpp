@@ -8,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,9 +46,11 @@ std::string Escaped(const std::string& text) {
 // are indexed once rather than searched for picture by picture.
 struct Source {
   std::string file, text;
-  // The first position of `"name"` (a literal that is the whole name) and
-  // of `name.png` (also inside a longer name, as a search would find it).
-  std::unordered_map<std::string, size_t> quoted, png;
+  // The first position of `SaveScreen("name")`, of `"name"` (a literal
+  // that is the whole name), of `"name.png"` (the whole name with its
+  // ending) and of `name.png` inside a longer name, as a search would find
+  // it.
+  std::unordered_map<std::string, size_t> saved, quoted, wholePng, png;
   // Where each literal starts, for names built from a prefix.
   std::vector<size_t> literals;
 };
@@ -56,12 +60,18 @@ void Index(Source& s) {
   for (size_t at = t.find('"'); at != std::string::npos; at = t.find('"', at + 1)) {
     s.literals.push_back(at);
     const size_t end = t.find_first_of("\"\n", at + 1);
-    if (end != std::string::npos && t[end] == '"') s.quoted.emplace(t.substr(at + 1, end - at - 1), at);
+    if (end == std::string::npos || t[end] != '"') continue;
+    s.quoted.emplace(t.substr(at + 1, end - at - 1), at);
+    static constexpr std::string_view kSave = "SaveScreen(";
+    if (at >= kSave.size() && t.compare(at - kSave.size(), kSave.size(), kSave) == 0)
+      s.saved.emplace(t.substr(at + 1, end - at - 1), at);
   }
   for (size_t dot = t.find(".png"); dot != std::string::npos; dot = t.find(".png", dot + 1)) {
     // Every ending of the name before ".png" is a name that would be found there.
-    for (size_t from = dot; from > 0 && dot - from < 128 && t[from - 1] != '"' && t[from - 1] != '\n'; --from)
+    size_t from = dot;
+    for (; from > 0 && dot - from < 128 && t[from - 1] != '"' && t[from - 1] != '\n'; --from)
       s.png.emplace(t.substr(from - 1, dot - from + 1), from - 1);
+    if (from > 0 && t[from - 1] == '"') s.wholePng.emplace(t.substr(from, dot - from), from - 1);
   }
 }
 
@@ -98,12 +108,13 @@ std::string TestAround(const Source& s, size_t at) {
 }
 
 std::string TracedTest(const std::string& stem) {
-  // The whole name first (in any source), then a name that starts so (one
-  // built from a prefix and a number).
-  for (const Source& s : TestSources()) {
-    if (const auto q = s.quoted.find(stem); q != s.quoted.end()) return TestAround(s, q->second);
-    if (const auto p = s.png.find(stem); p != s.png.end()) return TestAround(s, p->second);
-  }
+  // A picture saved under that name, then the whole name in any source
+  // before the end of a longer one ("game_over" is not
+  // "songs_trial_game_over"), then a name that starts so (one built from a
+  // prefix and a number).
+  for (auto index : {&Source::saved, &Source::wholePng, &Source::quoted, &Source::png})
+    for (const Source& s : TestSources())
+      if (const auto q = (s.*index).find(stem); q != (s.*index).end()) return TestAround(s, q->second);
   for (const Source& s : TestSources())
     for (size_t at : s.literals)
       if (s.text.compare(at + 1, stem.size(), stem) == 0) return TestAround(s, at);
@@ -152,8 +163,14 @@ bool WriteContactSheet(const std::string& folder) {
   size_t faulty = 0;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".png") continue;
-    Entry e{it->path().filename().string(), TracedTest(it->path().stem().string()), ReadCheckReport(it->path())};
-    if (e.test.empty()) e.test = ReadAll(it->path().string() + ".test");
+    // The test that wrote the picture says so in its note; a note older
+    // than the picture is another run's, and the sources tell.
+    const std::string note = it->path().string() + ".test";
+    std::error_code tec;
+    const bool noteCurrent = fs::exists(note, tec) && fs::last_write_time(note, tec) >= fs::last_write_time(it->path(), tec);
+    Entry e{it->path().filename().string(), noteCurrent ? ReadAll(note) : std::string(), ReadCheckReport(it->path())};
+    if (e.test.empty()) e.test = TracedTest(it->path().stem().string());
+    if (e.test.empty()) e.test = ReadAll(note);
     if (e.test.empty()) e.test = "(no test names it)";
     if (e.check.found && !e.check.Clean()) ++faulty;
     // A checked picture is never filed as unchecked: one whose screen

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <functional>
+#include <map>
+
 #include "engine/sprite_animation.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "ui/button.h"
+#include "ui/in_front.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -259,6 +263,112 @@ TEST_F(Popups, TheBackKeyFindsTheBackOfWhatIsInFront) {
   EXPECT_EQ(MYUI::FindBackControl(), nullptr) << "not the back of the screen under it";
   modal->SetVisible(false);
   EXPECT_EQ(MYUI::FindBackControl(), barBack);
+}
+
+// A screen whose presses open and close its own panels, as screens do in
+// their touch handlers.
+class PressingWindow : public lbtest::EventLogWindow {
+ public:
+  void SendEvent(int32_t id, UIEventArgs* a) override {
+    EventLogWindow::SendEvent(id, a);
+    if (id != E::kTouchUp || !a) return;
+    if (auto it = onPress.find(a->Sender); it != onPress.end()) it->second();
+  }
+  std::map<Control*, std::function<void()>> onPress;
+};
+
+// The back key closes what a press opened before it leaves the screen: a
+// drop-down through the button that opened it (also one that folds by
+// resizing), a popup drawn inside the screen through its own close; a tab
+// a press turned is no opened thing, and an opener that does not close
+// what it opened is pressed once at most.
+TEST_F(Popups, TheBackKeyClosesWhatAPressOpenedFirst) {
+  auto* w = new PressingWindow();
+  w->PreferredSize = w->CurrentSize = {960, 640};
+  manager->AddChild(w, 1);
+  Button* back = Add<Button>(w, "btnBack", {10, 10}, {44, 44});
+  // A drop-down list under its button, toggled by it.
+  Button* opener = Add<Button>(w, "btnType", {100, 100}, {200, 40});
+  auto* list = Add<MYUI::Panel>(w, "PanelList", {100, 140}, {200, 300});
+  list->Visible = false;
+  w->onPress[opener] = [list] { list->SetVisible(!list->Visible); };
+  // Two tab pages, swapped by their tab.
+  Button* tab = Add<Button>(w, "btnTab", {400, 10}, {100, 40});
+  auto* page1 = Add<MYUI::Panel>(w, "Page1", {400, 60}, {300, 200});
+  auto* page2 = Add<MYUI::Panel>(w, "Page2", {400, 60}, {300, 200});
+  page2->Visible = false;
+  w->onPress[tab] = [page1, page2] {
+    page1->SetVisible(!page1->Visible);
+    page2->SetVisible(!page2->Visible);
+  };
+  // A popup over the whole screen, opened by a row, with its red X.
+  Button* row = Add<Button>(w, "btnRow", {700, 500}, {200, 60});
+  auto* popup = Add<MYUI::Panel>(w, "PanelPopup", {0, 0}, {960, 640});
+  popup->Visible = false;
+  Button* x = Add<Button>(popup, "Button5", {700, 100}, {44, 44});
+  w->CancelButton = "Button5";
+  w->onPress[row] = [popup] { popup->SetVisible(true); };
+  w->onPress[x] = [popup] { popup->SetVisible(false); };
+  popup->BringToFront();
+  Frame();
+  auto press = [this](Control* c) {
+    const MYUI::Point p = MYUI::ScreenCentreOf(c);
+    Down(p.x, p.y);
+    Up(p.x, p.y);
+  };
+
+  EXPECT_EQ(MYUI::FindBackControl(), back);
+  press(opener);
+  ASSERT_TRUE(list->Visible);
+  bool closes = false;
+  EXPECT_EQ(MYUI::FindBackControl(&closes), opener);
+  EXPECT_TRUE(closes);
+  press(opener);
+  EXPECT_FALSE(list->Visible);
+  EXPECT_EQ(MYUI::FindBackControl(&closes), back);
+  EXPECT_FALSE(closes);
+
+  press(tab);
+  ASSERT_TRUE(page2->Visible);
+  EXPECT_EQ(MYUI::FindBackControl(), back) << "a turned page is no drop-down";
+
+  press(row);
+  ASSERT_TRUE(popup->Visible);
+  EXPECT_EQ(MYUI::FindBackControl(&closes), x);
+  EXPECT_TRUE(closes);
+  press(x);
+  EXPECT_FALSE(popup->Visible);
+
+  // Folded by a resize: open while it grows, closed once it shrinks.
+  w->onPress[opener] = [list] {
+    list->SetVisible(true);
+    list->ResizeGrow = !list->ResizeGrow;
+    list->ResizeActive = true;
+    list->ResizeFrames = 4;
+    list->ResizeStep = 75;
+    list->ResizeFrom = 300;
+    list->ResizeCount = 0;
+  };
+  list->CurrentSize.height = 0;
+  list->SetVisible(true);
+  Frame();
+  press(opener);
+  EXPECT_EQ(MYUI::FindBackControl(), opener);
+  press(opener);
+  EXPECT_EQ(MYUI::FindBackControl(), back);
+
+  // An opener that leaves its panel open when pressed again is no toggle.
+  list->ResizeActive = false;
+  list->ResizeGrow = false;
+  list->CurrentSize.height = 300;
+  list->SetVisible(false);
+  w->onPress[opener] = [list] { list->SetVisible(true); };
+  // Pressed in the frame its hiding changed the layout: the press is the
+  // opener's all the same.
+  press(opener);
+  EXPECT_EQ(MYUI::FindBackControl(), opener);
+  press(opener);
+  EXPECT_EQ(MYUI::FindBackControl(), back);
 }
 
 TEST_F(Popups, DeleteCommandForARemovedControl) {

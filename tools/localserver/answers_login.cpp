@@ -166,7 +166,10 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     const bool issued = SdkIssuedGuestToken(id, token);
     lb::Log("localserver: game login of guest %s: token %s by the SDK\n", id.c_str(), issued ? "issued" : "not issued");
-    if (issued) name = "Guest " + (id.size() > 1 ? id.substr(1) : id);
+    // A name a player can read, and one that fits the top bar's place:
+    // three digits of the guest id (a second guest with the same three
+    // gets a number after them).
+    if (issued) name = "Guest " + (id.size() > 1 ? id.substr(1, 3) : id);
   } else if (req.head.platform == kNrPlatform) {
     const std::string token(req.head.openKey, strnlen(req.head.openKey, sizeof req.head.openKey));
     const bool issued = NrIssuedAccessToken(id, token);

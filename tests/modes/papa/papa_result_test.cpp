@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/event_manager.h"
 #include "core/login_platform.h"
 #include "core/native_alert.h"
+#include "engine/sprite_resource_list.h"
 #include "data/game_config.h"
 #include "data/song_files.h"
 #include "fakes/play_views.h"
@@ -29,6 +31,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
 #include "platform/glview.h"
+#include "support/scoped_state.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -538,6 +541,14 @@ TEST_F(PaPaResultTest, TheTitlePictureWhenItDecodes) {
 // The screen as a player meets it after a play: three of five stars, a
 // new best with the share glow, the values, the rank that rose.
 TEST_F(PaPaResultTest, ThePicture) {
+  // The player's name and the digit boards the stage rolls, as in the game.
+  UserInfoNotify me;
+  std::snprintf(me.text2, sizeof me.text2, "%s", "Guest 84b");
+  GamePlay::MessageManager::GetInstance()->SetUserInfo(me);
+  lbtest::OnExit nameless([] { GamePlay::MessageManager::GetInstance()->SetUserInfo(UserInfoNotify{}); });
+  SpriteResourceList* sprites = SpriteResourceList::GetInstance();
+  sprites->rootFolder = "data/res/";
+  sprites->Load("data/config/SpriteConfig.xml");
   PlayStarts();
   Deliver(SubMessage(414, Rank(17, 1)));
   PaPaResultResponse r = Result(412345, 398000, 3);
@@ -550,7 +561,12 @@ TEST_F(PaPaResultTest, ThePicture) {
   game->ChangeStage(StageId::kPaPaSummarize);
   Run(130);
   Frames(3);
+  // The rolled score is the stage's, over the windows.
+  FlashLayerManager::GetInstance()->Update(0);
+  RenderWithBoards();
   SaveScreen("papa_result");
+  EXPECT_GT(BrightPixels(433, 286, 733, 326), 200) << "the score's digits on their band";
+  EXPECT_EQ(w->Label12->Text, L"Guest 84b");
   EXPECT_TRUE(DrawnApart(w, {"Label15", "Label14", "Label12", "Label1", "Label2", "Label9", "Label10", "Label3",
                              "Label4", "Label5", "Label6", "PaPaPerfectTxt", "PaPaLuckyTxt", "PaPaComboTxt", "Label13", "Button2",
                              "btnOnceMore", "Button3", "Button1"}));

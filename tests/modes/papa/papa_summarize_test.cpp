@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "modes/papa/papa_summarize_stage.h"
 #include "modes/papa/papa_summarize_ui.h"
+#include "support/rolled_score.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -53,7 +55,7 @@ TEST_F(PaPaSummarizeLayout, TheLayoutDrawnWithSampleValues) {
     MYUI::Label* label;
     const wchar_t* text;
   } texts[] = {{w->Label15, L"Song cleared"}, {w->Label14, L"NORMAL"},      {w->Label12, L"road-tester"},
-               {w->Label1, L"First Light"},   {w->Label2, L"lanebeat"},     {w->Label13, L"412000"},
+               {w->Label1, L"First Light"},   {w->Label2, L"lanebeat"},     {w->Label13, L"186"},
                {w->Label6, L"180"},           {w->Label3, L"24"},           {w->Label4, L"3"},
                {w->Label5, L"0"},             {w->Label9, L"655000"},       {w->Label10, L"17"},
                {w->PaPaComboTxt, L"+1200"},   {w->PaPaLuckyTxt, L"+300"},   {w->PaPaPerfectTxt, L"+900"},
@@ -64,8 +66,15 @@ TEST_F(PaPaSummarizeLayout, TheLayoutDrawnWithSampleValues) {
                                static_cast<MYUI::Control*>(w->PaPaStar3), static_cast<MYUI::Control*>(w->Picture82),
                                static_cast<MYUI::Control*>(w->RankRise), static_cast<MYUI::Control*>(w->picEnergyIcon)})
     shown->SetVisible(true);
+  // The score the stage rolls onto the band; the longest run beside has
+  // its own count.
+  const lbtest::RolledScore score(412000, GamePlay::PaPaSummarizeStage::kScoreX, GamePlay::PaPaSummarizeStage::kScoreY);
   Frames(3);
+  DrawWithBoards();
   SaveScreen("papa_summarize_layout");
+  const int x = static_cast<int>(GamePlay::PaPaSummarizeStage::kScoreX);
+  const int y = static_cast<int>(GamePlay::PaPaSummarizeStage::kScoreY);
+  EXPECT_GT(BrightPixels(x - 150, y - 20, x + 150, y + 20), 200) << "the score's digits on their band";
   // The stars are lit pictures: their middle carries a highlight, so each
   // is read on an arm (the gained one's lower right, the socket's top).
   EXPECT_TRUE(lbtest::Near(PixelAt(w->PaPaStar1->Position.x + 27, w->PaPaStar1->Position.y + 30), 0xf0c419, 60))

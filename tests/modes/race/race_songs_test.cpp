@@ -30,6 +30,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
+#include "ui/text_fit.h"
 
 namespace {
 
@@ -412,6 +413,35 @@ TEST_F(RaceSongs, ScrollingToTheEndAsksForMoreRowsUntilTheListIsBuilt) {
   EXPECT_FALSE(IsLoadingShown()) << "the build takes it down";
   Screen()->OnScrollY(&scroll);
   EXPECT_FALSE(IsLoadingShown()) << "built: nothing more to ask for";
+}
+
+// Every shipped race's songs heading reads whole over the race's texts,
+// on two lines where one is too short.
+TEST_F(RaceSongs, EveryShippedRaceHeadingReadsWhole) {
+  Visit();
+  std::vector<std::vector<std::string>> rows;
+  std::string error;
+  ASSERT_TRUE(tablepack::ParseCsv(lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) +
+                                                   "/assets/tables/vireo_match_client.csv"),
+                                  rows, error))
+      << error;
+  std::erase_if(rows, [](const std::vector<std::string>& r) { return r.empty() || r[0].starts_with("#"); });
+  ASSERT_GT(rows.size(), 1u);
+  const auto column = std::find(rows[0].begin(), rows[0].end(), "t3092") - rows[0].begin();
+  ASSERT_LT(static_cast<size_t>(column), rows[0].size());
+  MYUI::Label* heading = Screen()->Label5;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    heading->SetText(Utf8ToWString(rows[i][column]));
+    std::wstring cut;
+    EXPECT_FALSE(MYUI::CutTextToBox(heading->Text, heading->TextFont, heading->BackTextDetail,
+                                    heading->GetInnerRect(), heading->TextSL, &cut))
+        << rows[i][column] << " shows as " << WStringToUtf8(cut);
+    if (rows[i][column] == "The Weekly Sprint songs") {
+      Frames(2);
+      EXPECT_TRUE(DrawnApart(Screen(), {"Label5", "Label6"}));
+      SaveScreen("race_songs_long_heading");
+    }
+  }
 }
 
 TEST_F(RaceSongs, RaceTextsAreReadWithinTheirFields) {

@@ -749,7 +749,10 @@ TEST_F(SurviveEndTest, TheResultScreenAsThePlayerSeesIt) {
   Deliver(SubMessage(455, Result(45, 123, 80, 1)));
   Step(100, 20);
   EXPECT_TRUE(DrawnApart(End(), {"Label7", "Label1", "Label2", "Label4", "lblPrecent", "Label6", "btnReturn", "btnRetry"}));
+  DrawWithBoards();  // the seconds the stage rolled, before their word
   SaveScreen("survive_end_screen");
+  const int x = static_cast<int>(SurviveEndStage::RollX(123)), y = static_cast<int>(SurviveEndStage::kRollY);
+  EXPECT_GT(BrightPixels(x - 72, y - 20, x + 72, y + 20), 150) << "the seconds' digits";
 }
 
 }  // namespace
