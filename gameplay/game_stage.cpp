@@ -188,6 +188,7 @@ void GameStage::StartClocks(bool tutorial) {
   judgeClock -= judgeOffset;
   spawnClock -= judgeOffset;
   frameClock = judgeClock;
+  missHorizon_ = judgeClock;
   // The music starts where the judge clock stands now.
   flow_.music_.Begin(judgeClock);
 }
@@ -294,6 +295,7 @@ void GameStage::ApplyJudgeOffset(int ms) {
   judgeClock -= diff;
   spawnClock -= diff;
   frameClock -= diff;
+  missHorizon_ -= diff;
   flow_.music_.Shift(-diff);
 }
 
@@ -371,6 +373,8 @@ void GameStage::RunFrame(int deltaMs) {
   if (startDelay <= 0) CurrentItemView().ShowItemPanels();
   SkillEffectState::GetInstance()->Advance(deltaMs);
   clockRunning = true;
+  // The touches heard since the last frame were stamped up to its clock.
+  missHorizon_ = frameClock;
   if (touchSource_) touchSource_(frameClock + step);
   JudgeUpTo(std::max(frameClock + step, judgeClock), true);
   frameClock = judgeClock;

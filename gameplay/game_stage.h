@@ -276,6 +276,9 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // The clocks move by `ms` and what falls due is judged.
   void JudgeStep(int32_t ms);
   bool judgingUpTo_ = false;
+  // Notes are missed up to here: the clock the last frame reached, whose
+  // touches are all heard by the time the next frame runs.
+  int32_t missHorizon_ = 0;
   std::function<void(int32_t)> touchSource_;
   uint32_t frameAt_ = 0;  // the frame's moment (the game's clock)
 

@@ -612,13 +612,17 @@ void LaneJudge::JudgeTouch(TouchRecord& r, int32_t now) {
   if (held->state != LiveNote::kTaken) return;
   ChartNote& hn = *held->note;
   const float high4 = s_.widened[kLesser][1];
+  // A window counts as gone only up to where the touches are all heard (the
+  // stage's miss horizon): the move that plays it may still come, stamped
+  // within it, after a long frame.
+  const float gone = static_cast<float>(std::min(now, s_.missHorizon_));
   // The chain's next slide went by while nothing was played (the head
   // itself when the chain begins with a slide).
   if (hn.IsChainMember()) {
     const LiveNote* current = r.chainCurrent ? r.chainCurrent : held;
     const bool headSlide = !r.chainCurrent && r.chainQueue.empty() && hn.IsSlide() && r.slides == 0;
     const ChartNote* next = headSlide ? &hn : current->note->next;
-    if (next && next->IsSlide() && static_cast<float>(now) > static_cast<float>(next->time) + high4 &&
+    if (next && next->IsSlide() && gone > static_cast<float>(next->time) + high4 &&
         r.ticks == 0) {
       held->state = LiveNote::kFinished;
       if (LiveNote* slide = LiveOf(next)) {
@@ -631,7 +635,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r, int32_t now) {
   }
   // A plain slide never slid.
   if (hn.IsSlide() && !hn.IsHold() && !hn.IsChainMember()) {
-    if (static_cast<float>(now) > static_cast<float>(hn.time) + high4 && r.slides == 0) {
+    if (gone > static_cast<float>(hn.time) + high4 && r.slides == 0) {
       held->state = LiveNote::kFinished;
       ApplyJudgement(&hn, kMiss, kMiss, hn.flags, -1, hn.lane, 0, -1);
       HidePictures(held);
@@ -690,7 +694,7 @@ void LaneJudge::JudgeTouch(TouchRecord& r, int32_t now) {
     ChartNote* next = en.next;
     if (!IsChainTail(en) && next) {
       if (next->IsHold()) return;
-      if (static_cast<float>(now) <= static_cast<float>(next->time) + high4) return;
+      if (gone <= static_cast<float>(next->time) + high4) return;
       FinishChain(&hn, false);
       if (SkillEffectState::GetInstance()->UseAutoHit()) {
         if (EndsChainSlide(*next)) {
@@ -793,13 +797,16 @@ void LaneJudge::ReleaseChain(TouchRecord& r, ChartNote& head) {
 
 void LaneJudge::AutoMissNotes() {
   const float high4 = s_.widened[kLesser][1];
+  // Up to where the touches are all heard: a finger a long frame kept
+  // waiting is heard after it, stamped within it, and still takes its note.
+  const float heardUntil = static_cast<float>(std::min(s_.judgeClock, s_.missHorizon_));
   SkillEffectState* skills = SkillEffectState::GetInstance();
   for (size_t i = 0; i < s_.boards_.liveNotes_.size(); ++i) {
     LiveNote& live = *s_.boards_.liveNotes_[i];
     ChartNote& n = *live.note;
     // Notes playing by themselves are not missed.
     if (live.state != LiveNote::kLive || n.active || (IsChainMiddleOrTail(n) && !IsChainTail(n))) continue;
-    if (!(static_cast<float>(n.time) + high4 < static_cast<float>(s_.judgeClock))) continue;
+    if (!(static_cast<float>(n.time) + high4 < heardUntil)) continue;
     live.state = LiveNote::kFinished;
     if (n.IsChainMember()) {
       FinishChain(&n, false);

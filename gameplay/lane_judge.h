@@ -86,7 +86,8 @@ class LaneJudge {
   void SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time);
   // The frame's judging, after the clocks and the skills have advanced.
   void JudgeFrame();
-  // Notes past their lesser window without a finger: missed, or covered.
+  // Notes past their lesser window without a finger, up to the clock the
+  // last frame reached (the stage's miss horizon): missed, or covered.
   void AutoMissNotes();
   void UpdateFingerEffects(int deltaMs);
   // A live entry goes away: no touch record or finger keeps it.

@@ -39,6 +39,8 @@ const std::map<std::string, std::string> kExceptions = {
      "the kill test waits a random moment (at most 12 ms) before it kills the server mid-answer"},
     {"tests/platform/kill_during_saves_test.cpp",
      "the kill test waits a random moment before it kills the saving child mid-save"},
+    {"tests/clock/stalled_play_road_test.cpp",
+     "the stalls are the subject: the game is stopped at set moments after its first judgement, for set times"},
 };
 
 using codescan::Code;

@@ -85,12 +85,18 @@ TEST_F(Judging, ATouchBeforeTheLesserWindowTakesNothingAndLeavesTheNote) {
   }
 }
 
+// A note is missed once the clock has passed its lesser window and the
+// touches of that time are heard: with the next frame. A finger heard only
+// after the frame that carried the clock past the window (a long frame, a
+// starved machine), stamped within it, still takes the note.
 TEST_F(Judging, AnUntouchedNoteIsMissedOnceTheClockPassesItsLesserWindow) {
   LoadChartText(std::string(kFourLanes) + "3000 0 tap\n");
   const int32_t t = 3000 + C;
   Play({}, t + 200);
   EXPECT_TRUE(J().empty());
   harness_->RunTo(t + 201);
+  EXPECT_TRUE(J().empty()) << "the touches of the frame that passed it are not all heard yet";
+  harness_->RunTo(t + 202);
   ASSERT_EQ(J().size(), 1u);
   EXPECT_EQ(J()[0].finalGrade, 5);
   EXPECT_EQ(J()[0].strictGrade, 5);
@@ -99,6 +105,30 @@ TEST_F(Judging, AnUntouchedNoteIsMissedOnceTheClockPassesItsLesserWindow) {
   EXPECT_EQ(J()[0].ordinal, -1);
   harness_->RunTo(t + 3000);
   EXPECT_EQ(J().size(), 1u);
+
+  uint32_t now = 700000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  harness_->judgements.clear();
+  Start();
+  while (stage_->judgeClock < t - 100) {
+    now += 16;
+    stage_->Update(16);
+  }
+  // A frame of 400 ms carries the clock past the window; the finger, down
+  // 10 ms after the note's moment, is heard after it.
+  now += 400;
+  stage_->Update(400);
+  ASSERT_GT(stage_->judgeClock, t + 200);
+  const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(4);
+  const auto at = [&](int32_t clock) { return stage_->clockMovedAt - static_cast<uint32_t>(stage_->frameClock - clock); };
+  screen_.HandleTouch(static_cast<int>(l.centres[0]), static_cast<int>(GamePlay::GameStage::kJudgeLineY), H::kDown, 1, at(t + 10));
+  screen_.HandleTouch(static_cast<int>(l.centres[0]), static_cast<int>(GamePlay::GameStage::kJudgeLineY), H::kUp, 1, at(t + 40));
+  now += 16;
+  stage_->Update(16);
+  ASSERT_EQ(J().size(), 1u);
+  EXPECT_EQ(J()[0].finalGrade, 0) << "taken at its own moment";
+  EXPECT_EQ(J()[0].touchTime, t + 10);
+  lb::SetTimeSourceForTesting(nullptr);
 }
 
 TEST_F(Judging, AFingerHeldOnALaneLeavesItsNextNoteToAnotherPress) {
