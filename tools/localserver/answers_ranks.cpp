@@ -1,7 +1,7 @@
 // The song ranks (ranks.txt): a song's rank pages (111 -> 112) of the
 // first tab (kind 2), the global tab (kind 0) and the PaPa global tab
-// (kind 14), with the player placed by songs.txt's best (never first) and
-// the own rank in every page; another player's record beside the player's
+// (kind 14), with the player placed by its best on the chart (the
+// account's; not at all without one) and the own rank in every page; another player's record beside the player's
 // own (118 -> 119) and a PaPa player's detail (407 -> 408); a challenge
 // (361 -> 362, 0 or --answer 361=CODE) and the replay mark (417, logged).
 //
@@ -142,9 +142,8 @@ struct Place {
   std::string openId, nickname;
 };
 
-// The whole list of a kind on a chart: the others by falling score, the
-// player put in by `own` (nowhere for 0), never first.
-std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string& selfId) {
+// The others of a kind's list, by falling score.
+std::vector<Place> Others(const KindList& list) {
   std::vector<Place> out;
   const RankData& data = Data();
   for (uint16_t i = 0; i < list.players; ++i) {
@@ -155,29 +154,59 @@ std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string
     if (!data.names.empty() && i >= data.names.size()) p.nickname += std::to_string(i / data.names.size() + 1);
     out.push_back(p);
   }
-  if (own == 0) return out;
-  size_t at = 1;
-  while (at < out.size() && out[at].score > own) ++at;
-  out.insert(out.begin() + static_cast<long>(std::min(at, out.size())), Place{true, own, selfId, PlayerNickname()});
+  return out;
+}
+
+std::vector<uint32_t> ScoresOf(const std::vector<Place>& places) {
+  std::vector<uint32_t> scores;
+  for (const Place& p : places) scores.push_back(p.score);
+  return scores;
+}
+
+// The whole list of a kind on a chart: the others, and the player at the
+// place its best earns (nowhere for 0).
+std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string& selfId) {
+  std::vector<Place> out = Others(list);
+  const uint32_t place = PlaceAmong(ScoresOf(out), own);
+  if (place == 0) return out;
+  out.insert(out.begin() + static_cast<long>(place - 1), Place{true, own, selfId, PlayerNickname()});
   return out;
 }
 
 }  // namespace
 
-bool FindPassedPlayer(uint32_t position, PassedPlayer& out) {
+uint32_t PlaceAmong(const std::vector<uint32_t>& others, uint32_t own) {
+  if (own == 0) return 0;
+  return 1 + static_cast<uint32_t>(std::count_if(others.begin(), others.end(), [own](uint32_t s) { return s > own; }));
+}
+
+PlaceChange ChangeOfPlace(const std::vector<uint32_t>& others, uint32_t oldBest, uint32_t newBest) {
+  PlaceChange c;
+  c.before = PlaceAmong(others, oldBest);
+  c.now = PlaceAmong(others, std::max(oldBest, newBest));
+  // Passed: above the player before (or ranked at all, when it was not),
+  // at or below it now; the best of them stands just below it.
+  for (size_t i = 0; i < others.size(); ++i) {
+    const uint32_t s = others[i];
+    if (s == 0 || s <= oldBest || s > newBest) continue;
+    if (c.passed < 0 || s > others[static_cast<size_t>(c.passed)]) c.passed = static_cast<int32_t>(i);
+  }
+  return c;
+}
+
+PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& passed) {
   auto it = Data().kinds.find(2);
-  if (it == Data().kinds.end() || position < 1) return false;
-  // The others alone: those above the player keep their places, the first
-  // below is the one passed.
-  const std::vector<Place> others = Ranking(it->second, 0, "");
-  if (position > others.size()) return false;
-  const Place& p = others[position - 1];
-  out.openId = p.openId;
-  out.nickname = p.nickname;
-  out.score = p.score;
-  out.rank = position + 1;
-  out.roleId = Data().opponentRole;
-  return true;
+  const std::vector<Place> others = it == Data().kinds.end() ? std::vector<Place>{} : Others(it->second);
+  const PlaceChange c = ChangeOfPlace(ScoresOf(others), oldBest, newBest);
+  if (c.passed >= 0) {
+    const Place& p = others[static_cast<size_t>(c.passed)];
+    passed.openId = p.openId;
+    passed.nickname = p.nickname;
+    passed.score = p.score;
+    passed.rank = c.now + 1;
+    passed.roleId = Data().opponentRole;
+  }
+  return c;
 }
 
 namespace {
