@@ -863,9 +863,14 @@ FloorPlay ScoreFloorPlay(Context& ctx, const FloorResultRequest& ask, uint16_t s
   FloorPlay p;
   Client& client = ctx.client;
   if (!client.reportedGrades.empty()) {
-    // A play whose start this server never saw is judged on the floor's
-    // chart.
-    if (client.playSongId == 0) client.playJudgePoints = ChartJudgePoints(songId, key);
+    // The reports are the started play's, on the chart its start named; a
+    // play whose start this server never saw is judged on the floor's.
+    if (client.playSongId == 0) {
+      client.playJudgePoints = ChartJudgePoints(songId, key);
+    } else {
+      songId = client.playSongId;
+      key = client.playLevelKey;
+    }
     p.figures = ReportedFigures(client);
     p.judgePoints = client.playJudgePoints;
   } else {

@@ -319,7 +319,9 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
+  // A new play: the earlier one's reports, of either kind, are not its.
   ctx.client.papaReported.clear();
+  ctx.client.reportedGrades.clear();
   // A start in a versus room makes its result the match's.
   ctx.client.playRoom = asked->roomId;
   ctx.client.playSongId = asked->songId;

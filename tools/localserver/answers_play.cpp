@@ -156,6 +156,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playSongId = play ? play->songId : 0;
   ctx.client.playLevelKey = play ? play->levelKey : 0;
   ctx.client.reportedGrades.clear();
+  ctx.client.papaReported.clear();
   ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
   ctx.client.freeRevivesLeft = t.freeRevives;
   ctx.client.playRoom = play ? play->roomId : LongId{};
