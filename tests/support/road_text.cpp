@@ -1,5 +1,6 @@
 #include "support/road_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -25,11 +26,18 @@ std::string BuiltServerFile(const std::string& name) {
 }
 
 void ServerDataWith(const TempDir& dir, const std::string& file, const std::string& text) {
+  ServerDataWith(dir, {{file, text}});
+}
+
+void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+  // The built files are linked, never written through: a file of the test
+  // is a file of its own.
   for (const auto& entry : std::filesystem::directory_iterator(std::string(LANEBEAT_BINARY_DIR) + "/server/")) {
     const std::string name = entry.path().filename().string();
-    if (name != file) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
+    const bool own = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
+    if (!own) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
   }
-  dir.Write(file, text);
+  for (const auto& [name, text] : files) dir.Write(name, text);
 }
 
 CommandOutcome RunLanebeat(const std::string& args) {

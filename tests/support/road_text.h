@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -51,6 +53,8 @@ std::string BuiltServerFile(const std::string& name);
 // A server data folder in `dir` (for `--data`): the built one's files,
 // except `file`, written with `text`.
 void ServerDataWith(const TempDir& dir, const std::string& file, const std::string& text);
+// The same with several files written (name, text).
+void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files);
 
 struct CommandOutcome {
   int status;       // as pclose gives it
