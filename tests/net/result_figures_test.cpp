@@ -25,6 +25,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
+#include "support/account_parts.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
 #include "support/scoped_state.h"
@@ -644,4 +645,102 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
     EXPECT_EQ(levels["newcomer-2"], 1u);
     EXPECT_EQ(levels["guild-lane-2"], 12u) << "a simulated member's, as guild.txt has it";
   }
+}
+
+// Nothing owned for good is sold or won: a score offer of Tide Gift to a
+// player who owns it for good is refused and takes nothing, an offer of a
+// song no longer sold is refused, and a floor box passes a song the player
+// owns over for its next reward (a box of nothing else opens nothing).
+TEST(ResultFigures, NothingOwnedForGoodIsSoldOrWon) {
+  lbtest::TempDir dir, state;
+  lbtest::ServerDataWith(dir, {{"songs.txt", "owned 1 2 4 5 6 9\nbought 1 2 7 12\n"},
+                               {"floor.txt", "node 1 1001 1 1\nreward row 3 5\nreward kind 1 50\n"}});
+  lbtest::LocalServerProcess server({"--data", dir.path(), "--state", state.path(), "--floor-start", "6:box"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient c(server, "owner");
+  const auto offer = [&](uint32_t id) {
+    c.Ask<PvpScoreQueryRequest>(300, 470).value = id;
+    auto a = Answer(c, 471);
+    return a ? static_cast<int>(a->Body<PvpScoreQueryResponse>()->result) : -1;
+  };
+  const auto before = lbtest::AccountOf(state.path(), "owner");
+  EXPECT_EQ(offer(1), 1163) << "30 days of Tide Gift, owned for good";
+  EXPECT_EQ(offer(2), 1163) << "7 days of it, for diamonds";
+  EXPECT_EQ(offer(4), 1) << "a song no longer sold";
+  EXPECT_EQ(lbtest::AccountOf(state.path(), "owner"), before) << "nothing charged, nothing granted";
+
+  c.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
+  auto box = Answer(c, 313);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Body<OpenFloorBoxResponse>()->result, 0);
+  EXPECT_EQ(box->Body<OpenFloorBoxResponse>()->kind, 1) << "Tide Gift passed over for the gold";
+  EXPECT_EQ(box->Body<OpenFloorBoxResponse>()->value1, 50u);
+
+  lbtest::TempDir onlySongs, state2;
+  lbtest::ServerDataWith(onlySongs, {{"songs.txt", "owned 1 2 4 5 6 9\n"}, {"floor.txt", "node 1 1001 1 1\nreward row 3 5\n"}});
+  lbtest::LocalServerProcess second({"--data", onlySongs.path(), "--state", state2.path(), "--floor-start", "6:box"});
+  ASSERT_TRUE(second.Ready()) << second.Output();
+  RoadClient d(second, "owner");
+  d.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
+  auto refused = Answer(d, 313);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->Body<OpenFloorBoxResponse>()->result, 1) << "no prize the player does not own";
+  d.Ask<FetchFloorInfoRequest>(300, 308);
+  auto info = Answer(d, 309);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Body<FetchFloorInfoResponse>()->flag, 1) << "the box still waits";
+}
+
+// Results against lists that hold no one to place the player among, and
+// reports that lie: a rank list without other players places a scoring
+// play first and passes no one; a play that scores nothing is not placed;
+// a play of a guild whose song nobody scored yet heads the guild's list;
+// reports past the chart's judge points are not counted, so no result
+// exceeds the chart's maximum.
+TEST(ResultFigures, EmptyListsAndReportsPastTheChart) {
+  lbtest::TempDir dir;
+  lbtest::ServerDataWith(dir, {{"ranks.txt", "list 2 0 1000 0\n"}});
+  lbtest::LocalServerProcess server({"--data", dir.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> codes;
+    uint32_t rank;
+  } cases[] = {
+      {"a scoring play on an empty list", BadPlay(), 1},
+      {"a play that missed everything", std::vector<uint8_t>(kPoints, kMiss), 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string me = std::string("alone-") + std::to_string(k.rank);
+    RoadClient c(server, me.c_str());
+    const Shown s = SongPlay(c, k.codes, me.c_str());
+    EXPECT_EQ(s.rank, k.rank);
+    EXPECT_FALSE(s.rankChange);
+    EXPECT_EQ(s.listedRank, k.rank);
+  }
+
+  RoadClient liar(server, "liar");
+  std::vector<uint8_t> tooMany(kPoints + 47, kPerfect);
+  ASSERT_TRUE(StartAndReport(liar, tooMany, 0));
+  GameScoreRequest& result = liar.Ask<GameScoreRequest>(214);
+  result.songId = kSong;
+  result.modeKey = kKey;
+  auto answer = Answer(liar, 215);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->Body<GameScoreResponse>()->score, 129060) << "the chart's maximum, not above";
+  EXPECT_EQ(answer->Body<GameScoreResponse>()->perfectCount, kPoints);
+  EXPECT_EQ(answer->Body<GameScoreResponse>()->maxCombo, kPoints);
+
+  // A guild of its own: no member has a guild song score.
+  RoadClient founder(server, "founder");
+  CreateGuildRequest& create = founder.Ask<CreateGuildRequest>(300, 502);
+  std::snprintf(create.guildName, sizeof create.guildName, "%s", "Solo Band");
+  create.area = 3;
+  ASSERT_NE(Answer(founder, 503), nullptr);
+  const Shown played = GuildSongPlay(founder, BadPlay(), "founder");
+  EXPECT_EQ(played.rank, 1u) << "alone on its guild's list";
+  EXPECT_EQ(played.listedScore, static_cast<uint32_t>(played.score));
 }
