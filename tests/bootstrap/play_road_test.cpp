@@ -187,9 +187,11 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
 // taken once the intro has played) and its continue button returns to the
 // result, which runs no further checks, so the rank change never shows.
 TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
-  // The built server folder, with two lines more in its play terms.
+  // The built server folder, with a level-up in its play terms and a rank
+  // list the play passes.
   lbtest::TempDir data;
-  lbtest::ServerDataWith(data, "play.txt", lbtest::BuiltServerFile("play.txt") + "rank-change 3 1\nlevel-up 5 -3 200 2 250\n");
+  lbtest::ServerDataWith(data, {{"play.txt", lbtest::BuiltServerFile("play.txt") + "level-up 5 -3 200 2 250\n"},
+                                {"ranks.txt", lbtest::RanksAPlayPasses()}});
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;

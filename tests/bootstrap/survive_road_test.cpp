@@ -46,7 +46,7 @@ TEST(SurviveRoad, FromTheActivityButtonThroughARunToItsResult) {
   const std::string result = Received(dump, "subId 454\n");
   EXPECT_TRUE(Has(result, "activityId 7")) << dump;
   EXPECT_TRUE(Has(result, "songId 1")) << result;
-  EXPECT_TRUE(Has(dump, "localserver: survival ranking of activity 7: rows 0 to 25 of 32")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: survival ranking of activity 7: rows 0 to 25 of 31, own place 0, best 0 s")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: survival result of activity 7, song 1, code 1")) << dump;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }

@@ -571,6 +571,12 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
     for (const WeekRankPlayerInfo& e : page->Body<FetchFloorRankResponse>()->entries)
       EXPECT_STRNE(e.openId, "newcomer") << int{kind};
   }
+  FetchRankRequest& everyone = c.Ask<FetchRankRequest>(111);
+  everyone.rankKind = 20;
+  everyone.count = 25;
+  auto floorRanking = Answer(c, 112);
+  ASSERT_NE(floorRanking, nullptr);
+  EXPECT_EQ(floorRanking->Body<FetchRankResponse>()->value12, 0u) << "everyone's floor ranking";
   SurviveBeginRequest& survival = c.Ask<SurviveBeginRequest>(300, 452);
   survival.activityId = 1;
   survival.count = 25;

@@ -1164,14 +1164,16 @@ void AnswerGuildWeekRank(Context& ctx, const MessageRecord& req) {
 // The guild song's ranking of a guild, best first: its simulated members'
 // scores and every player member's best (none before a finished play).
 std::vector<SongScore> GuildSongRanking(const SimGuild& g, const std::string& asking) {
+  // Players first, so a player stands ahead of a simulated member's equal
+  // score, as every list places the player.
   std::vector<SongScore> ranked;
-  auto fileScores = SongScores().find(g.id);
-  if (fileScores != SongScores().end()) ranked = fileScores->second;
   for (const auto& [openId, best] : PlayedScores()) {
     if (best == 0 || GuildOf(openId, nullptr) != &g) continue;
     const bool asks = openId == asking;
     ranked.push_back(SongScore{openId, asks ? PlayerNickname() : NicknameOf(openId), best, 0, 0});
   }
+  auto fileScores = SongScores().find(g.id);
+  if (fileScores != SongScores().end()) ranked.insert(ranked.end(), fileScores->second.begin(), fileScores->second.end());
   std::stable_sort(ranked.begin(), ranked.end(), [](const SongScore& x, const SongScore& y) { return x.score > y.score; });
   return ranked;
 }

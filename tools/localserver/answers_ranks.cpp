@@ -53,10 +53,9 @@ struct RankData {
   std::map<uint8_t, KindList> kinds;
   std::vector<std::string> names;
   uint16_t opponentRole = 1;  // the role a rank change's passed player plays
-  // "floor-ranking": everyone's floor ranking (kind 20) and the player's
-  // place in it.
+  // "floor-ranking": everyone's floor ranking (kind 20), the player among
+  // them by its floor score.
   uint16_t floorPlayers = 0;
-  uint16_t floorOwnRank = 0;
   LastWeek lastWeek;
 };
 
@@ -94,9 +93,9 @@ bool LoadRanks(const std::string& path, RankData& data, bool* missing) {
           return true;
         }
         if (kind == "floor-ranking") {
-          if (!ReadNumber(in, data.floorPlayers) || !ReadNumber(in, data.floorOwnRank) || data.floorPlayers > 2000 ||
-              data.floorOwnRank > data.floorPlayers)
-            return Refuse(why, "floor-ranking wants at most 2000 players and the player's place among them (0: none)");
+          std::string extra;
+          if (!ReadNumber(in, data.floorPlayers) || data.floorPlayers > 2000 || (in >> extra))
+            return Refuse(why, "floor-ranking wants at most 2000 players (the player's place is its floor score's)");
           return true;
         }
         LastWeek& w = data.lastWeek;
@@ -364,34 +363,41 @@ void LogReplayMark(Context&, const MessageRecord& req) {
   std::printf("localserver: replay mark %u\n", ask ? ask->value : 0u);
 }
 
-// Everyone's floor ranking: rank-player-1 ... by falling score, the
-// player at the file's place; pages of at most 25.
+// Everyone's floor ranking: floor-player-1 ... by falling score, the
+// player among them by its floor score (not before a floor is passed);
+// pages of at most 25.
 bool AnswerFloorRanking(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankRequest>();
   if (ask == nullptr || ask->rankKind != kFloorRankingKind) return false;
   const RankData& data = Data();
+  std::vector<uint32_t> others;
+  for (uint32_t n = 1; n <= data.floorPlayers; ++n) others.push_back(120000u - 50u * n);
+  const uint32_t own = OwnFloorRecord().score;
+  const uint32_t ownPlace = PlaceAmong(others, own);
+  const uint32_t total = data.floorPlayers + (ownPlace != 0 ? 1u : 0u);
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
   r.rankKind = ask->rankKind;
   r.value9 = ask->firstIndex;
-  r.value12 = data.floorOwnRank;
+  r.value12 = ownPlace;
   const std::string head = "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + kHeadPicture;
   const uint16_t most = std::min<uint16_t>(ask->count, 25);
-  for (uint32_t place = ask->firstIndex + 1u; place <= data.floorPlayers && r.wM_ushNumber < most; ++place) {
+  for (uint32_t place = ask->firstIndex + 1u; place <= total && r.wM_ushNumber < most; ++place) {
     RankPlayerInfo& e = r.entries[r.wM_ushNumber++];
-    e.score = 120000u - 50u * place;
-    if (place == data.floorOwnRank) {
+    if (place == ownPlace) {
+      e.score = own;
       Put(e.openId, OpenIdOf(req));
       Put(e.nickName, PlayerNickname());
-    } else {
-      Put(e.openId, "floor-player-" + std::to_string(place));
-      Put(e.nickName, data.names.empty() ? "Player " + std::to_string(place)
-                                         : data.names[place % data.names.size()] + std::to_string(place));
-      Put(e.text4, head);
+      continue;
     }
+    const uint32_t n = ownPlace != 0 && place > ownPlace ? place - 1 : place;
+    e.score = others[n - 1];
+    Put(e.openId, "floor-player-" + std::to_string(n));
+    Put(e.nickName, data.names.empty() ? "Player " + std::to_string(n) : data.names[n % data.names.size()] + std::to_string(n));
+    Put(e.text4, head);
   }
-  std::printf("localserver: floor ranking from %u: %u of %u players, own rank %u\n", ask->firstIndex,
-              r.wM_ushNumber, data.floorPlayers, data.floorOwnRank);
+  std::printf("localserver: floor ranking from %u: %u of %u players, own rank %u\n", ask->firstIndex, r.wM_ushNumber,
+              total, ownPlace);
   Reply(ctx, a);
   return true;
 }
