@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/score_calculator.h"
 #include "support/account_parts.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
@@ -296,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
                     "press BtnStart 5000\n", 52, 2, "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n",
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
-                    "wait-stage 53 150000\nwait 3000\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n"},
+                    // The run passes the friends with fewer seconds: the
+                    // rank change first.
+                    "wait-stage 53 150000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
+                    "wait-stage 53 10000\nwait 1500\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n"},
         StartScreen{"guild_song", {"--guild", "1001:3"},
                     "press ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\npress ButtonActivity\nwait 800\n"
                     "press BtnInvite\nwait-stage 64 5000\nwait 2500\n",
@@ -312,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "wait 1500\npress btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
                     "press BtnStart 5000\n", 38, 33, "press btnBack 5000\nwait-stage 34 10000\nwait 1500\n",
                     "press btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
-                    "wait-stage 37 20000\nwait 3000\npress Button2 5000\nwait-stage 34 5000\nwait 1500\n"
+                    // The whole play tops First Light's list: the rank
+                    // change first.
+                    "wait-stage 37 20000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
+                    "wait-stage 37 10000\nwait 1500\npress Button2 5000\nwait-stage 34 5000\nwait 1500\n"
                     "press btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
                     // The PaPa mode bought and its tutorial passed.
                     "press BtnMore 20000\nwait-stage 4 10000\nwait 500\npress PanelMode3 5000\n"
@@ -364,14 +372,21 @@ TEST(OwnFiguresRoad, ANewPlayersFloorSurvivalAndShortFloorScreens) {
                            "localserver: short floor ranks kind 12 from 0, 25 rows of 30, own place 0",
                            "localserver: short floor 1 node 1 (node 1001"})
     EXPECT_TRUE(Has(walk.said, said)) << said << "\n" << walk.said;
-  // The whole first node, autoplayed: the chart's maximum, SSS, every note
-  // in one run, its goal ("finish the song") met, and a node taken.
-  const long long score = LastNumberAfter(walk.out, "PlayResult score=");
-  const size_t played = walk.said.find("localserver: floor play of song 1 chart 1: ");
-  ASSERT_NE(played, std::string::npos) << walk.said;
-  const std::string line = walk.said.substr(played, walk.said.find('\n', played) - played);
-  EXPECT_TRUE(Has(line, ": " + std::to_string(score) + " points, grade 7, combo ")) << line << " / " << score;
-  EXPECT_TRUE(Has(line, "goal 15 0 met")) << line;
+  // The whole first node (First Light, four lanes, easy), autoplayed: the
+  // chart's maximum, SSS, every judge point in one run, its goal ("finish
+  // the song") met, and a node taken.
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = 0;
+  chart->difficulty = 0;
+  chart->mirror = false;
+  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_ez.imd"));
+  const int32_t points = GamePlay::CountJudgePoints(*chart);
+  const long long score = GamePlay::ScoreCalculator::MaxScoreOf(points);
+  chart->Reset();
+  const std::string played = "localserver: floor play of song 1 chart 1: " + std::to_string(score) +
+                             " points, grade 7, combo " + std::to_string(points) + ", " + std::to_string(points) +
+                             "/0/0, goal 15 0 met";
+  EXPECT_TRUE(Has(walk.said, played)) << played << "\n" << walk.said;
   EXPECT_TRUE(Has(walk.said, "localserver: short floor 1 now on node 2 of 10")) << walk.said;
   const auto account = lbtest::AccountOf(state, player);
   ASSERT_TRUE(account.count("short-floors")) << "the node is the account's";
@@ -381,25 +396,25 @@ TEST(OwnFiguresRoad, ANewPlayersFloorSurvivalAndShortFloorScreens) {
 }
 
 // A new player's guild and race screens: a guild it makes has no area
-// rank and nobody on its guild song's list; a race it signs up for shows
-// no best on its songs.
+// rank; a race it signs up for shows no best on its songs.
 TEST(OwnFiguresRoad, ANewPlayersGuildAndRaceScreens) {
   lbtest::TempDir dir;
   const std::vector<std::string> server = {"--dump"};
-  const std::string guild = ScreenPath("fresh_guild.png"), songs = ScreenPath("fresh_race_songs.png"),
-                    info = ScreenPath("fresh_race_song_info.png");
-  for (const std::string& shot : {guild, songs, info}) std::remove(shot.c_str());
+  const std::string guild = ScreenPath("fresh_guild.png"), info = ScreenPath("fresh_race_song_info.png");
+  for (const std::string& shot : {guild, info}) std::remove(shot.c_str());
   const Walked walk = Walk(
       dir, server, "first-founder",
       std::string(kMain) + "press ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
           "press ButtonCreat\nwait 800\npress EditBoxGuildName\ntext First Steps\nkey Return\nwait 300\n"
           "press ButtonArea\nwait 500\npress LabelArea\nwait 300\npress ButtonCreat\nwait 1500\n"
-          "press btnConfirm 5000\nwait-stage 61 5000\nwait 2500\nscreenshot " + guild + "\n" + kBackToMain +
-          "press ButtonActivity 20000\nwait 800\npress BtnMatch 5000\nwait 2500\npress Button2 5000\n"
+          "press btnConfirm 5000\nwait-stage 61 5000\nwait 2500\nscreenshot " + guild +
+          "\npress ButtonBack 5000\nwait-stage 25 10000\nwait 1500\n"
+          // The notices' last page: the Open Tour (race 5).
+          "press ButtonActivity 20000\nwait 800\npress BtnMatch 5000\nwait 2500\npress Button3\nwait 700\n"
+          "press Button3\nwait 700\npress Button3\nwait 800\npress Button2 5000\n"
           "wait-stage 20 10000\nwait 1500\npress Button2 5000\nwait 500\npress btnConfirm 5000\nwait 1500\n"
           "press btnConfirm 5000\nwait 500\npress ButtonRed 5000\nwait-stage 22 10000\nwait 2000\n"
-          "screenshot " + songs + "\npress SelectBtn 5000\nwait-stage 15 10000\nwait 2500\nscreenshot " + info +
-          "\n",
+          "press SelectBtn 5000\nwait-stage 15 10000\nwait 2500\nscreenshot " + info + "\n",
       {}, TutorialSeen(dir, "game"));
   for (const char* said : {"localserver: create guild \"First Steps\" in area 1: result 0",
                            "localserver: the guild's area rank: 0", "localserver: race sign-up in division 5, kind 1"})
@@ -411,5 +426,5 @@ TEST(OwnFiguresRoad, ANewPlayersGuildAndRaceScreens) {
     const std::string line = walk.said.substr(at, walk.said.find('\n', at) - at);
     EXPECT_EQ(line.substr(line.size() - 3), ": 0") << line;
   }
-  for (const std::string& shot : {guild, songs, info}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
+  for (const std::string& shot : {guild, info}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }

@@ -44,7 +44,13 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 6 120000\n"
-                                       "wait 2600\n"
+                                       // The whole hard chart passes players of
+                                       // the song's list: its rank change first.
+                                       "wait-stage 28 20000\n"
+                                       "wait 1500\n"
+                                       "press btnClose 5000\n"
+                                       "wait-stage 6 10000\n"
+                                       "wait 1000\n"
                                        "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/result_road.png\n"
                                        "press Button2 5000\n"
                                        "wait-stage 7 10000\n"

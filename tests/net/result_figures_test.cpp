@@ -147,6 +147,17 @@ uint32_t EndHp(const std::vector<uint8_t>& codes) {
   return std::count(codes.begin(), codes.end(), kMiss) == 0 ? 1000u : 640u;
 }
 
+// A floor mode's play: its start in `mode`, its reports and its result
+// (310 of `mode`, 0 for the tower and short floors); the answer (null when
+// none came) and what it showed.
+std::shared_ptr<MessageRecord> PlayFloor(RoadClient& c, const std::vector<uint8_t>& codes, uint8_t mode,
+                                         uint32_t floorId, uint32_t token, Shown& s) {
+  if (!StartAndReport(c, codes, mode)) return nullptr;
+  auto answer = FloorResult(c, mode == 1 ? 0 : mode, floorId, token, EndHp(codes));
+  if (answer != nullptr) s = FromFloorResult(*answer->Body<FloorResultResponse>());
+  return answer;
+}
+
 // [SECTION] the modes that play a key-mode song
 
 Shown SongPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me) {
@@ -182,11 +193,8 @@ Shown SongPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me)
 // The tower's first floor (node 1005: a run of at least 30).
 Shown TowerPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me) {
   Shown s;
-  if (!StartAndReport(c, codes, 1)) return s;
   const size_t from = c.ReceivedCount();
-  auto answer = FloorResult(c, 0, 0, 0, EndHp(codes));
-  if (answer == nullptr) return s;
-  s = FromFloorResult(*answer->Body<FloorResultResponse>());
+  if (PlayFloor(c, codes, 1, 0, 0, s) == nullptr) return s;
   if (auto change = c.Find(328, from)) {
     s.rank = change->Body<FloorPlayerInfoNotify>()->value2;
     s.rankChange = change->Body<FloorPlayerInfoNotify>()->flag != 0;
@@ -209,10 +217,7 @@ Shown TowerPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me
 // Short floor 7, on node 1003: finish with full HP.
 Shown ShortPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char*) {
   Shown s;
-  if (!StartAndReport(c, codes, 1)) return s;
-  auto answer = FloorResult(c, 0, 7, 0, EndHp(codes));
-  if (answer == nullptr) return s;
-  s = FromFloorResult(*answer->Body<FloorResultResponse>());
+  if (PlayFloor(c, codes, 1, 7, 0, s) == nullptr) return s;
   FetchFloorRankRequest& ask = c.Ask<FetchFloorRankRequest>(300, 324);
   ask.kind = 12;
   ask.start = 0;
@@ -228,12 +233,10 @@ Shown ShortPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char*) {
 // Map step 3, friends' floor 3: nine in ten notes hit.
 Shown FriendsFloorPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me) {
   Shown s;
-  if (!StartAndReport(c, codes, 8)) return s;
   const size_t from = c.ReceivedCount();
-  auto answer = FloorResult(c, 8, 0, 3, EndHp(codes));
+  auto answer = PlayFloor(c, codes, 8, 0, 3, s);
   if (answer == nullptr) return s;
   const auto* f = answer->Body<FloorResultResponse>();
-  s = FromFloorResult(*f);
   s.rank = f->value17;
   s.rankChange = f->value16 != 0;
   if (auto notice = c.Find(216, from)) s.passed = notice->Body<SongRankChangeNotify>()->text7;
@@ -254,10 +257,7 @@ Shown FriendsFloorPlay(RoadClient& c, const std::vector<uint8_t>& codes, const c
 // of Night Owls.
 Shown GuildSongPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me) {
   Shown s;
-  if (!StartAndReport(c, codes, 9)) return s;
-  auto answer = FloorResult(c, 9, 0, 0, EndHp(codes));
-  if (answer == nullptr) return s;
-  s = FromFloorResult(*answer->Body<FloorResultResponse>());
+  if (PlayFloor(c, codes, 9, 0, 0, s) == nullptr) return s;
   FetchGuildPageRequest& ask = c.Ask<FetchGuildPageRequest>(300, 547);
   ask.kind = 1;
   ask.count = 20;

@@ -31,6 +31,8 @@ void ServerDataWith(const TempDir& dir, const std::string& file, const std::stri
 
 std::string RanksAPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 2000 50\n"; }
 
+std::string RanksNoPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 990000 1500\n"; }
+
 void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files) {
   // The built files are linked, never written through: a file of the test
   // is a file of its own.

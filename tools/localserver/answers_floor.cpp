@@ -997,6 +997,10 @@ void AnswerShortResult(Context& ctx, const MessageRecord& req, const FloorResult
   const bool hasGoal = FloorNodeGoal(node.nodeId, goal);
   const FloorPlay p = ScoreFloorPlay(ctx, ask, node.songId, node.key, hasGoal ? &goal : nullptr);
   FillPlay(r, p);
+  // As a tower floor's: the node times 1000 plus the hits; the point a
+  // node taken brings is the points gained.
+  r.value8 = f.progress * 1000 + static_cast<uint32_t>(p.figures.perfect) + p.figures.great;
+  r.value9 = p.goalMet ? 1 : 0;
   if (p.goalMet) {
     PassShort(req, f);
     ShortFloors& shorts = ShortsOf(req);
