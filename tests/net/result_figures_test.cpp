@@ -571,6 +571,12 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
     for (const WeekRankPlayerInfo& e : page->Body<FetchFloorRankResponse>()->entries)
       EXPECT_STRNE(e.openId, "newcomer") << int{kind};
   }
+  FetchFriendFloorRankRequest& mainPage = c.Ask<FetchFriendFloorRankRequest>(300, 499);
+  mainPage.kind = 18;
+  mainPage.count = 25;
+  auto friends = Answer(c, 500);
+  ASSERT_NE(friends, nullptr);
+  EXPECT_EQ(friends->Body<FetchFriendFloorRankResponse>()->value2, 0u) << "the main page's friends";
   FetchRankRequest& everyone = c.Ask<FetchRankRequest>(111);
   everyone.rankKind = 20;
   everyone.count = 25;
