@@ -367,8 +367,15 @@ void Game::CheckNetworkThread() {
 
 // ---------------------------------------------------------------- frame
 
+uint32_t Game::FrameTime() const { return inFrame_ ? now : GetTimeMs(); }
+
 void Game::Update() {
   now = GetTimeMs();
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   if (!netStarted_) {
     netStarted_ = true;
     StartNetworkThread();

@@ -125,6 +125,9 @@ class Game : public Session {
   bool loginNotified = false;
   uint32_t now = 0;
   uint32_t previousFrameTime = 0;
+  // The moment the frame in progress was measured at (its `now`), which its
+  // elapsed time runs to; outside a frame, the clock as it stands.
+  uint32_t FrameTime() const;
   int32_t elapsedSeconds = 0;
   uint32_t lastReachabilityCheck = 0;
   uint32_t lastTokenRefresh = 0;
@@ -153,6 +156,7 @@ class Game : public Session {
 
   // Frame-loop state.
   bool netStarted_ = false;
+  bool inFrame_ = false;  // inside Update
   bool watchdogStamped_ = false;
   uint32_t lastWatchdogCheck_ = 0;
   int32_t loginRefusedAlertCount_ = 0;

@@ -186,7 +186,8 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
     stage->SetJudgementLog(true);
   }
-  if (stage->started) feeder_.Feed(stage->judgeClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning);
+  if (stage->started)
+    feeder_.Feed(stage->frameClock, stage->clockMovedAt, *gTouchScreen, stage->clockRunning, stage->ClockNow());
 }
 
 ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs) {
@@ -197,9 +198,9 @@ ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs) {
   // Before the music starts, and while paused, the clock stands.
   if (!stage->started) return ScriptRunner::SongMoment::kNotYet;
   const int32_t due = songMs + static_cast<int32_t>(std::lround(stage->judgeCentre));
-  if (due > stage->judgeClock) return ScriptRunner::SongMoment::kNotYet;
+  if (due > stage->frameClock) return ScriptRunner::SongMoment::kNotYet;
   // The clock stood at `due` that long before it last moved.
-  if (atMs) *atMs = stage->clockMovedAt - static_cast<uint32_t>(stage->judgeClock - due);
+  if (atMs) *atMs = stage->clockMovedAt - static_cast<uint32_t>(stage->frameClock - due);
   return ScriptRunner::SongMoment::kReached;
 }
 

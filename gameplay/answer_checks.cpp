@@ -9,26 +9,37 @@
 
 namespace GamePlay {
 
-namespace {
-// The grade letters: 1 (D) to 7 (all perfect); 0 for none.
-constexpr int kLastGrade = 7;
-}  // namespace
+std::string WhyClaimMakesNoSense(const ResultClaim& c, const PlayBounds& b) {
+  const auto n = [](int64_t v) { return std::to_string(v); };
+  if (b.maxScore > 0 && c.score > b.maxScore)
+    return "score " + n(c.score) + " of a chart whose maximum is " + n(b.maxScore);
+  if (b.maxScore > 0 && c.best > b.maxScore)
+    return "best " + n(c.best) + " of a chart whose maximum is " + n(b.maxScore);
+  if (c.judged < 0 || c.combo < 0 || (b.judgePoints > 0 && (c.judged > b.judgePoints || c.combo > b.judgePoints)))
+    return n(c.judged) + " judgements and a combo of " + n(c.combo) + " on " + n(b.judgePoints) + " judging points";
+  if (c.grade < 0 || c.grade > b.lastGrade) return "grade " + n(c.grade);
+  if (b.seconds > 0 && c.seconds > b.seconds)
+    return n(c.seconds) + " seconds of a run of " + n(b.seconds);
+  if (c.percent > 100) return "a share of " + n(c.percent) + "%";
+  return std::string();
+}
+
+PlayBounds KeyChartBounds() {
+  const ScoreCalculator* chart = ScoreCalculator::GetInstance();
+  PlayBounds b;
+  b.maxScore = chart->maxScore;
+  b.judgePoints = chart->judgePoints;
+  return b;
+}
 
 std::string WhyResultMakesNoSense(const GameScoreResponse& a) {
-  const ScoreCalculator* chart = ScoreCalculator::GetInstance();
-  const int32_t max = chart->maxScore;
-  const int64_t points = chart->judgePoints;
-  // A score below 0 is shown as 0, as the result screen always has.
-  if (max > 0 && a.score > max)
-    return "score " + std::to_string(a.score) + " of a chart whose maximum is " + std::to_string(max);
-  if (max > 0 && a.bestScore > max)
-    return "best " + std::to_string(a.bestScore) + " of a chart whose maximum is " + std::to_string(max);
-  const int64_t judged = int64_t{a.perfectCount} + a.greatCount + a.missCount;
-  if (points > 0 && (judged > points || a.maxCombo > points))
-    return std::to_string(judged) + " judgements and a combo of " + std::to_string(a.maxCombo) + " on " +
-           std::to_string(points) + " judging points";
-  if (a.grade > kLastGrade) return "grade " + std::to_string(a.grade);
-  return std::string();
+  ResultClaim c;
+  c.score = a.score;
+  c.best = a.bestScore;
+  c.judged = int64_t{a.perfectCount} + a.greatCount + a.missCount;
+  c.combo = a.maxCombo;
+  c.grade = a.grade;
+  return WhyClaimMakesNoSense(c, KeyChartBounds());
 }
 
 void LogRefusedAnswer(const char* who, const std::string& why) {

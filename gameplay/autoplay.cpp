@@ -167,9 +167,9 @@ void TouchFeeder::SetScript(std::vector<ScriptedTouch> script) {
   lastPressAt_ = 0;
 }
 
-void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running) {
+void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running, int32_t reach) {
   int32_t upTo = judgeClock;
-  if (running) upTo += static_cast<int32_t>(std::min<uint32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs()), kTouchStampLimitMs));
+  if (running) upTo = std::min(upTo + static_cast<int32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs())), std::max(reach, upTo));
   while (next_ < script_.size() && script_[next_].at <= upTo) {
     const ScriptedTouch& t = script_[next_++];
     if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;

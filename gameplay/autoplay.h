@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -49,9 +50,12 @@ class TouchFeeder {
   // each stamped with its own moment: `clockAtMs` is when the judge clock
   // stood at `judgeClock` (the game's clock), so an entry fed a frame late
   // is still judged when it was due. With `running`, the clock is taken to
-  // run on since then: the entries due by now go too, before the next
-  // frame moves the clock past them, so no frame is too long for them.
-  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running = false);
+  // run on since then: every entry due by now goes too, however long ago
+  // that was, before the next frame moves the clock past it, so no frame
+  // and no stall is too long for them; but none due past `reach` (the
+  // music heard, when the clock follows it).
+  void Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& screen, bool running = false,
+            int32_t reach = INT32_MAX);
   bool Done() const { return next_ >= script_.size(); }
   size_t Remaining() const { return script_.size() - next_; }
   // The entry fed last and the one to come (null when there is none), and

@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
+#include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_start.h"
@@ -22,16 +23,28 @@ void GameOverStage::Enter() {
   if (window == nullptr) window = GameOverUI::Create();
   GameOverUIImpl* screen = GetWindow();
   const VersusMatchView& match = CurrentMatchView();
+  const bool inMatch = match.IsMatchRunning();
   if (screen) {
     screen->LoadSpriteSets();
-    screen->SetPvpMode(match.IsRoomFlagSet() && match.GetRoomId() != 0);
+    screen->SetPvpMode(inMatch);
     screen->SetVisible(true);
   }
   SoundManager::GetInstance()->StopBackgroundMusic();
   SoundManager::GetInstance()->PlaySound(kGameOverSound);
   if (screen) screen->PrepareResult();
-  // The failed result has no answer to wait for.
-  if (game->playMode == kPlayNormal) MessageManager::GetInstance()->SendResult(StartedPlay(), 1);
+  if (game->playMode == kPlayNormal) {
+    MessageManager* server = MessageManager::GetInstance();
+    // A match records what was played up to the game over: the notes not
+    // reported yet go ahead of the failed result (all of them again when a
+    // report's answer was late).
+    if (inMatch) {
+      const auto* play = dynamic_cast<const GameStage*>(game->FindStage(StageId::kGame));
+      const int first = play != nullptr && !play->reportTimedOut ? play->reportedCount : 0;
+      server->SendReports(StartedPlay(), first, static_cast<int>(PlayResult::GetInstance()->judgements.size()));
+    }
+    // The failed result has no answer to wait for.
+    server->SendResult(StartedPlay(), 1);
+  }
   StartGameOverFade(fade, kBarUid);
   match.ClearRoomId();
 }

@@ -187,6 +187,7 @@ void GameStage::StartClocks(bool tutorial) {
                     : 0;
   judgeClock -= judgeOffset;
   spawnClock -= judgeOffset;
+  frameClock = judgeClock;
   // The music starts where the judge clock stands now.
   flow_.music_.Begin(judgeClock);
 }
@@ -291,6 +292,7 @@ void GameStage::ApplyJudgeOffset(int ms) {
   judgeOffset = next;
   judgeClock -= diff;
   spawnClock -= diff;
+  frameClock -= diff;
   flow_.music_.Shift(-diff);
 }
 
@@ -298,12 +300,16 @@ void GameStage::ApplyJudgeOffset(int ms) {
 // [SECTION] The frame
 
 void GameStage::Update(int deltaMs) {
+  // The frame's moment, which the game's frame time was measured at: the
+  // clock this frame reaches stands for it, however long the game's work
+  // before this update or the update's own takes on a starved machine.
+  frameAt_ = game ? game->FrameTime() : GetTimeMs();
   // The clock stands until it moves again below; a frame that stops it
   // ends its run.
   const bool ranOn = clockRunning;
   clockRunning = false;
   if (HoldBeforeClocks(deltaMs)) return;
-  if (!ranOn) clockRunsSince = GetTimeMs();
+  if (!ranOn) clockRunsSince = frameAt_;
   RunFrame(deltaMs);
 }
 
@@ -356,26 +362,19 @@ void GameStage::RunFrame(int deltaMs) {
     else if (mode == kPlayGuildSong)
       hud_->ShowGuildCondition();
   }
-  // Both clocks step alike: the frame's time, held to the music heard.
+  // Both clocks step alike: the frame's time, held to the music heard,
+  // from where the last frame left them; judging may have run ahead of
+  // that to the touches' moments, and the clock never runs back.
   const int32_t step = flow_.ClockStep(deltaMs);
-  judgeClock += step;
-  spawnClock += step;
-  clockMovedAt = GetTimeMs();
-  clockRunning = true;
   if (startDelay > 0) startDelay -= deltaMs;
   if (startDelay <= 0) CurrentItemView().ShowItemPanels();
-  flow_.LogClock();
-
   SkillEffectState::GetInstance()->Advance(deltaMs);
-  judge_.JudgeFrame();
+  clockRunning = true;
+  JudgeUpTo(std::max(frameClock + step, judgeClock), true);
+  frameClock = judgeClock;
+  clockMovedAt = frameAt_;
+  flow_.LogClock();
   boards_.UpdateJudgementText(deltaMs);
-  // A long frame may carry a note's removal past its window before the
-  // misses below: what leaves the field unjudged is missed first.
-  if (!tutorial) judge_.AutoMissNotes();
-  // Retired first: the entries a long frame frees are there for the notes
-  // it brings in, so the pool never grows mid-song.
-  boards_.RetirePassedNotes();
-  boards_.SpawnNotes();
   boards_.MoveNotes();
   judge_.UpdateFingerEffects(deltaMs);
   boards_.UpdateBeatFlash();
@@ -400,6 +399,29 @@ void GameStage::RunFrame(int deltaMs) {
   flow_.CheckProgressReport();
   if (!flow_.CheckHp()) return;
   flow_.CheckEndOfChart();
+}
+
+void GameStage::JudgeUpTo(int32_t moment, bool once) {
+  if (!clockRunning || judgingUpTo_) return;
+  judgingUpTo_ = true;
+  while (judgeClock < moment || once) {
+    once = false;
+    JudgeStep(std::min(moment - judgeClock, kJudgeStepMs));
+  }
+  judgingUpTo_ = false;
+}
+
+void GameStage::JudgeStep(int32_t ms) {
+  const bool tutorial = game && game->tutorialRunning;
+  judgeClock += std::max(ms, 0);
+  spawnClock += std::max(ms, 0);
+  judge_.JudgeFrame();
+  // What leaves the field unjudged is missed before it leaves.
+  if (!tutorial) judge_.AutoMissNotes();
+  // Retired first: the entries freed are there for the notes coming in, so
+  // the pool never grows mid-song.
+  boards_.RetirePassedNotes();
+  boards_.SpawnNotes();
 }
 
 }  // namespace GamePlay

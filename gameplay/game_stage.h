@@ -8,6 +8,14 @@
 // 5 ms behind it, which places the notes. A note of chart time t is at the
 // centre of its judge windows when the judge clock is t + travel time.
 //
+// Judging follows the song's time, not the frames: the clocks move through
+// a frame, and up to each touch's own moment before the touch is handled,
+// in steps no longer than kJudgeStepMs, each step judging what falls due
+// in it (the notes that play by themselves, the fingers held, the misses,
+// the notes coming in) as a short frame would. So a frame of any length,
+// and the touches a stalled game hears at once, are judged exactly as the
+// short frames they stand for: every note once, in order.
+//
 // The stage is a façade over three parts with one job each, which share
 // its data model (the public fields below):
 // - LaneJudge (lane_judge.h): the lanes, the fingers and the judging;
@@ -56,6 +64,8 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   static constexpr float kJudgeLineY = 558.0f;
   static constexpr float kTravelDistance = 558.0f;
   static constexpr int32_t kDefaultTravelTime = 1450;
+  // The longest step the judging takes: a short frame's.
+  static constexpr int32_t kJudgeStepMs = 20;
 
   explicit GameStage(Game* game);
   ~GameStage() override;
@@ -100,6 +110,9 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void ApplyJudgeOffset(int ms);
   // Stores the note effect style 0-3 and its fade band.
   void SetNoteStyle(int style) { boards_.SetNoteStyle(style); }
+  // The judge clock now, between frames: the last frame's clock moved on
+  // by the time since, but not past the music heard, nor behind judging.
+  int32_t ClockNow() const { return flow_.ClockNow(); }
   // Logs "clock judge=%d music=%d" every `ms` of the judge clock (0: every
   // running frame; below 0, the default: never).
   void SetClockLogInterval(int32_t ms) { flow_.clockLogEveryMs_ = ms; }
@@ -187,9 +200,11 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   float strict[6][2] = {};
   int nextNote = 0;
   std::vector<int> laneTouches;  // touch id pressing each lane, -1 free, 11 held automatically
-  // When the judge clock last moved (the game's clock, ms), since when it
-  // has run without a stop and whether it runs: a touch between frames is
-  // judged at the clock of its own moment.
+  // Where the last frame left the judge clock and when (the game's clock,
+  // ms), since when it has run without a stop and whether it runs: a touch
+  // between frames is judged at the clock of its own moment, counted from
+  // there. Judging may have run on past frameClock to a touch's moment.
+  int32_t frameClock = 0;
   uint32_t clockMovedAt = 0;
   uint32_t clockRunsSince = 0;
   bool clockRunning = false;
@@ -247,6 +262,18 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // of a running song.
   bool HoldBeforeClocks(int deltaMs);
   void RunFrame(int deltaMs);
+
+ public:
+  // Judging runs on to judge clock `moment` (nothing when it is there
+  // already or the clock stands), in steps of at most kJudgeStepMs; with
+  // `once`, one judging pass at least.
+  void JudgeUpTo(int32_t moment, bool once = false);
+
+ private:
+  // The clocks move by `ms` and what falls due is judged.
+  void JudgeStep(int32_t ms);
+  bool judgingUpTo_ = false;
+  uint32_t frameAt_ = 0;  // the frame's moment (the game's clock)
 
   static GameStage* instance_;
 

@@ -178,7 +178,7 @@ TouchRecord* LaneJudge::RecordOf(int touchId) {
 }
 
 int32_t LaneJudge::ClockOfTouch() const {
-  return JudgeClockAtTouch(s_.judgeClock, s_.clockMovedAt, s_.clockRunsSince, s_.clockRunning, "key judge");
+  return JudgeClockAtTouch(s_.frameClock, s_.clockMovedAt, s_.clockRunsSince, s_.clockRunning, "key judge");
 }
 
 void LaneJudge::AddTouch(int lane, int touchId) {
@@ -202,6 +202,7 @@ void LaneJudge::AddTouch(int lane, int touchId) {
 
 void LaneJudge::OnTouchBegan(int slot, const short point[2]) {
   if (!point || !AcceptsTouches()) return;
+  s_.JudgeUpTo(ClockOfTouch());
   if (s_.hud_ && s_.hud_->IsInSuperTimeButton(point[0], point[1]) && SkillEffectState::GetInstance()->TryStartSuperTime())
     SoundManager::GetInstance()->PlaySound(kSoundSuperTime);
   const int lane = LaneAtPoint(point[0], point[1]);
@@ -216,6 +217,7 @@ void LaneJudge::OnTouchBegan(int slot, const short point[2]) {
 
 void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   if (!point || !AcceptsTouches()) return;
+  s_.JudgeUpTo(ClockOfTouch());
   const int lane = LaneAtPoint(point[0], point[1]);
   if (lane >= 0) {
     for (int& t : s_.laneTouches)
@@ -282,8 +284,10 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
 
 int LaneJudge::SlideFingerTo(int lane, uint32_t atMs) {
   if (lane < 0 || lane >= s_.laneCount || !AcceptsTouches()) return -1;
-  const int32_t at = s_.clockRunning ? JudgeClockAtStamp(s_.judgeClock, s_.clockMovedAt, s_.clockRunsSince, atMs, "key judge")
+  const int32_t at = s_.clockRunning ? JudgeClockAtStamp(s_.frameClock, s_.clockMovedAt, s_.clockRunsSince, atMs, "key judge")
                                      : s_.judgeClock;
+  // The fingers as they are at the press's moment.
+  s_.JudgeUpTo(at);
   for (TouchRecord& r : touches_) {
     if (r.released) continue;
     if (r.held) {
@@ -419,6 +423,7 @@ void LaneJudge::EndChain(TouchRecord& r, bool hide) {
 
 void LaneJudge::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
+  s_.JudgeUpTo(ClockOfTouch());
   for (int& t : s_.laneTouches)
     if (t == slot) t = -1;
   TouchRecord* r = RecordOf(slot);

@@ -6,9 +6,11 @@
 // no note.
 //
 // A record's touch time is the judge clock at the moment the finger went
-// down or entered its lane (the touch screen says when that was); the
-// first running frame after it judges the record. A finger that rose
-// before that frame is still judged there, the release right after.
+// down or entered its lane (the touch screen says when that was). Before a
+// touch is handled, judging runs on to its moment (GameStage::JudgeUpTo),
+// so the notes, the other fingers and the misses stand as they did then;
+// the next judging pass judges the record. A finger that rose before that
+// pass is still judged there, the release right after.
 //
 // One of the three parts of GameStage, reached only through it; its
 // members are the stage's to use.

@@ -31,6 +31,7 @@
 #include "gameplay/play/mode_rules.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "gameplay/play_flow.h"
@@ -173,7 +174,13 @@ void PlayFlow::StartMusic() {
 }
 
 int32_t PlayFlow::ClockStep(int32_t deltaMs) {
-  return music_.Step(s_.judgeClock, deltaMs, SoundPlayer::Instance()->HeardPositionMs());
+  return music_.Step(s_.frameClock, deltaMs, SoundPlayer::Instance()->HeardNowMs());
+}
+
+int32_t PlayFlow::ClockNow() const {
+  if (!s_.clockRunning) return s_.frameClock;
+  const int32_t since = static_cast<int32_t>(lb::ElapsedMs(s_.clockMovedAt, GetTimeMs()));
+  return std::max(music_.Reach(s_.frameClock, since, SoundPlayer::Instance()->HeardNowMs()), s_.judgeClock);
 }
 
 void PlayFlow::LogClock() {
@@ -510,9 +517,9 @@ bool PlayFlow::CheckEndOfChart() {
   if (chartEndDone_ || !s_.chart_) return true;
   int32_t hits = 0, lesser = 0, misses = 0;
   PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
-  const bool clean = misses == 0;
-  // A song without a miss shows the full-combo panel once its last note
-  // has passed.
+  // A song without a miss, every judge point judged, shows the full-combo
+  // panel once its last note has passed.
+  const bool clean = misses == 0 && hits + lesser >= ScoreCalculator::GetInstance()->judgePoints;
   if (clean && !fullComboShown_ && s_.judgeClock >= s_.chart_->GetEndTime() + static_cast<int32_t>(s_.travelTime)) {
     fullComboShown_ = true;
     if (s_.hud_) s_.hud_->SetAllComboVisible(true);
@@ -648,7 +655,7 @@ void PlayFlow::UpdateTutorial(int deltaMs) {
   const int tip = LearnTipAt(s_.learnClock, alpha);
   if (s_.hud_) s_.hud_->ShowLearnTip(tip > 0, tip, alpha);
   // The demonstration's touches are judged as a finger's would be.
-  if (gTouchScreen) demonstration_.Feed(s_.judgeClock, s_.clockMovedAt, *gTouchScreen);
+  if (gTouchScreen) demonstration_.Feed(s_.frameClock, s_.clockMovedAt, *gTouchScreen);
   UpdateHand();
   if (chartEndDone_ || !s_.chart_ || static_cast<float>(s_.judgeClock) < static_cast<float>(s_.chart_->length) + s_.travelTime)
     return;

@@ -37,6 +37,9 @@ class PlayFlow {
   void LogClock();
   // How far the play's clocks move this frame (app/sound/music_clock.h).
   int32_t ClockStep(int32_t deltaMs);
+  // The judge clock now, between frames: where the last frame left it moved
+  // on by the time since, not past the music heard.
+  int32_t ClockNow() const;
 
   // [SECTION] messages and events
   void HanderMessage(const MessageRecord* record);

@@ -45,15 +45,9 @@ constexpr int kMatchRefusalAlert = 60;
 constexpr int kResultMusicSound = 15, kNewBestSound = 10, kGradeSound = 9;
 constexpr int32_t kGradeEffectMs = 300;
 constexpr int32_t kReshowElapsed = 2000;
-constexpr int kReportBatch = 500;
 constexpr int kGradeFrames[7] = {43, 42, 41, 37, 38, 39, 40};
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
-
-bool InVersusRoom() {
-  const VersusMatchView& match = CurrentMatchView();
-  return match.IsRoomFlagSet() && match.GetRoomId() != 0;
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ void SummarizeStage::Enter() {
   gradeBoard = nullptr;
   SpriteResourceList::GetInstance()->LoadTextures(kDigitSpriteUid);
   if (screen) {
-    screen->Reset(InVersusRoom(), SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked());
+    screen->Reset(IsVersusMatchRunning(), SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked());
     screen->HideAll();
     screen->SetButtons();
   }
@@ -164,25 +158,26 @@ void SummarizeStage::ClearDigits() {
 }
 
 // The play as the game judged it, for the road's checks: its own score,
-// the chart's maximum and the judgements by final grade.
+// the chart's maximum, the judgements by final grade and the chart's judge
+// points (every point judged once: the grades add up to them).
 void SummarizeStage::LogPlayResult() const {
   const PlayResult* play = PlayResult::GetInstance();
   int32_t grades[6] = {};
   for (const ResultJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 5) ++grades[j.grade];
-  LB_LOG("PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d", play->score,
-         ScoreCalculator::GetInstance()->maxScore, grades[0], grades[1], grades[2], grades[3], grades[4], grades[5]);
+  const ScoreCalculator* chart = ScoreCalculator::GetInstance();
+  LB_LOG("PlayResult score=%d maxScore=%d grades=%d,%d,%d,%d,%d,%d points=%d", play->score, chart->maxScore, grades[0],
+         grades[1], grades[2], grades[3], grades[4], grades[5], chart->judgePoints);
 }
 
 // [SECTION] Sending and the answers
 
 void SummarizeStage::SendResult(bool reports) {
   MessageManager* mgr = MessageManager::GetInstance();
-  const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
   if (reports) {
     // The reports go whole again: the waits of the earlier ones are over.
     ReconProcess::GetInstance()->RemoveResponseTimeouts(MessageManager::kReportTimeoutId);
-    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(StartedPlay(), start);
+    mgr->SendReports(StartedPlay(), 0, static_cast<int>(PlayResult::GetInstance()->judgements.size()));
   }
   resultAwaited = false;
   if (game->playMode == kPlayRace) {
@@ -323,6 +318,14 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
     return;
   }
   if (game->GetCurrentStageId() != kStageId) return;
+  ResultClaim claim;
+  claim.score = static_cast<int32_t>(a->value3);
+  claim.grade = a->flag4;
+  if (const std::string senseless = WhyClaimMakesNoSense(claim, KeyChartBounds()); !senseless.empty()) {
+    HideLoading();
+    RefuseAnswer("SummarizeStage::HanderMessage", senseless);
+    return;
+  }
   score = static_cast<int32_t>(a->value3);
   const int32_t s = std::max(score, 0);
   const int32_t best = SongChart::GetInstance()->bestScore;

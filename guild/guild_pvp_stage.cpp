@@ -16,6 +16,7 @@
 #include "net/protocol/subs_526_562.h"
 #include "net/request_fields.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/server_error.h"
 
@@ -24,6 +25,12 @@ namespace GamePlay {
 namespace {
 
 const GameConfig* Config() { return GameConfig::GetInstance(); }
+
+// The guild room's entry carries an account serial: sent again after its
+// answer timed out, it is taken once.
+void SendEntry() {
+  ScreenKit::SendWithAccountSerial([] { MessageManager::GetInstance()->SendPvpEnter(GuildPvpStage::kGuildRoom); });
+}
 
 }  // namespace
 
@@ -148,7 +155,7 @@ void GuildPvpStage::OnEvent(int eventId) {
     LB_LOG("GuildPvpStage::OnEvent...match notice confirmed outside the guild match: nothing sent");
     return;
   }
-  MessageManager::GetInstance()->SendPvpEnter(kGuildRoom);
+  SendEntry();
 }
 
 void GuildPvpStage::OnLoadMore() { RequestWeekRankPage(nextStart_); }
@@ -163,7 +170,7 @@ void GuildPvpStage::OnStartMatch() {
                      Config()->GetTableText(TextId::kBoxOk), Config()->GetTableText(TextId::kBoxCancel));
     return;
   }
-  MessageManager::GetInstance()->SendPvpEnter(kGuildRoom);
+  SendEntry();
 }
 
 void GuildPvpStage::OnShowResultList() {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "net/protocol/message_ids.h"
+#include "platform/log.h"
 
 namespace GamePlay {
 
@@ -81,6 +82,19 @@ int32_t AnswerLedger::Waiting(int32_t answerId) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = waiting_.find(answerId);
   return it == waiting_.end() ? 0 : it->second;
+}
+
+void AnswerLedger::WriteOff(int32_t answerId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = waiting_.find(answerId);
+  if (it == waiting_.end()) return;
+  LB_LOG("AnswerLedger: the wait for answer %d timed out; a late one is dropped", answerId);
+  waiting_.erase(it);
+}
+
+void AnswerLedger::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  waiting_.clear();
 }
 
 }  // namespace GamePlay

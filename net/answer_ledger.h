@@ -4,7 +4,8 @@
 // "Purchase complete", makes a second guild, or takes the player back to a
 // screen they had left. The ledger counts each such request as it is sent and lets
 // one answer through per request; a copy beyond that is logged and
-// dropped before any handler sees it.
+// dropped before any handler sees it, as is one that comes after its
+// request's wait ran out.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ class AnswerLedger {
   bool TakeAnswer(int32_t answerId);
   // The requests still waiting for an answer of this id.
   int32_t Waiting(int32_t answerId);
+  // The requests waiting for this answer gave up (their wait timed out
+  // and the player was told): an answer that comes after is dropped as a
+  // copy is, never acted on behind the player's back.
+  void WriteOff(int32_t answerId);
+  // A new line: the answers the old one was waiting for will not come on it.
+  void Clear();
 
  private:
   std::mutex mutex_;

@@ -73,6 +73,7 @@ void GameConnection::BeginOpen(const char* logLine) {
   CloseConnect(0);
   if (logLine) LB_LOG("%s", logLine);
   MessageDispatcher::GetInstance()->ClearQueue();
+  answers_.Clear();
 }
 
 // The new sockets replace the old under the connection mutex, so a tick

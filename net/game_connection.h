@@ -127,6 +127,8 @@ class GameConnection {
   // head's word0 (a request the server must answer once: a resend carries
   // its first serial). Set and cleared on the main thread around a send.
   void SetSerialChooser(std::function<uint32_t(const MessageRecord&)> chooser);
+  // The requests waiting for this counted answer timed out (AnswerLedger).
+  void WriteOffAnswers(int32_t answerId) { answers_.WriteOff(answerId); }
   bool IsEncryptedMsg(const MessageRecord& record) const;
   // From a login answer: the key (its four 4-byte groups reversed) and the
   // encrypt list.

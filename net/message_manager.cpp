@@ -49,6 +49,7 @@ void MessageManager::Init() {
 void MessageManager::OnResponseTimeout(int id, int code) {
   (void)code;
   if (id == kLoginTimeoutId) GetConnectionReports().LoginUnanswered();
+  if (id == kCompareTimeoutId) WriteOffAnswers(SubId::kFetchPvpResultResponse);
 }
 
 }  // namespace GamePlay

@@ -57,7 +57,8 @@ class MessageManager : public GameConnection,
 
   void HanderMessage(const MessageRecord* record) override;
   // A login answer that never came takes the player back to the login
-  // stage; every other late answer is left to its own owner.
+  // stage; a comparison that never came is given up, so a late one moves
+  // no one; every other late answer is left to its own owner.
   void OnResponseTimeout(int id, int code) override;
 
   // The login answer unlocked the PaPa mode whatever the player's level.

@@ -246,6 +246,10 @@ void RequestBuilders::SendReport(const PlayIntent& play, int firstIndex) {
   connection_.SendMsg(r);
 }
 
+void RequestBuilders::SendReports(const PlayIntent& play, int firstIndex, int judged) {
+  for (int first = std::max(firstIndex, 0); first < judged; first += kReportNotesPerRequest) SendReport(play, first);
+}
+
 void RequestBuilders::SendResult(const PlayIntent& play, int failed) {
   if (!LineStands() || !play.HasSong()) return;
   LB_LOG("MessageManager:send result msg!!!");

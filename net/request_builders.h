@@ -43,6 +43,9 @@ class RequestBuilders {
   static constexpr int kPlayTimeoutId = 6;
   static constexpr int kReportTimeoutId = 1;
   static constexpr int kReportNotesPerRequest = 500;
+  // A match's comparison (442 -> 443) waits as long as the wait box does;
+  // a comparison later than that is dropped.
+  static constexpr int kCompareTimeoutId = 13;
 
   // The reconnect procedure the builders register time-outs with (null:
   // the game's).
@@ -88,6 +91,8 @@ class RequestBuilders {
   // for a play without a song.
   // The judged notes from `firstIndex` on, at most 500.
   void SendReport(const PlayIntent& play, int firstIndex);
+  // The judged notes from `firstIndex` up to `judged`, 500 a request.
+  void SendReports(const PlayIntent& play, int firstIndex, int judged);
   void SendResult(const PlayIntent& play, int failed);
   void SendFetchRank(int rankKind, int firstIndex, int count, int value3, int value2, int value1);
   void SendFetchPaPaRank(int songId, int levelKey, int rankKind, int firstIndex, int count);

@@ -383,6 +383,7 @@ void RequestBuilders::SendFetchPvpResult(uint32_t a, uint32_t b) {
   PrepareSub<FetchPvpResultRequest>().matchId = LongId{a, b};
   connection_.SendMsg(request_);
   Services().ShowLoading();
+  AddTimeout(kCompareTimeoutId, &loginTimeouts_, 0, static_cast<float>(Services().Settings().normalTimeOutMs));
 }
 
 void RequestBuilders::SendPvpMainQuery() {

@@ -4,9 +4,11 @@
 #include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
+#include "net/recon_process.h"
 #include "platform/log.h"
 #include "pvp/pvp_compare_ui.h"
 #include "screens/kit/screen_kit.h"
@@ -37,6 +39,7 @@ void PvpCompareStage::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != kSubMessageId || record->subId != SubId::kFetchPvpResultResponse)
     return;
   HideLoading();
+  ReconProcess::GetInstance()->RemoveResponseTimeout(MessageManager::kCompareTimeoutId, 0);
   const auto* answer = record->Body<FetchPvpResultResponse>();
   if (answer == nullptr) return;
   if (answer->result != 0) {

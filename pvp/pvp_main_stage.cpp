@@ -87,7 +87,7 @@ void PvpMainStage::OnEvent(int eventId) {
   game->currentAlertId = 0;
   if (game->GetCurrentStageId() != kStageId) return;
   PvpMainUIImpl* screen = Screen();
-  if (screen != nullptr && screen->SelectedRoomType != 0) MessageManager::GetInstance()->SendPvpEnter(screen->SelectedRoomType);
+  if (screen != nullptr && screen->SelectedRoomType != 0) PvpMainUIImpl::SendEntry(screen->SelectedRoomType);
 }
 
 }  // namespace GamePlay

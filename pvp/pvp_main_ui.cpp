@@ -17,6 +17,7 @@
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 #include "pvp/pvp_kit.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
@@ -131,6 +132,7 @@ void PvpMainUIImpl::Show() {
   }
   FillRoomList();
   ShowNoblePanel();
+  if (Label2) LB_LOG("PvpMainUIImpl: the versus score shows %s", WStringToUtf8(Label2->Text).c_str());
 }
 
 void PvpMainUIImpl::ShowNoblePanel() {
@@ -270,8 +272,12 @@ void PvpMainUIImpl::EnterRoom(int32_t roomType) {
   } else if (player->versusFlag2) {
     ShowMessageBox("", Config()->GetTableText(kTextRefused), Config()->GetTableText(kTextOk));
   } else {
-    GamePlay::MessageManager::GetInstance()->SendPvpEnter(SelectedRoomType);
+    SendEntry(SelectedRoomType);
   }
+}
+
+void PvpMainUIImpl::SendEntry(int32_t roomType) {
+  ScreenKit::SendWithAccountSerial([roomType] { GamePlay::MessageManager::GetInstance()->SendPvpEnter(roomType); });
 }
 
 // [SECTION] touches

@@ -74,6 +74,10 @@ class PvpMainUIImpl : public PvpMainUI {
 
   int32_t SelectedRoomType = 0;
 
+  // The entry of a room (434), an account request: it carries a serial, so
+  // the same entry sent again after its answer timed out is taken once.
+  static void SendEntry(int32_t roomType);
+
  private:
   void ShowNoblePanel();
   // The room's entry, from the row's "btnEnter".

@@ -1,7 +1,8 @@
-// [SECTION] index: construction | entry and leaving | the frame | messages |
-// the song and its cover
+// [SECTION] index: construction | entry and leaving | the frame | the
+// result's wait and the reconnect | messages | the song and its cover
 #include "pvp/pvp_state_stage.h"
 
+#include "app/connection_flow.h"
 #include "app/game.h"
 #include "core/native_alert.h"
 #include "data/download_manager.h"
@@ -20,6 +21,7 @@
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
+#include "net/recon_process.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -42,8 +44,6 @@ constexpr uint32_t kLoginAnswer = MsgId::kLoginResponse;
 constexpr int32_t kTextNoOpponent = TextId::kVersusNoOpponent;
 constexpr int32_t kTextOk = TextId::kMessageOk;
 constexpr int32_t kTextErrorButton = TextId::kBoxOk;
-// A report request carries this many judgement records.
-constexpr int32_t kReportChunk = 500;
 constexpr int32_t kCoverPriority = 1;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
@@ -66,6 +66,7 @@ PvpStateStage::PvpStateStage(Game* game) : IStage(game) {
 
 PvpStateStage::~PvpStateStage() {
   if (gPvpState == this) gPvpState = nullptr;
+  ConnectionFlow::GetInstance()->Forget(this);
 }
 
 PvpStateStage* PvpStateStage::GetInstance() { return gPvpState; }
@@ -101,25 +102,36 @@ void PvpStateStage::Enter() {
   StartRankLevel = MessageManager::GetInstance()->PvpRankLevel();
   if (PvpStateUIImpl* screen = Screen()) screen->ShowState(MatchState);
   FinishReporting();
+  if (AwaitsResult()) AwaitResult();
 }
 
 // The song ended on the key-mode game: the play result goes now, after the
 // reports again when their answer was late.
 void PvpStateStage::FinishReporting() {
   if (game->GetPreviousStageId() != StageId::kGame || MatchState != kPlaying) return;
+  resultLate_ = false;
+  SendPlayResult(false);
+}
+
+void PvpStateStage::SendPlayResult(bool all) {
   const RoomRow* row = FindRoomRow();
   if (row == nullptr || row->songKind != kGameKeyMode) return;
   MessageManager* messages = MessageManager::GetInstance();
   auto* play = dynamic_cast<GameStage*>(game->FindStage(StageId::kGame));
-  if (play != nullptr && play->reportTimedOut) {
-    const int32_t records = GetRequestSources().JudgementCount();
-    for (int32_t first = 0; first < records; first += kReportChunk) messages->SendReport(StartedPlay(), first);
-    play->reportTimedOut = false;
+  if (all || (play != nullptr && play->reportTimedOut)) {
+    ReconProcess::GetInstance()->RemoveResponseTimeouts(MessageManager::kReportTimeoutId);
+    messages->SendReports(StartedPlay(), 0, GetRequestSources().JudgementCount());
+    if (play != nullptr) play->reportTimedOut = false;
   }
   messages->SendResult(StartedPlay(), 0);
 }
 
+void PvpStateStage::AwaitResult() {
+  ReconProcess::GetInstance()->AddResponseTimeout(kResultTimeoutId, this, 0, static_cast<float>(kWaitMs));
+}
+
 void PvpStateStage::Leave() {
+  ReconProcess::GetInstance()->RemoveResponseTimeout(kResultTimeoutId, 0);
   if (PvpStateUIImpl* screen = Screen()) screen->HideScreen();
   ScreenKit::LeaveScreen(window);
   // The play stages read the room during the song.
@@ -167,19 +179,12 @@ void PvpStateStage::Update(int elapsedMs) {
       }
       return;
     }
-    case kPlaying:
-      // A result lost on its way ends the wait as a missing opponent does.
-      if (AwaitsResult() && WaitTimer > 0) {
-        WaitTimer -= elapsedMs;
-        if (WaitTimer <= 0) OnResultTimeout();
-      }
-      return;
     default:
       return;
   }
 }
 
-void PvpStateStage::OnResultTimeout() {
+void PvpStateStage::EndWithoutResult() {
   LB_LOG("PvpStateStage: no result of room %u/%u within %d ms; the match ends without one", RoomId[0], RoomId[1],
          kWaitMs);
   const int32_t home = HomeStage();
@@ -187,6 +192,43 @@ void PvpStateStage::OnResultTimeout() {
   ClearRoomIdWords();
   game->ChangeStage(home);
   ShowMessageBox("", Config()->GetTableText(TextId::kServerTooSlow), Config()->GetTableText(kTextOk));
+}
+
+// [SECTION] the result's wait and the reconnect
+
+void PvpStateStage::OnResponseTimeout(int id, int code) {
+  (void)code;
+  if (id != kResultTimeoutId || !AwaitsResult() || game->GetCurrentStageId() != kStageId) return;
+  const bool lineStands = MessageManager::GetInstance()->m_bConnected;
+  const RoomRow* row = FindRoomRow();
+  const bool keyMode = row != nullptr && row->songKind == kGameKeyMode;
+  if (lineStands && (resultLate_ || !keyMode)) {
+    EndWithoutResult();
+    return;
+  }
+  if (lineStands) resultLate_ = true;
+  LB_LOG("PvpStateStage: the result of room %u/%u %s; the reconnect prompt", RoomId[0], RoomId[1],
+         lineStands ? "is late" : "went with the line");
+  ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
+}
+
+void PvpStateStage::StartReconnect() {
+  ConnectionFlow::GetInstance()->ShowReconnecting();
+  ReconProcess::GetInstance()->ReqReconnect(this, ReconProcess::kReconnectLimitMs);
+}
+
+void PvpStateStage::OnReconnectResult(int result) {
+  ConnectionFlow* flow = ConnectionFlow::GetInstance();
+  if (result == kReconnectLoggedIn) {
+    flow->CloseWaitBox();
+    if (!AwaitsResult() || game->GetCurrentStageId() != kStageId) return;
+    SendPlayResult(true);
+    AwaitResult();
+  } else if (result == kReconnectLoginRefused) {
+    flow->CloseWaitBox();
+  } else {
+    flow->ShowReconnectPrompt(this);
+  }
 }
 
 void PvpStateStage::OnWaitTimeout() {
@@ -351,6 +393,7 @@ void PvpStateStage::OnMatchResult(const MessageRecord& record) {
     return;
   }
   MatchState = kFinished;
+  ReconProcess::GetInstance()->RemoveResponseTimeout(kResultTimeoutId, 0);
   const int current = game->GetCurrentStageId();
   if (current != kStageId && current != StageId::kGame && current != StageId::kPaPaGame &&
       current != StageId::kSummarize && current != StageId::kPaPaSummarize) {

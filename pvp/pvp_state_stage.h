@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/response_timeout_handler.h"
 #include "core/stage.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/shared_structs.h"
@@ -29,10 +30,13 @@ struct SongRecord;
 
 struct RoomRow;
 
-class PvpStateStage : public IStage, public VersusMatchView {
+class PvpStateStage : public IStage, public VersusMatchView, public ResponseTimeoutHandler {
  public:
   static constexpr int kStageId = StageId::kPvpState;
   static constexpr int32_t kWaitMs = 25000;
+  // The wait for the match's result after the song, with the reconnect
+  // procedure.
+  static constexpr int kResultTimeoutId = 12;
   static constexpr int32_t kMinMatchedMs = 5000;
   static constexpr int32_t kGuildRoom = 10;
 
@@ -48,6 +52,15 @@ class PvpStateStage : public IStage, public VersusMatchView {
   void Update(int elapsedMs) override;
   int GetStageId() override { return kStageId; }
   void HanderMessage(const MessageRecord* record) override;
+  // The result's wait ran out, or went with a lost line: the reconnect
+  // prompt, whose Retry logs in again and sends the key-mode play's reports
+  // and result again with their serial (the server answers a result it
+  // scored with its first answer, the match's result included). A result
+  // late on a standing line a second time, or a PaPa room's, ends the match
+  // without one.
+  void OnResponseTimeout(int id, int code) override;
+  void StartReconnect() override;
+  void OnReconnectResult(int result) override;
   void OnFinish(const std::string& name) override;
   void OnError(const std::string& name) override;
   void OnFileError(const std::string& name) override;
@@ -106,8 +119,13 @@ class PvpStateStage : public IStage, public VersusMatchView {
   void OnMatchFound(const MessageRecord& record);
   void OnMatchResult(const MessageRecord& record);
   void OnWaitTimeout();
-  // The match's result did not come within the wait after the song.
-  void OnResultTimeout();
+  // The match's result did not come, and will not.
+  void EndWithoutResult();
+  // The wait for the result, from now.
+  void AwaitResult();
+  // The key-mode play's reports (all of them when `all` or when a report's
+  // answer was late) and its result.
+  void SendPlayResult(bool all);
   // The song was played and its result is awaited on this stage.
   bool AwaitsResult() const { return MatchState == kPlaying && BackFromGame != 0; }
   // The match's song and its chart become the selection; false (the match
@@ -122,6 +140,8 @@ class PvpStateStage : public IStage, public VersusMatchView {
   void OnCoverEnded();
 
   std::string coverFile_;
+  // The result was late once on a standing line.
+  bool resultLate_ = false;
 };
 
 }  // namespace GamePlay

@@ -126,7 +126,8 @@ void RankStage::Update(int elapsedMs) {
   }
   if (!replay_) return;
   if (IsPaPaSong()) {
-    if (SongSelection().TryEnterPaPaLoading()) replay_ = false;
+    SongSelectionPort& shown = SongSelection();
+    if (shown.TryEnterPaPaLoading(shown.GetSelectedSongId(), shown.GetSelectedDifficulty())) replay_ = false;
   } else if (auto* loading = dynamic_cast<LoadingStage*>(game->FindStage(StageId::kLoading))) {
     if (loading->LoadCoverForRank(CurrentRankOpen().songId)) replay_ = false;
   }

@@ -41,6 +41,12 @@ double HeardPosition::Read(double reportedMs, double nowMs) {
     StartAnew(reportedMs, nowMs);
     return reportedMs;
   }
+  if (count_ > 0 && reportedMs > lastReport_ && reportedMs < nowMs - At(0).startMs - kLostMs) {
+    // The mixer ran and still stands far behind: the time was lost (an
+    // underrun), not owed, and the music goes on from here.
+    StartAnew(reportedMs, nowMs);
+    return reportedMs;
+  }
   // A report a little behind the last one (a device whose offset and
   // latency disagree by a sample or a period) says nothing new: the start
   // stays as the earlier reports bound it.

@@ -11,9 +11,10 @@
 // or before `now - report`, and the smallest such bound over the last
 // kMemoryMs of the track is the start (a read right after a mix gives it
 // within a ms or two). Between reports and through a stall the estimate
-// runs on with the clock; a device whose clock runs slow, or that loses
-// time for good (an underrun), is followed within kMemoryMs of the track.
-// The estimate never lies behind the device's own report.
+// runs on with the clock; a device whose clock runs slow is followed within
+// kMemoryMs of the track, and one that loses time for good (an underrun: a
+// report that moved on and still lies kLostMs or more behind the estimate)
+// at once. The estimate never lies behind the device's own report.
 #pragma once
 
 #include <array>
@@ -25,6 +26,9 @@ class HeardPosition {
   static constexpr double kMemoryMs = 2000.0;
   // A report this far past the estimate is a track moved on, not a mix.
   static constexpr double kJumpMs = 250.0;
+  // A report that moved on and lies this far behind the estimate: the
+  // device lost that much time, and the music is heard that much later.
+  static constexpr double kLostMs = 100.0;
 
   // The device reports `reportedMs` of the track, read at `nowMs` of a
   // steady clock; the estimate of what is heard now.

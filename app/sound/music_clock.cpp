@@ -37,6 +37,16 @@ int32_t MusicClock::Step(int32_t clock, int32_t frameMs, std::optional<double> h
       // Where the clock would be after a plain step, against where the
       // music heard then puts it.
       const double gap = origin_ + *heardMs - (clock + frame + carry_);
+      farFrames_ = std::fabs(gap) > kRejoinMs ? farFrames_ + 1 : 0;
+      // One read could be a glitch; two frames in a row, or one long frame
+      // (a stall, a dry source), are not.
+      if (farFrames_ >= 2 || (farFrames_ >= 1 && frame >= kStallMs) || waiting_) {
+        // Not drift: the whole gap now, and the estimate starts afresh. A
+        // clock ahead of the music waits until it has caught up whole.
+        haveEstimate_ = false;
+        waiting_ = frame + gap + carry_ < 0;
+        return Whole(frame + gap);
+      }
       if (!haveEstimate_) {
         estimate_ = gap;
         haveEstimate_ = true;
@@ -48,7 +58,18 @@ int32_t MusicClock::Step(int32_t clock, int32_t frameMs, std::optional<double> h
       estimate_ -= correction;
     }
   }
-  const double want = frame + correction + carry_;
+  return Whole(frame + correction);
+}
+
+int32_t MusicClock::Reach(int32_t clock, int32_t sinceMs, std::optional<double> heardMs) const {
+  const int32_t byFrames = clock + std::max(sinceMs, 0);
+  if (!heardMs || !everMoved_) return byFrames;
+  const int32_t byMusic = static_cast<int32_t>(std::floor(origin_ + *heardMs));
+  return std::clamp(byMusic, clock, byFrames);
+}
+
+int32_t MusicClock::Whole(double ms) {
+  const double want = ms + carry_;
   if (want <= 0) {
     carry_ = 0;
     return 0;

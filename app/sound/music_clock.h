@@ -11,6 +11,15 @@
 // stage designed (its clock at the music's start) stays as it is; what is
 // taken out is drift.
 //
+// A gap too large to be drift (the music ran dry, the device lost or
+// skipped time, the game stood still) is taken at once instead: once two
+// frames in a row (or one frame of kStallMs or more) find it beyond
+// kRejoinMs, the step is the frame's time
+// plus the whole gap, and never below zero: after a stall the clock waits
+// for the music (until it has caught up whole) rather than running ahead
+// of what is heard, and is back on it within a frame or two of the music
+// being where the clock was.
+//
 // Without a position (no device that reports one, the music not playing)
 // the frame's time is the step. A position that stands still while time
 // passes (a device starting late, a stalled mixer) is not followed until it
@@ -25,6 +34,8 @@ class MusicClock {
  public:
   // The most a frame's step differs from the frame's time.
   static constexpr double kMaxSlewMs = 3.0;
+  // A gap beyond this is taken at once, not slewed.
+  static constexpr double kRejoinMs = 40.0;
   // A position unchanged for this much frame time has stalled.
   static constexpr int32_t kStallMs = 100;
   // A position that has not moved for this long since the music started
@@ -42,11 +53,22 @@ class MusicClock {
   // track) when the device reports one.
   int32_t Step(int32_t clock, int32_t frameMs, std::optional<double> heardMs);
 
+  // How far the clock may stand `sinceMs` after `clock` was stepped, with
+  // the music heard now at `heardMs`: the time since, but never past the
+  // music once the clock follows it, and never back. What acts between
+  // frames on the song's time (the development autoplay) goes no further:
+  // the clock waits for a music that fell behind.
+  int32_t Reach(int32_t clock, int32_t sinceMs, std::optional<double> heardMs) const;
+
   // The clock's value when the music is at its start: the gap between the
   // clock and the music as the play was designed.
   int32_t Origin() const { return static_cast<int32_t>(origin_); }
 
  private:
+  // `ms` and the fraction carried from before, in whole ms (never below
+  // zero); the rest is carried on.
+  int32_t Whole(double ms);
+
   double origin_ = 0;
   double estimate_ = 0;  // smoothed (music's place on the clock) - clock
   bool haveEstimate_ = false;
@@ -55,5 +77,7 @@ class MusicClock {
   int32_t stillMs_ = 0;
   bool everMoved_ = false;
   int32_t sinceBeginMs_ = 0;
+  int farFrames_ = 0;  // frames in a row whose gap was beyond kRejoinMs
+  bool waiting_ = false;  // ahead of the music, the clock waits for it
   bool silentLogged_ = false;
 };

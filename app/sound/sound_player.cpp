@@ -355,6 +355,7 @@ void SoundPlayer::Update() {
     // The frame loop was late and the source ran dry: go on. The music is
     // heard that much later; the play clocks follow it.
     LB_LOG("SoundPlayer: the music ran dry (the frames came late) and goes on");
+    heard_.Reset();
     alSourcePlay(source_);
     return;
   }

@@ -58,6 +58,13 @@ class SoundPlayer : public SoundDeviceListener {
   double LastDeviceReportMs() const { return lastDeviceReportMs_; }
   // Per frame: refills the source, loops, notices the end.
   void Update();
+  // The source topped up first (going on where it ran dry), then where the
+  // music is heard: what a play clock follows, so that a frame that came
+  // late reads the music as it goes on, not a source that stands dry.
+  std::optional<double> HeardNowMs() {
+    Update();
+    return HeardPositionMs();
+  }
 
   const std::string& m_playSongName() const { return songName_; }
   bool HasTrack() const { return decoder_ != nullptr; }

@@ -47,10 +47,8 @@ struct ModeRules {
   // A play that cannot start: a song file that did not come or was not
   // stored, no login when ready, a chart that does not load.
   int cannotStartStage;
-  // The audio's digest never matched: where the play goes instead, and
-  // whether the start screen's energy comes back.
+  // The audio's digest never matched: where the play goes instead.
   int badAudioStage;
-  bool badAudioRefund;
   // The server refused the start, and where a reconnect that logged in
   // again leads: both return the player to the mode's choice.
   int refusedStage;

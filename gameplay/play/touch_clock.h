@@ -9,12 +9,11 @@
 // frames around it. The frame's clock stands in, with a log line, when:
 // - the touch has no stamp (a script's tap) or the clock is not running
 //   (no log line: there is nothing better);
-// - the stamp lies more than kTouchStampLimitMs after `movedAt`, or that
-//   much before the clock began to run (a minute-old event, another clock).
-//   However long the frames were since then, a stamp within them is judged
-//   where it happened: what the fingers did while the game stalled is
-//   judged in the stall, never at the thaw, where it would take notes due
-//   long after it;
+// - the stamp lies more than kTouchStampLimitMs before the clock began to
+//   run (a minute-old event, another clock). However long the frames were
+//   since the clock last moved, a stamp within them is judged where it
+//   happened: what the fingers did while the game stalled is judged in the
+//   stall, never at the thaw, where it would take notes due long after it;
 // - the touch screen refused the stamp: one in the future, one earlier
 //   than the stamp before it, a second touch-down on an id already down
 //   (TouchScreen::HandleTouch).
@@ -26,8 +25,8 @@
 
 namespace GamePlay {
 
-// How far a touch's stamp may lie outside the time its clock ran; a stamp
-// this far off is not this play's.
+// How far before the clock began to run a touch's stamp may lie; a stamp
+// older than that is not this play's.
 inline constexpr int32_t kTouchStampLimitMs = 1000;
 
 // The judge clock at the moment of the touch the touch screen is handing

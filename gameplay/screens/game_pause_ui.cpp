@@ -35,11 +35,6 @@ constexpr int kOffsetStep = 10;
 
 std::wstring Text(int id) { return GamePlay::GameConfig::GetInstance()->GetTableTextW(id); }
 
-bool InVersusRoom() {
-  const GamePlay::VersusMatchView& match = GamePlay::CurrentMatchView();
-  return match.IsRoomFlagSet() && match.GetRoomId() != 0;
-}
-
 }  // namespace
 
 GamePauseUIImpl* GamePauseUI::Create() {
@@ -126,5 +121,7 @@ void GamePauseUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     RefreshOffset();
     return;
   }
-  OnPauseButton(GamePlay::PausePopup::kKeyMode, s, InVersusRoom());
+  // A match holds its room id from the opponent found to its end: leaving
+  // or restarting then would abandon the opponent.
+  OnPauseButton(GamePlay::PausePopup::kKeyMode, s, GamePlay::IsVersusMatchRunning());
 }

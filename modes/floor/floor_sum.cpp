@@ -13,6 +13,7 @@
 #include "data/song_catalogue.h"
 #include "data/table_helper.h"
 #include "data/text_ids.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
@@ -51,6 +52,18 @@ constexpr int32_t kGradeLightMs = 300;
 constexpr int kGradeBoardUid = 61;
 
 std::string TableText(int id) { return GameConfig::GetInstance()->GetTableText(id); }
+
+// Floors, friends' floors and guild songs are key-mode plays: the chart
+// just played bounds them.
+std::string WhyFloorResultMakesNoSense(const FloorResultResponse& a) {
+  ResultClaim claim;
+  claim.score = static_cast<int32_t>(a.value3);
+  claim.best = static_cast<int32_t>(a.value12);
+  claim.judged = int64_t{a.value5} + a.value6 + a.value7;
+  claim.combo = a.value4;
+  claim.grade = a.flag1;
+  return WhyClaimMakesNoSense(claim, KeyChartBounds());
+}
 
 // Grade 1 (D) to 7 (SSS) as the effect index 6 to 0; -1 for anything else,
 // so a bad grade never reaches a frame table.
@@ -242,6 +255,12 @@ void FloorSum::OnFloorResult(const FloorResultResponse& answer) {
   recon->RemoveResponseTimeout(kTimeoutId, 0);
   ConnectionFlow::GetInstance()->CloseWaitBox();
   const bool ok = answer.result == 0;
+  // The waiting screen stays, its way on included: nothing of an answer
+  // that cannot be true reaches the screen or the player's records.
+  if (const std::string senseless = ok ? WhyFloorResultMakesNoSense(answer) : std::string(); !senseless.empty()) {
+    RefuseAnswer("FloorSum::HanderMessage", senseless);
+    return;
+  }
   if (answer.result == ErrorId::kMatchRefusedResult) {
     ShowConfirmAlert(kRefusedAlert, "", GameConfig::GetInstance()->GetErrorText(answer.result),
                      TableText(TextId::kMatchContinue), TableText(TextId::kMatchBack));

@@ -42,6 +42,13 @@ void SwipeStep(int32_t direction, int& dx, int& dy) {
 
 short ClampShort(float v) { return static_cast<short>(std::clamp(v, -32000.0f, 32000.0f)); }
 
+// The stage's record of the finger in touch slot `slot`, or null.
+const PaPaTouchRecord* RecordOf(const PaPaGameStage& stage, int slot) {
+  for (const PaPaTouchRecord& r : stage.tapRecords)
+    if (r.touchId == slot && !r.synthetic) return &r;
+  return nullptr;
+}
+
 }  // namespace
 
 void PaPaAutoplay::Begin(Game& game) {
@@ -57,21 +64,23 @@ void PaPaAutoplay::Feed(Game& game, TouchScreen& screen) {
 void PaPaAutoplay::Reset() {
   fingers_.clear();
   pressed_.clear();
+  due_.clear();
+  firstOpen_ = 0;
   skipped_ = 0;
 }
 
-int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) {
-  if (!stage.clockRunning) return stage.playClock;
-  const uint32_t since = lb::ElapsedMs(stage.clockMovedAt, GetTimeMs());
-  return stage.playClock + static_cast<int32_t>(std::min<uint32_t>(since, kTouchStampLimitMs));
-}
+int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) { return stage.ClockNow(); }
 
-void PaPaAutoplay::Send(const PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at) {
+void PaPaAutoplay::Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at,
+                        bool judgeFirst) {
   const int id = kTouchIdBase + f.slot;
   if (!stage.clockRunning) {
     screen.HandleTouch(f.x, f.y, phase, id);
     return;
   }
+  // A perfect player acts on what is there at its moment: the stage judges
+  // up to it first, as a frame that ended then would have.
+  if (judgeFirst) stage.JudgeUpTo(at);
   screen.HandleTouch(f.x, f.y, phase, id, stage.clockMovedAt + static_cast<uint32_t>(at - stage.playClock));
 }
 
@@ -96,71 +105,109 @@ bool PaPaAutoplay::Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* no
   return true;
 }
 
+void PaPaAutoplay::LiftDone(PaPaGameStage& stage, TouchScreen& screen, int32_t at) {
+  // Whether the stage is done with a finger shows once it judged up to now.
+  if (stage.clockRunning) stage.JudgeUpTo(at);
+  for (size_t i = 0; i < fingers_.size();) {
+    Finger& f = fingers_[i];
+    const PaPaTouchRecord* record = RecordOf(stage, f.slot);
+    // The stage is done with the finger once it consumed or let go of its
+    // record; a finger that caught nothing has no use after its tap time.
+    const bool done = !record || !record->live || (!record->note && at - f.downAt >= PaPaTouchRecord::kNewTapMs);
+    if (!done) {
+      ++i;
+      continue;
+    }
+    Send(stage, screen, f, lb::kPhaseEnded, std::max(at, f.downAt));
+    fingers_[i] = fingers_.back();
+    fingers_.pop_back();
+  }
+}
+
+PaPaAutoplay::Finger* PaPaAutoplay::NextSwipe() {
+  Finger* first = nullptr;
+  for (Finger& f : fingers_)
+    if (f.note->GetKind() == kNoteSlide && !f.moved && (!first || f.downAt < first->downAt)) first = &f;
+  return first;
+}
+
+void PaPaAutoplay::CollectDue(const PaPaGameStage& stage, int32_t now) {
+  due_.clear();
+  const auto& notes = stage.songData.mNotes;
+  bool open = false;
+  for (size_t i = firstOpen_; i < notes.size(); ++i) {
+    NoteBase* note = notes[i].get();
+    const int32_t kind = note ? note->GetKind() : 0;
+    const bool playable = kind >= kNoteSingle && kind <= kNoteLongSlide && note->HasShowTick();
+    const bool gone = !playable || pressed_.count(note) || note->touchState == kNoteFinished;
+    if (gone) {
+      if (!open) firstOpen_ = i + 1;
+      continue;
+    }
+    open = true;
+    if (note->mTick <= now && note->touchState == kNoteUntouched && note->autoHoldMode == 0) due_.push_back(note);
+  }
+  std::stable_sort(due_.begin(), due_.end(), [](const NoteBase* a, const NoteBase* b) {
+    if (a->mTick != b->mTick) return a->mTick < b->mTick;
+    return a->GetKind() == kNoteSlide && b->GetKind() != kNoteSlide;
+  });
+}
+
 void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
   if (!NotesRun(stage)) return;
   // The play clock now, between two frames: every note due by then is
-  // touched at the moment it was due, however long the frame was.
+  // touched at the moment it was due, however long ago that was.
   const int32_t now = Horizon(stage);
-  // Fingers first: lifting frees slots for this frame's presses.
-  for (size_t i = 0; i < fingers_.size();) {
-    Finger& f = fingers_[i];
-    const PaPaTouchRecord* record = nullptr;
-    for (const PaPaTouchRecord& r : stage.tapRecords)
-      if (r.touchId == f.slot && !r.synthetic) record = &r;
-    // The stage is done with the finger once it consumed or let go of its
-    // record; a finger that caught nothing has no use after its tap time.
-    const bool done = !record || !record->live ||
-                      (!record->note && now - f.downAt >= PaPaTouchRecord::kNewTapMs);
-    if (done) {
-      Send(stage, screen, f, lb::kPhaseEnded, std::max(now, f.downAt));
-      fingers_[i] = fingers_.back();
-      fingers_.pop_back();
-      continue;
-    }
+  // Holds first: each finger goes where the frame drew its head, at the
+  // frame's moment, before anything is judged past it.
+  for (Finger& f : fingers_) {
     const int32_t kind = f.note->GetKind();
-    const int32_t swipeAt = f.downAt + PaPaGameStage::kMinSwipeMs;
-    if (kind == kNoteSlide && !f.moved && now >= swipeAt) {
+    if (kind != kNoteLong && kind != kNoteLongSlide) continue;
+    const PaPaTouchRecord* record = RecordOf(stage, f.slot);
+    if (!record || record->note != f.note) continue;
+    const Vector2 head = f.note->GetPosition();
+    float sx = 0, sy = 0;
+    stage.scene.ProjectToScreen(head.x, head.y, sx, sy);
+    if (!std::isfinite(sx) || !std::isfinite(sy)) continue;
+    f.x = ClampShort(sx);
+    f.y = ClampShort(sy);
+    Send(stage, screen, f, lb::kPhaseMoved, std::max(stage.playClock, f.downAt), false);
+  }
+  CollectDue(stage, now);
+  // Every input in time order: the presses at their ticks, the swipes 40 ms
+  // after their grabs, and before each the lifts of the fingers the stage
+  // is done with, so a long stall never runs out of fingers.
+  size_t next = 0;
+  for (;;) {
+    Finger* swipe = NextSwipe();
+    const int32_t swipeAt = swipe ? swipe->downAt + PaPaGameStage::kMinSwipeMs : now + 1;
+    const int32_t pressAt = next < due_.size() ? due_[next]->mTick : now + 1;
+    const int32_t at = std::min(swipeAt, pressAt);
+    if (at > now) break;
+    LiftDone(stage, screen, at);
+    if (swipe && swipeAt <= pressAt) {
       // The swipe is judged where the finger is 40 ms after its grab.
       int dx = 0, dy = 0;
-      SwipeStep(static_cast<const NoteSlide*>(f.note)->mSlideDirection, dx, dy);
-      f.x = ClampShort(static_cast<float>(f.x + dx));
-      f.y = ClampShort(static_cast<float>(f.y + dy));
-      f.moved = true;
-      Send(stage, screen, f, lb::kPhaseMoved, swipeAt);
-    } else if ((kind == kNoteLong || kind == kNoteLongSlide) && record->note == f.note) {
-      const Vector2 head = f.note->GetPosition();
-      float sx = 0, sy = 0;
-      stage.scene.ProjectToScreen(head.x, head.y, sx, sy);
-      if (std::isfinite(sx) && std::isfinite(sy)) {
-        f.x = ClampShort(sx);
-        f.y = ClampShort(sy);
-        Send(stage, screen, f, lb::kPhaseMoved, std::max(now, f.downAt));
-      }
+      SwipeStep(static_cast<const NoteSlide*>(swipe->note)->mSlideDirection, dx, dy);
+      swipe->x = ClampShort(static_cast<float>(swipe->x + dx));
+      swipe->y = ClampShort(static_cast<float>(swipe->y + dy));
+      swipe->moved = true;
+      Send(stage, screen, *swipe, lb::kPhaseMoved, swipeAt);
+      continue;
     }
-    ++i;
-  }
-  // Slides take any fresh touch: their own fingers go down before the
-  // others of the frame so that no tap's finger takes one.
-  for (const bool slides : {true, false}) {
-    const std::vector<NoteBase*> notes = stage.activeNotes;
-    for (NoteBase* note : notes) {
-      const int32_t kind = note->GetKind();
-      if ((kind == kNoteSlide) != slides || kind < kNoteSingle || kind > kNoteLongSlide) continue;
-      if (note->touchState != kNoteUntouched || note->autoHoldMode != 0 || pressed_.count(note)) continue;
-      // A note that fell due during a long frame is touched at its moment
-      // all the same, as a finger then would have been: the stage judges
-      // the touch by its stamp, heard however late within the stamp limit.
-      if (note->mTick > now || int64_t{now} - note->mTick > kTouchStampLimitMs) continue;
-      if (skipEvery_ > 0 && (int64_t{note->mIdx} + 1) % skipEvery_ == 0) {
-        // Marked as pressed so that it is counted once; no finger goes down.
-        pressed_.insert(note);
-        ++skipped_;
-        LB_LOG("PaPaAutoplay: note %d left untouched (%zu so far)", note->mIdx, skipped_);
-        continue;
-      }
-      Press(stage, screen, note, note->mTick);
+    NoteBase* note = due_[next++];
+    if (note->touchState != kNoteUntouched || note->autoHoldMode != 0) continue;
+    if (skipEvery_ > 0 && (int64_t{note->mIdx} + 1) % skipEvery_ == 0) {
+      // Marked as pressed so that it is counted once; no finger goes down.
+      pressed_.insert(note);
+      ++skipped_;
+      LB_LOG("PaPaAutoplay: note %d left untouched (%zu so far)", note->mIdx, skipped_);
+      continue;
     }
+    // With every finger down, the note waits for the next frame.
+    Press(stage, screen, note, note->mTick);
   }
+  LiftDone(stage, screen, now);
 }
 
 }  // namespace GamePlay

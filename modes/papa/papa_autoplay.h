@@ -1,11 +1,14 @@
 // A PaPa player made of touches for development runs. The notes fly and the
 // camera moves, so no script can be built ahead: before each frame it looks
-// at the play stage and touches every note due by then where the scene
-// shows it, each touch stamped with the note's tick, so the stage judges it
-// at that moment however long the frames are. Taps lift on the next frame,
-// slides are moved their way at the moment the stage judges the swipe,
-// holds follow their head until the stage lets go of them. For a play with
-// misses, it can be told to leave every so many notes untouched.
+// at the chart and touches every note due by then where the scene shows it,
+// each touch stamped with the note's tick, so the stage judges it at that
+// moment however long the frames or a stall were. Its inputs go in time
+// order, and before each the stage judges up to its moment, as a frame
+// that ended then would: a finger the stage is done with lifts before the
+// next press, slides are moved their
+// way at the moment the stage judges the swipe, holds follow their head
+// until the stage lets go of them. For a play with misses, it can be told
+// to leave every so many notes untouched.
 #pragma once
 
 #include <cstddef>
@@ -51,12 +54,23 @@ class PaPaAutoplay {
   // The play clock now, between frames (the frame's clock moved on by the
   // time since it moved).
   static int32_t Horizon(const PaPaGameStage& stage);
-  // One input of a finger, stamped with play clock `at`.
-  static void Send(const PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at);
+  // One input of a finger, stamped with play clock `at`; with `judgeFirst`,
+  // the stage judges up to `at` before it hears the input.
+  static void Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at,
+                   bool judgeFirst = true);
   bool Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* note, int32_t at);
+  // Lifts at `at` every finger the stage is done with.
+  void LiftDone(PaPaGameStage& stage, TouchScreen& screen, int32_t at);
+  // The finger whose swipe is due first, or null.
+  Finger* NextSwipe();
+  // The notes due by `now` that no finger touched yet, by tick, slides
+  // first at one tick.
+  void CollectDue(const PaPaGameStage& stage, int32_t now);
 
   std::vector<Finger> fingers_;
   std::set<const NoteBase*> pressed_;
+  std::vector<NoteBase*> due_;
+  size_t firstOpen_ = 0;  // chart notes before it are all pressed or gone
   int skipEvery_ = 0;
   size_t skipped_ = 0;
 };

@@ -90,6 +90,7 @@ void PaPaGameStage::Enter() {
   roleCountdownRunning = false;
   SkillEffectState::GetInstance()->BeginSong();
   playClock = kStartClock;
+  judgedTo_ = playClock;
   // The music starts where the play clock stands now.
   music_.Begin(playClock);
   clockRunning = false;
@@ -123,6 +124,9 @@ void PaPaGameStage::Enter() {
          d.CountNotes(kNoteLong), d.CountNotes(kNoteLongSlide), d.lastTick, d.mBPMList.size(), d.mCamList.size());
   NoteLongSlide::ResetFlowClock();
   scene.Init(&songData);
+  // The result's answer may come after this stage is left: its checker
+  // keeps what the chart allows.
+  PaPaRandomLuckManager::GetInstance()->playedJudgePoints = CountJudgePoints();
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
   if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
   layer_->Init();
@@ -145,6 +149,7 @@ void PaPaGameStage::Leave() {
   roleCountdownRunning = false;
   paused = false;
   playClock = 0;
+  judgedTo_ = 0;
   nextSpawnIndex = 0;
   if (gTouchScreen) gTouchScreen->ClearTouches();
   // The chart's notes go below: no record may keep pointing at one.
@@ -170,6 +175,10 @@ void PaPaGameStage::Update(int elapsedMs) {
   // ends the clock's run.
   const bool ranOn = clockRunning;
   clockRunning = false;
+  // The frame's moment, which the game's frame time was measured at: the
+  // clock this frame reaches stands for it, however long the game's work
+  // before this update or the update's own takes on a starved machine.
+  const uint32_t frameAt = game ? game->FrameTime() : GetTimeMs();
   if (roleCountdownRunning) {
     if (roleCountdown < 1) {
       if (layer_ && !SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) layer_->ShowRolePanel(true, false);
@@ -189,29 +198,17 @@ void PaPaGameStage::Update(int elapsedMs) {
   if (!CheckLife()) return;
   UpdateProtection(elapsedMs);
   PaPaPlayState::GetInstance()->ResetFreeLanes();
-  if (!game->tutorialRunning) {
-    // The touches in hand are judged before a note is given up as missed:
-    // a finger that landed during a long frame is only heard after the
-    // clock moved past the note's window, yet it came at its own moment.
-    SpawnNotes();
-    JudgeTouches();
-    MissUntouchedNotes();
-    RetireExpiredNote();
-  } else {
-    SpawnNotes();
-    RetireExpiredNote();
-    // Guiding may drop records of the list it walks: walk a copy.
-    const std::vector<NoteBase*> notes = activeNotes;
-    for (NoteBase* note : notes) GuideNote(note);
-    JudgeTouches();
-  }
-  AutoHoldStep();
-  RefreshLayer(elapsedMs);
-  // The frame's time, held to the music heard.
-  playClock += music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardPositionMs());
-  clockMovedAt = GetTimeMs();
-  if (!ranOn) clockRunsSince = clockMovedAt;
   clockRunning = true;
+  // The song up to where the last frame left it, now that the touches of
+  // that time are heard: a long frame is judged in short steps.
+  JudgeUpTo(playClock, true);
+  RefreshLayer(elapsedMs);
+  // The frame's time, held to the music heard; the autoplay may have run
+  // judging on ahead of it, and the clock never runs back.
+  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardNowMs()),
+                       judgedTo_);
+  clockMovedAt = frameAt;
+  if (!ranOn) clockRunsSince = clockMovedAt;
   scene.ShowJudgeEffects();
   scene.Update(playClock);
   for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
@@ -278,6 +275,48 @@ bool PaPaGameStage::CheckLife() {
   return false;
 }
 
+void PaPaGameStage::NoteSteps() {
+  if (!game->tutorialRunning) {
+    // The touches in hand are judged before a note is given up as missed:
+    // a finger that landed during a long frame is only heard after the
+    // clock moved past the note's window, yet it came at its own moment.
+    SpawnNotes();
+    JudgeTouches();
+    MissUntouchedNotes();
+    RetireExpiredNote();
+  } else {
+    SpawnNotes();
+    RetireExpiredNote();
+    // Guiding may drop records of the list it walks: walk a copy.
+    const std::vector<NoteBase*> notes = activeNotes;
+    for (NoteBase* note : notes) GuideNote(note);
+    JudgeTouches();
+  }
+  AutoHoldStep();
+}
+
+int32_t PaPaGameStage::ClockNow() const {
+  if (!clockRunning) return playClock;
+  const int32_t since = static_cast<int32_t>(lb::ElapsedMs(clockMovedAt, GetTimeMs()));
+  return std::max(music_.Reach(playClock, since, SoundPlayer::Instance()->HeardNowMs()), judgedTo_);
+}
+
+void PaPaGameStage::JudgeUpTo(int32_t moment, bool once) {
+  if (!clockRunning || judgingUpTo_) return;
+  judgingUpTo_ = true;
+  // The note steps read the play clock as their moment; it is the frame's
+  // again afterwards.
+  const int32_t frame = playClock;
+  while (judgedTo_ < moment || once) {
+    once = false;
+    judgedTo_ += std::max(std::min(moment - judgedTo_, kJudgeStepMs), 0);
+    playClock = judgedTo_;
+    NoteSteps();
+  }
+  playClock = frame;
+  judgingUpTo_ = false;
+}
+
 void PaPaGameStage::UpdateProtection(int elapsedMs) {
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   if (play->invincibleDuration <= 0 || play->invincibleTime <= 0) return;
@@ -291,10 +330,18 @@ void PaPaGameStage::UpdateProtection(int elapsedMs) {
   play->invincibleTime = std::max(play->invincibleTime - elapsedMs, 0);
 }
 
+bool PaPaGameStage::PlayedClean() const {
+  // No miss, and no point left unjudged: a hold let go near its end drops
+  // its last points without a miss, and that is no all-combo.
+  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == CountJudgePoints();
+}
+
 void PaPaGameStage::CheckSongEnd() {
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   const int64_t lastEnd = int64_t{songData.lastTick} + kEndGraceMs;
-  if (lastEnd <= playClock && play->misses == 0 && layer_ && !layer_->IsAllComboShown()) {
+  const bool clean = PlayedClean();
+  if (lastEnd <= playClock && clean && layer_ && !layer_->IsAllComboShown()) {
     layer_->ShowAllCombo();
     SoundManager::GetInstance()->PlaySound(kAllComboSound);
   }
@@ -309,7 +356,7 @@ void PaPaGameStage::CheckSongEnd() {
     LB_LOG("PaPaGameStage: the song row gives no length; the song ends after its last note");
   }
   if (endAt > playClock) return;
-  if (play->misses == 0 && layer_) {
+  if (clean && layer_) {
     if (layer_->IsAllComboPlaying()) return;
     layer_->HideAllCombo();
   }
@@ -325,8 +372,7 @@ void PaPaGameStage::CheckSongEnd() {
   }
 }
 
-void PaPaGameStage::LogPlayResult() const {
-  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+int64_t PaPaGameStage::CountJudgePoints() const {
   int64_t judgePoints = 0;
   for (const auto& n : songData.mNotes) {
     if (!n) continue;
@@ -337,11 +383,18 @@ void PaPaGameStage::LogPlayResult() const {
       judgePoints += 1;
     }
   }
+  return judgePoints;
+}
+
+void PaPaGameStage::LogPlayResult() const {
+  const PaPaPlayState* play = PaPaPlayState::GetInstance();
+  const int64_t judgePoints = CountJudgePoints();
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];
-  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d", play->score, static_cast<long long>(12 * judgePoints),
-         grades[0], grades[1], grades[2], grades[3]);
+  LB_LOG("PlayResult score=%d maxScore=%lld grades=%d,%d,%d,%d points=%lld", play->score,
+         static_cast<long long>(PaPaPlayState::ScoreOfGrade(0) * judgePoints), grades[0], grades[1], grades[2],
+         grades[3], static_cast<long long>(judgePoints));
 }
 
 void PaPaGameStage::RefreshLayer(int elapsedMs) {

@@ -82,6 +82,19 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void RefreshLayer(int elapsedMs);
   PaPaGameUILayer* GetLayer() const { return layer_.get(); }
 
+  // The longest step the judging takes: a short frame's.
+  static constexpr int32_t kJudgeStepMs = 20;
+  // Judging runs on to play clock `moment` in steps of at most
+  // kJudgeStepMs, each judging what falls due in it as a frame's note steps
+  // do (nothing when judging is there already or the clock stands; with
+  // `once`, one step at least). So a frame of any length is judged as the
+  // short frames it stands for, every note once, in order.
+  void JudgeUpTo(int32_t moment, bool once = false);
+  // How far the judging went.
+  int32_t JudgedTo() const { return judgedTo_; }
+  // The play clock now, between frames: where the last frame left it moved
+  // on by the time since, not past the music heard, nor behind judging.
+  int32_t ClockNow() const;
   // Note steps of the frame (Update gives their order).
   void SpawnNotes();
   void JudgeTouches();
@@ -94,15 +107,22 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void ApplyJudgement(int32_t touchId, NoteBase* note, int grade, int strictGrade, int first, int32_t offset);
 
   bool IsWaiting() const { return waiting; }
+  // The judging points of the chart loaded: its notes and the points of
+  // its holds.
+  int64_t CountJudgePoints() const;
 
   // The item page is up: the stage takes item purchase answers itself.
   bool itemPageShown = false;
   PaPaGaming::SongData songData;
   PaPaGaming::SceneView scene;
+  // The song's time as the last frame left it, which the scene is drawn
+  // at; while the note steps run, the moment they judge.
   int32_t playClock = 0;
   // When the frame last moved the play clock (the game's clock), and
   // whether it runs: a touch between frames is judged at the play clock
-  // of its own moment (gameplay/play/touch_clock.h).
+  // of its own moment (gameplay/play/touch_clock.h). Each frame first
+  // judges up to the play clock, after the touches of that time are heard,
+  // then moves it; the autoplay may run the judging on ahead of it.
   uint32_t clockMovedAt = 0;
   uint32_t clockRunsSince = 0;  // since when it has run without a stop
   bool clockRunning = false;
@@ -158,6 +178,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void JudgeRecord(PaPaTouchRecord& r);
   void JudgeByKind(PaPaTouchRecord& r, NoteBase* note);
   void GrabNote(PaPaTouchRecord& r, NoteBase* note, int32_t at);
+  // The judge points of `hold` the record's finger held up to play clock
+  // `upTo`, each once, with the grade of its grab.
+  void CreditHeldPoints(PaPaTouchRecord& r, NoteHoldBase* hold, int32_t upTo);
   void ReleaseTouch(PaPaTouchRecord& r);
   void JudgeSwipe(PaPaTouchRecord& r);
   void EnterAutoHold(NoteHoldBase* hold, int mode);
@@ -166,11 +189,17 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void DropGuidedTouch(NoteBase* note);
   PaPaGuidePointer* GuidePointer() const;
   void LogPlayResult() const;
+  // No miss and every judge point judged: the all-combo's play.
+  bool PlayedClean() const;
+  // The frame's note steps at the play clock as it stands.
+  void NoteSteps();
 
   // Made on the first entry and kept; the stage lives until the process ends.
   std::unique_ptr<PaPaGameUILayer> layer_;
   MusicClock music_;
   bool resultLogged_ = false;
+  bool judgingUpTo_ = false;
+  int32_t judgedTo_ = 0;
 };
 
 }  // namespace GamePlay

@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
 #include "core/event_manager.h"
+#include "core/file_download.h"
 #include "core/message_dispatcher.h"
 #include "core/native_alert.h"
 #include "data/download_file.h"
@@ -27,6 +28,8 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/unzip.h"
+#include "screens/kit/energy_port.h"
+#include "screens/kit/player_data_updater.h"
 #include "screens/login/zr_logo.h"
 
 namespace GamePlay {
@@ -48,6 +51,20 @@ int PackageFailureText(UnzipFailure failure) {
     default:
       return TextId::kPackageDamaged;
   }
+}
+
+// A file the server did not give (missing, refused, cut off, too large)
+// is a failed download; only one that came and could not be written is a
+// storage failure.
+bool CameButNotStored(DownloadFailure failure) {
+  return failure == DownloadFailure::kDiskFull || failure == DownloadFailure::kNotStored;
+}
+
+// The start that spent a unit never reached its play: exactly that unit
+// comes back, and nothing leaving the song information gives it again.
+void GiveBackStartEnergy() {
+  if (Energy().GiveBackSpentEnergy())
+    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
 }
 
 }  // namespace
@@ -161,6 +178,7 @@ void PaPaLoadingStage::Update(int elapsedMs) {
     if (readyTime > kReadyDelayMs) {
       if (!MessageManager::GetInstance()->m_bConnected) {
         ShowMessageAlert("", Text(TextId::kSongNotLoaded), Text(TextId::kMessageOk));
+        GiveBackStartEnergy();
         game->ChangeStage(StageId::kPaPaSelectSong);
         return;
       }
@@ -226,6 +244,7 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
   ShowMessageAlert(Text(TextId::kSongAudioDamagedTitle), Text(TextId::kSongAudioDamagedText), Text(TextId::kMessageOk));
+  GiveBackStartEnergy();
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 
@@ -256,6 +275,7 @@ void PaPaLoadingStage::CheckReady() {
 
 void PaPaLoadingStage::GiveUp(int title, int text) {
   ShowMessageAlert(Text(title), Text(text), Text(TextId::kMessageOk));
+  GiveBackStartEnergy();
   game->ChangeStage(StageId::kPaPaMusicInfo);
 }
 
@@ -296,8 +316,10 @@ void PaPaLoadingStage::OnFileError(const std::string& name) {
     if (name == resName + "_ipad.png") CoverFailed(name);
     return;
   }
-  LB_LOG("PaPaLoadingStage::OnFileError...%s could not be stored", name.c_str());
-  GiveUp(TextId::kDownloadFailed, TextId::kSongNotStored);
+  const DownloadFailure failure = DownloadManager::GetInstance()->TellingFailure();
+  LB_LOG("PaPaLoadingStage::OnFileError...%s did not come (cause %d)", name.c_str(), static_cast<int>(failure));
+  if (CameButNotStored(failure)) GiveUp(TextId::kDownloadFailed, TextId::kSongNotStored);
+  else GiveUp(TextId::kLoadingFailed, TextId::kSongNotLoaded);
 }
 
 int PaPaLoadingStage::ProgressValue(const std::string& name, int percent) {
@@ -347,9 +369,8 @@ void PaPaLoadingStage::OnEvent(int eventId) {
 
 // [SECTION] the rank screen's way in
 
-int PaPaLoadingStage::TryEnter() {
-  // The rank screen shows the selection's song: the replay starts that one.
-  const PapaSongRow* shown = PaPaGaming::SelectSongInfo::GetInstance()->GetSelectedSongRow();
+int PaPaLoadingStage::TryEnter(int32_t songId, int32_t difficulty) {
+  const PapaSongRow* shown = PaPaGaming::SelectSongInfo::GetInstance()->FindSongRow(songId, difficulty);
   const std::string res = PaPaGaming::ResNameOf(shown, "PaPaLoadingStage::TryEnter");
   if (res.empty()) return 0;
   if (lb::IsRegularFile(PaPaGaming::SongFolderPath(res) + res + ".png")) {

@@ -46,9 +46,9 @@ class PaPaLoadingStage : public IStage {
   void OnEvent(int eventId) override;
 
   // Called every frame by the rank screen until it returns 1: starts a
-  // PaPa play of the selected song (the one the rank screen shows) once its
-  // small cover is cached, fetching it first.
-  int TryEnter();
+  // PaPa play of the song the rank screen shows (its id and difficulty)
+  // once its small cover is cached, fetching it first.
+  int TryEnter(int32_t songId, int32_t difficulty);
 
   // The progress shown for `percent` of the file `name`: the audio fills
   // 0-70, the cover 70-90, the package 90-100.

@@ -37,6 +37,11 @@ constexpr int kSoundTitleMusic = 15;
 
 GameConfig* Config() { return GameConfig::GetInstance(); }
 
+bool IsStageOfAPaPaPlay(int stage) {
+  return stage == StageId::kPaPaLoading || stage == StageId::kPaPaGame || stage == StageId::kPaPaGameOver ||
+         stage == StageId::kPaPaSummarize;
+}
+
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
 }  // namespace
@@ -64,6 +69,11 @@ bool PaPaMusicInfoStage::IsCover(const std::string& fileName) const {
 void PaPaMusicInfoStage::Enter() {
   coverRequested = false;
   PaPaGaming::SelectSongInfo* selection = PaPaGaming::SelectSongInfo::GetInstance();
+  // Back from a play (its loading, the play, its result or its game over):
+  // the song of the play that was started, whichever screen chose it.
+  const PapaSongRow* played = StartedPaPaSongRow();
+  if (played && IsStageOfAPaPaPlay(game->GetPreviousStageId()))
+    selection->SelectPaPaSong(played->id, played->difficulty, PaPaGaming::SelectSongInfo::kSourcePaPa);
   songRow = selection->GetSelectedSongRow();
   if (window == nullptr) window = PaPaMusicInfoUI::Create();
   PaPaMusicInfoImpl* w = GetWindow();

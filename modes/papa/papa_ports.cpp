@@ -51,10 +51,10 @@ int32_t PaPaSongSelection::GetPaPaBestScore(int32_t songId, int32_t difficulty) 
   const PaPaGaming::PaPaSongItem* item = Selection()->FindItem(songId, difficulty);
   return item && item->bestScore > 0 ? item->bestScore : 0;
 }
-bool PaPaSongSelection::TryEnterPaPaLoading() {
+bool PaPaSongSelection::TryEnterPaPaLoading(int32_t songId, int32_t difficulty) {
   Game* game = Game::GetInstance();
   auto* loading = game ? dynamic_cast<PaPaLoadingStage*>(game->FindStage(StageId::kPaPaLoading)) : nullptr;
-  return loading != nullptr && loading->TryEnter() == 1;
+  return loading != nullptr && loading->TryEnter(songId, difficulty) == 1;
 }
 
 }  // namespace GamePlay

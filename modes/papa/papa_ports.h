@@ -24,7 +24,7 @@ class PaPaSongSelection : public SongSelectionPort {
   int32_t GetSelectedDifficulty() override;
   std::string GetSelectedDifficultyText() override;
   std::string GetSelectedShortSongName() override;
-  bool TryEnterPaPaLoading() override;
+  bool TryEnterPaPaLoading(int32_t songId, int32_t difficulty) override;
   int32_t GetSelectedSongSource() override;
   std::wstring GetSelectedSongNameW() override;
   std::wstring GetSelectedSingerNameW() override;

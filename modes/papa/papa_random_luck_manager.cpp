@@ -10,6 +10,7 @@
 #include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_start.h"
@@ -148,6 +149,28 @@ void PaPaRandomLuckManager::LeaveForResult() {
   }
 }
 
+namespace {
+
+constexpr int64_t kMaxStars = 5;
+
+// The chart the play began with: each judging point at most the best
+// grade's score, and at most five stars.
+std::string WhyPaPaResultMakesNoSense(const PaPaResultResponse& a, int64_t judgePoints) {
+  PlayBounds bounds;
+  bounds.lastGrade = kMaxStars;
+  bounds.judgePoints = judgePoints;
+  bounds.maxScore = PaPaPlayState::ScoreOfGrade(0) * judgePoints;
+  ResultClaim claim;
+  claim.score = static_cast<int32_t>(a.value1);
+  claim.best = static_cast<int32_t>(a.bestValue);
+  claim.judged = int64_t{a.value9} + a.value10 + a.value11 + a.value12;
+  claim.combo = a.value2;
+  claim.grade = a.flag1;
+  return WhyClaimMakesNoSense(claim, bounds);
+}
+
+}  // namespace
+
 void PaPaRandomLuckManager::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->head.msgId != MsgId::kSubMessage) return;
   if (record->subId == SubId::kPaPaResultResponse) {
@@ -190,10 +213,19 @@ void PaPaRandomLuckManager::OnResultAnswer(const MessageRecord& record) {
     return;
   }
   awaitingResult_ = false;
-  if (result != 0)
-    ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(result),
-                   GameConfig::GetInstance()->GetTableText(TextId::kMessageOk));
-  MessageManager::GetInstance()->SetPaPaRecord(&record);
+  const std::string senseless = result == 0 ? WhyPaPaResultMakesNoSense(*a, playedJudgePoints) : std::string();
+  if (!senseless.empty()) {
+    RefuseAnswer("PaPaRandomLuckManager::HanderMessage", senseless);
+    // The result screen follows with nothing of the answer on it.
+    MessageRecord refused;
+    refused.SetBody<PaPaResultResponse>().result = kRefusedResult;
+    MessageManager::GetInstance()->SetPaPaRecord(&refused);
+  } else {
+    if (result != 0)
+      ShowMessageBox("", GameConfig::GetInstance()->GetErrorText(result),
+                     GameConfig::GetInstance()->GetTableText(TextId::kMessageOk));
+    MessageManager::GetInstance()->SetPaPaRecord(&record);
+  }
   HideLoading();
   if (resultReceived == 0 && stage == StageId::kPaPaGame) LeaveForResult();
 }

@@ -60,6 +60,10 @@ class PaPaRandomLuckManager : public MsgHander {
   uint8_t resultReceived = 0;
   // 1 once the player pressed the draw button.
   uint8_t drawRequested = 0;
+  // The judging points of the chart the last play began with (the play
+  // stage sets them): a result answer claiming more than they allow is
+  // refused. 0: not known, and only the stars are held to their count.
+  int64_t playedJudgePoints = 0;
 
  private:
   PaPaRandomLuckManager();

@@ -64,6 +64,21 @@ void PaPaSummarizeStage::Enter() {
 
   const PaPaResultResponse& record = MessageManager::GetInstance()->GetPaPaRecord();
   const int previous = game->GetPreviousStageId();
+  // An answer in error, or refused as one that cannot be true, holds no
+  // figures of the play: the screen keeps to its buttons.
+  if (record.result != 0) {
+    score = 0;
+    stars = 0;
+    newBest = false;
+    scrollFinished = false;
+    if (w) {
+      w->HideResultValues();
+      w->HideRank();
+    }
+    HideLoading();
+    LB_LOG("PaPaSummarizeStage::Enter without a result (%d) from=%d", int{record.result}, previous);
+    return;
+  }
   score = static_cast<int32_t>(record.value1);
   const int32_t previousBest = static_cast<int32_t>(record.bestValue);
   // A negative score is shown, and beats a best, as 0.

@@ -297,6 +297,14 @@ void PaPaSummarizeUIImpl::ShowResultValues() {
   if (r.value12 == 0) Shown(r.value10 == 0 && r.value11 == 0 ? Picture81 : Picture82, true);
 }
 
+void PaPaSummarizeUIImpl::HideResultValues() {
+  for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{
+           Label6, Label3, Label4, Label5, PaPaPerfectTxt, PaPaLuckyTxt, PaPaComboTxt, Label13, Label9, Picture81,
+           Picture82, btnExp, PanelRoleTip})
+    Shown(c, false);
+  ShowNewBest(false);
+}
+
 // The pill grows to the left by the width of the hundreds so that a long
 // number stays inside it; its layout width and place are the base of
 // every showing.

@@ -85,6 +85,9 @@ class PaPaSummarizeUIImpl : public PaPaSummarizeUI, public GamePlay::IShareHandl
   void SetShareGlow(bool on);
   bool IsShareButtonShown() const;
   void ShowResultValues();
+  // No result of the play to show: every figure, badge and skill row of
+  // an earlier result is taken away.
+  void HideResultValues();
   void ShowBestScore(int32_t value);
   // `show`: the kept result's stars (five at most), `animate`: their
   // effects restarted; the five slots show in any case.

@@ -158,6 +158,11 @@ void PaPaGameStage::ReleaseRecord(int32_t touchId, bool synthetic, int32_t at) {
   NoteBase* note = r->note;
   if (NoteHoldBase* hold = AsHold(note)) {
     if (FirstHolder(note, r->touchId)) {
+      // The points held up to the lift count before it, however long ago
+      // the last frame judged them.
+      short last[2];
+      PointOf(*r, last);
+      if (note->HitTest(last)) CreditHeldPoints(*r, hold, at);
       const int a = hold->GetJudgeIndex(at);
       const int c = hold->mJudgeCnt;
       if (a < c - 3) {
@@ -353,16 +358,7 @@ void PaPaGameStage::JudgeByKind(PaPaTouchRecord& r, NoteBase* note) {
       const int a = hold->GetJudgeIndex(playClock);
       const int c = hold->mJudgeCnt;
       if (note->HitTest(at)) {
-        // A long frame may carry the clock past the last judge point at
-        // once: the points the finger held through count all the same.
-        const int passed = std::min(a, c - 1);
-        if (passed > 0 && passed > hold->judgedPoints) {
-          const int grade = note->JudgeWidened(r.grab);
-          const int strict = note->JudgeStrict(r.grab);
-          for (int idx = std::max(hold->judgedPoints, 0); idx < passed; ++idx)
-            ApplyJudgement(r.touchId, note, grade, strict, 0, r.grab - note->mTick);
-          hold->judgedPoints = passed;
-        }
+        CreditHeldPoints(r, hold, playClock);
         // Held past its last judge point: the hold is over, finger or not.
         if (a > c - 1) ReleaseTouch(r);
         return;
@@ -378,6 +374,18 @@ void PaPaGameStage::JudgeByKind(PaPaTouchRecord& r, NoteBase* note) {
     }
     default: return;
   }
+}
+
+void PaPaGameStage::CreditHeldPoints(PaPaTouchRecord& r, NoteHoldBase* hold, int32_t upTo) {
+  // A long frame may carry the clock past the last judge point at once:
+  // the points the finger held through count all the same.
+  const int passed = std::min(hold->GetJudgeIndex(upTo), hold->mJudgeCnt - 1);
+  if (passed <= 0 || passed <= hold->judgedPoints) return;
+  const int grade = hold->JudgeWidened(r.grab);
+  const int strict = hold->JudgeStrict(r.grab);
+  for (int idx = std::max(hold->judgedPoints, 0); idx < passed; ++idx)
+    ApplyJudgement(r.touchId, hold, grade, strict, 0, r.grab - hold->mTick);
+  hold->judgedPoints = passed;
 }
 
 void PaPaGameStage::AutoHoldStep() {

@@ -11,6 +11,7 @@
 #include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/game_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
@@ -138,6 +139,16 @@ void SurviveEndStage::OnResult(const SurviveResultResponse& result) {
   if (result.result != 0) {
     LB_LOG("SurviveEndStage::HanderMessage...the survival result was refused (%u)", result.result);
     ScreenKit::ShowServerError(result.result);
+    return;
+  }
+  // The rolled number is this run's seconds, never more than it lasted.
+  ResultClaim claim;
+  claim.seconds = static_cast<int32_t>(result.shownNumber);
+  claim.percent = static_cast<int32_t>(result.percent);
+  PlayBounds run;
+  run.seconds = seconds_;
+  if (const std::string senseless = WhyClaimMakesNoSense(claim, run); !senseless.empty()) {
+    RefuseAnswer("SurviveEndStage::HanderMessage", senseless);
     return;
   }
   int32_t value = static_cast<int32_t>(result.shownNumber);

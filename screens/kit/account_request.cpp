@@ -113,6 +113,14 @@ RequestSerials& Serials() {
 
 uint32_t AccountRequestSerial(const MessageRecord& record) { return Serials().For(record); }
 
+void SendWithAccountSerial(const std::function<void()>& send) {
+  if (!send) return;
+  GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
+  server->SetSerialChooser(&AccountRequestSerial);
+  send();
+  server->SetSerialChooser(nullptr);
+}
+
 bool IsOnShownScreen(const MYUI::Control* control) {
   const MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
   if (control == nullptr || manager == nullptr) return false;
@@ -140,12 +148,7 @@ bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send
            button->name.c_str());
     return false;
   }
-  if (send) {
-    GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
-    server->SetSerialChooser(&AccountRequestSerial);
-    send();
-    server->SetSerialChooser(nullptr);
-  }
+  SendWithAccountSerial(send);
   button->SetEnabled(false);
   ShowLoading();
   WaitBoxBlocker::Raise();

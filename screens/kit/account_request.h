@@ -33,6 +33,10 @@ namespace ScreenKit {
 
 // True when `send` ran.
 bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send);
+// Runs `send` with the serial rule alone: what it sends carries an
+// account serial (a request without a button of its own to spend, such as
+// one a confirmed alert sends).
+void SendWithAccountSerial(const std::function<void()>& send);
 // Gives the spent buttons whose names begin with `name` inside `root` (and
 // `root` itself when its name does) back to the player.
 void ReleaseAccountButtons(MYUI::Control* root, const char* name);

@@ -22,7 +22,7 @@ std::string SongSelectionPort::GetSelectedShortSongName() {
   lb::LogUnwired("SongSelectionPort::GetSelectedShortSongName");
   return {};
 }
-bool SongSelectionPort::TryEnterPaPaLoading() {
+bool SongSelectionPort::TryEnterPaPaLoading(int32_t, int32_t) {
   lb::LogUnwired("SongSelectionPort::TryEnterPaPaLoading");
   return false;
 }

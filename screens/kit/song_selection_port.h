@@ -26,9 +26,10 @@ class SongSelectionPort {
   virtual int32_t GetSelectedDifficulty();
   virtual std::string GetSelectedDifficultyText();
   virtual std::string GetSelectedShortSongName();
-  // Enters the PaPa loading stage once the selected song's cover is stored
-  // (fetching it first); false while it is not.
-  virtual bool TryEnterPaPaLoading();
+  // Starts a PaPa play of that song (its id and difficulty 1-3, as the
+  // caller shows it) once its cover is stored, fetching it first; false
+  // while it is not.
+  virtual bool TryEnterPaPaLoading(int32_t songId, int32_t difficulty);
 
   // The selection's source (1 a key-mode song, 2 a PaPa song), its song's
   // name, singer line and resource name (empty without a song).

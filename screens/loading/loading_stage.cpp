@@ -420,13 +420,10 @@ void LoadingStage::CheckSongFile(const std::string& resName, const std::string& 
 void LoadingStage::AbandonBadAudio() {
   ShowMessageAlert(TableText(TextId::kSongAudioDamagedTitle), TableText(TextId::kSongAudioDamagedText),
                    TableText(TextId::kMessageOk));
-  const ModeRules& rules = RulesOf(game->playMode);
-  if (rules.badAudioRefund) {
-    PlayShopView& shop = CurrentShopView();
-    shop.SetEnergy(shop.GetEnergy() + 1);
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
-  }
-  game->ChangeStage(rules.StageAfter(SongFileFailure::kDigestNeverMatched));
+  // Exactly what this start took comes back, and no later leave of the
+  // start screen gives it again: the server took nothing.
+  if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  game->ChangeStage(RulesOf(game->playMode).StageAfter(SongFileFailure::kDigestNeverMatched));
 }
 
 void LoadingStage::CheckComplete() {

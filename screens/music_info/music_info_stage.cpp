@@ -49,6 +49,12 @@ bool TitleExists(const SongRecord* song) {
          lb::IsRegularFile(SongFiles::LocalPath(song->resName, std::string(SongFiles::kTitle) + ".png"));
 }
 
+// The stages a key-mode play runs through from its loading to its end.
+bool IsStageOfAPlay(int stage) {
+  return stage == StageId::kLoading || stage == StageId::kGame || stage == StageId::kGameOver ||
+         stage == StageId::kSummarize;
+}
+
 }  // namespace
 
 MusicInfoStage::MusicInfoStage(Game* game) : IStage(game) {
@@ -82,9 +88,12 @@ bool MusicInfoStage::IsStartLocked() const { return GetWindow() != nullptr && Ge
 void MusicInfoStage::Enter() {
   coverRequested_ = false;
   titleRequested_ = false;
-  // Back from the loading: the song of the play that was started, which a
-  // start elsewhere (a versus match, the rank page) may have chosen.
-  if (game->GetPreviousStageId() == StageId::kLoading && StartedPlay().HasSong()) songId_ = StartedPlay().songId;
+  // Back from a play (its loading, the play itself, its result or its game
+  // over): the song of the play that was started, which a start elsewhere
+  // (a versus match, the rank page, a message) may have chosen.
+  const int previous = game->GetPreviousStageId();
+  if (IsStageOfAPlay(previous) && StartedPlay().HasSong()) songId_ = StartedPlay().songId;
+  LB_LOG("MusicInfoStage::Enter song %d from stage %d", songId_, previous);
   ScreenKit::EnterScreen(window, &MusicInfo::Create);
   CurrentRankOpen().callerStage = kStageId;
   if (MusicInfoImpl* w = GetWindow()) w->Refresh();

@@ -38,8 +38,8 @@ class MusicInfoStage : public IStage, public LockingStart {
   void OnFileError(const std::string& name) override;
 
   // The song the screen shows and starts, handed over by the screen that
-  // chose it just before changing here; back from the loading, the song of
-  // the play started.
+  // chose it just before changing here; back from a play (its loading,
+  // the play, its result or its game over), the song of the play started.
   void ShowSong(int32_t songId);
   int32_t SongId() const { return songId_; }
   // The shown song's record; null when none was handed over or the

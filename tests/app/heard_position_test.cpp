@@ -3,7 +3,7 @@
 // frames of every length. The estimate keeps within a couple of ms of what
 // is truly heard where the raw reading lags by up to a period, runs on
 // through a mixer that stood still and then caught up, follows a device
-// that lost time for good, and starts anew on a track moved.
+// that lost time for good at once, and starts anew on a track moved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,9 +85,13 @@ TEST(HeardPosition, FollowsADeviceThatLostTimeAndStartsAnewOnATrackMoved) {
   mixer.stalledTo = now + 200.0;
   mixer.dropped = true;
   double estimate = 0;
-  for (; now < 6000.0 + HeardPosition::kMemoryMs + 500.0; now += 16.0)
+  const double lostAt = mixer.stalledTo;
+  for (; now < 6000.0 + HeardPosition::kMemoryMs + 500.0; now += 16.0) {
     estimate = heard.Read(mixer.Report(now), now);
-  EXPECT_NEAR(estimate, mixer.Heard(now - 16.0), 2.0) << "followed once the old reports are forgotten";
+    // Once the mixer runs again, the time lost is seen at its first report.
+    if (now >= lostAt + 16.0) EXPECT_NEAR(estimate, mixer.Heard(now), kPeriodMs + 1.0) << "at " << now;
+  }
+  EXPECT_NEAR(estimate, mixer.Heard(now - 16.0), 2.0) << "followed whole";
 
   // A report a little behind the last one is no new start: the estimate
   // runs on where the earlier reports put it.

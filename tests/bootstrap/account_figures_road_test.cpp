@@ -25,17 +25,11 @@ namespace {
 
 using lbtest::Count;
 using lbtest::Has;
+using lbtest::LastNumberAfter;
 using lbtest::kSkipTutorial;
 using lbtest::ScreenPath;
 
 using Json = nlohmann::json;
-
-// The number after the last `prefix` in `text`; -1 when there is none.
-long long LastNumberAfter(const std::string& text, const std::string& prefix) {
-  const size_t at = text.rfind(prefix);
-  if (at == std::string::npos) return -1;
-  return std::atoll(text.c_str() + at + prefix.size());
-}
 
 using lbtest::AccountOf;
 

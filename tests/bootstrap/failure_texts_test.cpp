@@ -58,6 +58,12 @@ const Case kCases[] = {
      },
      {}, {"--dev-login", "damaged-chart", "--dev-play", "1:4:0"}, kSkipTutorial,
      "] The song's chart is damaged and cannot be played.", "could not be stored"},
+    // A PaPa song's package the server does not have is a failed
+    // download, not a file that could not be stored.
+    {"PaPaSongNotOnServer",
+     [](const std::string& tree) { fs::remove(tree + "/http/res/song/first_light/first_light_Papa_Easy.zip"); }, {},
+     {"--dev-login", "papa-not-on-server", "--dev-play", "papa:1:1"}, kSkipTutorial,
+     "[Loading failed] The song could not be loaded.", "could not be stored"},
     {"SignInServerAnswers500", nullptr, {"--sdk-answer", "/auth/guest_register/=500"}, {}, kGuestButton,
      "] The sign-in server did not answer", "newer version"},
 };

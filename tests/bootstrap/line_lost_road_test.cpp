@@ -28,7 +28,7 @@ using lbtest::kSkipTutorial;
 using lbtest::ScreenPath;
 using lbtest::TutorialSeen;
 
-constexpr const char* kPrompt = "MessageBox: title 520 message 519 buttons 521 522";
+constexpr const char* kPrompt = lbtest::kReconnectPrompt;
 constexpr const char* kTooSlow = "The server is taking too long to answer.";
 
 // [SECTION] the server killed and started again

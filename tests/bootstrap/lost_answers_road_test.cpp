@@ -1,8 +1,8 @@
 // Answers of a play that the line loses, in the real game against the real
 // local server: a result request cut by the line, a play start's and a
 // result's answers lost after the server acted on them, a PaPa song whose
-// server dies under it, a comparison's answer that comes again late, and a
-// versus result that never comes. Each time the player meets the reconnect
+// server dies under it, a comparison's answer that comes again late or
+// only after its time-out, and a versus match's result cut or lost. Each time the player meets the reconnect
 // prompt or a message, Retry logs in again, and the server counts the play
 // once: a start or a result sent again carries the play's serial and gets
 // the first answer back.
@@ -27,7 +27,7 @@ using lbtest::Has;
 using lbtest::ScreenPath;
 using lbtest::TutorialSeen;
 
-constexpr const char* kPrompt = "MessageBox: title 520 message 519 buttons 521 522";
+constexpr const char* kPrompt = lbtest::kReconnectPrompt;
 
 // The first number after `prefix` in `text`, or `fallback`.
 int NumberAfter(const std::string& text, const std::string& prefix, int fallback = -1) {
@@ -187,37 +187,100 @@ TEST(LostAnswersRoad, ALateCopyOfAComparisonLeavesThePlayerWhereTheyWent) {
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
 }
 
-// A versus match on the short song whose result (the play's 215 and the
-// match's 437) is lost: the wait after the song ends on its time-out with
-// the message that the server is too slow, and the room list.
-TEST(LostAnswersRoad, AVersusResultThatNeverComesEndsTheWaitWithAMessage) {
+// A comparison asked for whose answer comes only after the wait box's
+// time-out (20 s) told the player the server is too slow: the player went
+// back to the room list meanwhile and stays there. Real time is what the
+// answer waits for.
+TEST(LostAnswersRoad, AComparisonLaterThanItsTimeOutMovesNoOne) {
   lbtest::TempDir data;
+  lbtest::ServerDataWith(data, "pvp.txt",
+                         lbtest::BuiltServerFile("pvp.txt") + "result 1 1 1 Rival 3 82400 41200\n");
+  lbtest::LocalServerProcess server({"--dump", "--data", data.path(), "--drop-answer", "442", "--late-copy",
+                                     "442=25000"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::TempDir dir;
+  const std::string shot = ScreenPath("lost_late_comparison_rooms.png");
+  std::remove(shot.c_str());
+  const std::string script = dir.Write(
+      "late.script", "wait-stage 25 60000\nwait 1500\npress BtnPvp 20000\nwait-stage 44 5000\nwait 1500\n"
+                     "press btnPvpList 5000\nwait-stage 45 5000\nwait 1500\npress btnResult 5000\n"
+                     "wait-shown btnConfirm 30000\nwait 300\npress btnConfirm 5000\nwait 800\npress btnClose 5000\n"
+                     "wait-stage 44 5000\nwait 8000\nscreenshot " + shot + "\nquit\n");
+  lbtest::GameProcess game({lbtest::kRealClock, "--dev-login", "late-comparison", "--script", script},
+                           server.GamePort(), server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));
+  ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 120000)) << game.Output() << server.Output();
+  EXPECT_EQ(game.Stop(), 0) << game.Output();
+  const std::string out = game.Output(), said = server.Output();
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_TRUE(Has(said, "localserver: sent MsgID_FetchPvpResult_Response")) << "the late answer went\n" << said;
+  EXPECT_TRUE(Has(out, "The server is taking too long to answer.")) << out;
+  EXPECT_TRUE(Has(out, "AnswerLedger: the wait for answer 443 timed out")) << out;
+  EXPECT_TRUE(Has(out, "a second copy of answer 443 (no request waits for it): ignored")) << out;
+  EXPECT_FALSE(Has(out, "Game::ChangeStage 45 -> 47")) << out;
+  EXPECT_FALSE(Has(out, "Game::ChangeStage 44 -> 47")) << out;
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+}
+
+// A versus match on the short song (room 1) whose result the line loses:
+// the match screen brings the reconnect prompt, Retry logs in again and
+// sends the play's reports and result again with its serial, and the
+// result shows. The match is scored and credited once, listed, and the
+// room list shows the versus score the account holds.
+void PlayMatchThroughALostResult(const char* name, const std::vector<std::string>& trouble) {
+  lbtest::TempDir data, dir;
   std::string pvp = lbtest::BuiltServerFile("pvp.txt");
   const size_t song = pvp.find("song 1 1 1\n");
   ASSERT_NE(song, std::string::npos) << pvp;
   pvp.replace(song, 11, "song 1 90 1\n");
   lbtest::ServerDataWith(data, "pvp.txt", pvp);
-  lbtest::LocalServerProcess server({"--dump", "--data", data.path(), "--short-song", "--match-wait", "300",
-                                     "--drop-answer", "214"});
+  const std::string state = dir.path() + "/state", player = std::string("lost-versus-") + name;
+  std::vector<std::string> serverArgs = {"--dump", "--data", data.path(), "--state", state, "--short-song",
+                                         "--match-wait", "300", "--pvp-outcome", "win"};
+  serverArgs.insert(serverArgs.end(), trouble.begin(), trouble.end());
+  lbtest::LocalServerProcess server(serverArgs);
   ASSERT_TRUE(server.Ready()) << server.Output();
-  lbtest::TempDir dir;
-  const std::string shot = ScreenPath("lost_versus_result.png");
-  std::remove(shot.c_str());
+  const std::string prompt = ScreenPath(std::string("lost_versus_") + name + "_prompt.png"),
+                    shown = ScreenPath(std::string("lost_versus_") + name + ".png");
+  for (const std::string& shot : {prompt, shown}) std::remove(shot.c_str());
   const std::string script = dir.Write(
       "pvp.script", "wait-stage 25 60000\nwait 1500\npress BtnPvp 20000\nwait-stage 44 5000\nwait 1500\n"
                     "press btnEnter 5000\nwait-stage 46 10000\nwait-stage 1 30000\nwait-stage 2 60000\n"
-                    "press btnStart 20000\nwait-stage 46 120000\nwait-stage 44 60000\nwait-shown btnConfirm 5000\n"
-                    "wait 500\nscreenshot " + shot + "\npress btnConfirm 5000\nwait 500\nquit\n");
-  lbtest::GameProcess game({"--dev-login", "lost-versus", "--dev-autoplay", "--script", script}, server.GamePort(),
+                    "press btnStart 20000\nwait-stage 46 120000\nwait-shown btnOK 60000\nwait 500\nscreenshot " +
+                        prompt + "\npress btnOK 5000\nwait-stage 54 60000\nwait 2000\npress btnRet 5000\n"
+                        "wait-stage 46 5000\nwait 2000\nscreenshot " + shown +
+                        "\npress btnHome 5000\nwait-stage 44 5000\nwait 1500\nquit\n");
+  lbtest::GameProcess game({"--dev-login", player, "--dev-autoplay", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 240000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   const std::string out = game.Output(), said = server.Output();
-  EXPECT_TRUE(Has(said, "the answer to 214 is made and kept, but never sent")) << said;
-  EXPECT_TRUE(Has(out, "PvpStateStage: no result of room")) << out;
-  EXPECT_TRUE(Has(out, "The server is taking too long to answer.")) << out;
-  EXPECT_TRUE(Has(out, "Game::ChangeStage 46 -> 44")) << out;
-  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+  ASSERT_FALSE(Has(out, "ScriptRunner: script line")) << out;
+  EXPECT_EQ(Count(out, kPrompt), 1u) << out;
+  EXPECT_TRUE(Has(out, "UpdateReconnect m_LoginResponseSuccess")) << out;
+  EXPECT_FALSE(Has(out, "the match ends without one")) << out;
+  EXPECT_TRUE(Has(out, "PvpStateUIImpl: the result shows a win")) << out;
+  EXPECT_EQ(Count(said, "localserver: versus result of room "), 1u) << "scored once\n" << said;
+  EXPECT_EQ(Count(said, "localserver: versus room 1 outcome 1"), 1u) << "credited once\n" << said;
+  const auto account = lbtest::AccountOf(state, player);
+  ASSERT_TRUE(account.count("versus")) << said;
+  EXPECT_EQ(account.at("versus").at("matches").size(), 1u) << "listed";
+  const long long score = account.at("versus").at("score").get<long long>();
+  EXPECT_EQ(score, 1500 + 110);
+  EXPECT_EQ(lbtest::LastNumberAfter(out, "PvpMainUIImpl: the versus score shows "), score) << out;
+  for (const std::string& shot : {prompt, shown}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
+}
+
+// The server closes the line as the match's play result arrives, before
+// it scores: the result goes again on the new line and is scored there.
+TEST(LostAnswersRoad, AVersusResultCutByTheLineIsScoredOnceAfterRetry) {
+  PlayMatchThroughALostResult("cut", {"--close-after", "214"});
+}
+
+// The server scores the match, but its answer and the match's result never
+// arrive: the wait after the song runs out into the prompt, and the result
+// sent again gets its first answer, the match's result included.
+TEST(LostAnswersRoad, ALostVersusResultShowsAfterRetryAndCreditsOnce) {
+  PlayMatchThroughALostResult("dropped", {"--drop-answer", "214"});
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // shows after every start screen, left with and without a play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,19 +26,12 @@ namespace {
 
 using lbtest::Count;
 using lbtest::Has;
+using lbtest::LastNumberAfter;
 using lbtest::kSkipTutorial;
 using lbtest::ScreenPath;
 using Json = nlohmann::json;
 
 constexpr const char* kMain = "wait-stage 25 60000\nwait 1500\n";
-
-// The number after the last `prefix` in `text`, before `before` when given;
-// -1 when there is none.
-long long LastNumberAfter(const std::string& text, const std::string& prefix, size_t before = std::string::npos) {
-  const size_t at = text.rfind(prefix, before);
-  if (at == std::string::npos) return -1;
-  return std::atoll(text.c_str() + at + prefix.size());
-}
 
 long long Pair(const std::map<std::string, Json>& account, const char* part, const char* field, int key,
                long long fresh) {
@@ -203,14 +199,17 @@ TEST(OwnFiguresRoad, PlaysRaiseTheLevelAndMoveTheProfileCard) {
 // A start screen: the way to it from the main page, its start button, its
 // stage and the stage its play runs on, the way from it to the screen
 // before it (leaving it) and back from there, and from its play's result
-// back to it.
+// back to it; where a song whose audio never passes its check leads, and
+// the way on from there.
 struct StartScreen {
   const char* name;
   std::vector<std::string> args;  // switch and value pairs: "--dev-..." to the game, the others to the server
   std::string open, start;
   int startStage, playStage;
   std::string leave, reopen, fromResult;
-  std::string prepare = "";  // once, from the main page back to it
+  std::string prepare;  // once, from the main page back to it
+  int badAudioStage;
+  std::string fromBadAudio;
 };
 
 class EnergyRoad : public ::testing::TestWithParam<StartScreen> {};
@@ -226,6 +225,29 @@ std::string EnergyData(lbtest::TempDir& dir) {
   std::remove((dir.path() + "/floor.txt").c_str());
   dir.Write("floor.txt", floor);
   return dir.path();
+}
+
+// Every song's audio served damaged: each file holds another song's bytes,
+// so no download of it matches its digest.
+void DamageEveryAudio(const std::string& data) {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(LANEBEAT_BINARY_DIR) / "server" / "http";
+  const fs::path http = fs::path(data) / "http";
+  fs::remove(http);
+  std::vector<fs::path> audio;
+  for (const auto& e : fs::recursive_directory_iterator(built))
+    if (e.is_regular_file() && e.path().extension() == ".mp3") audio.push_back(e.path());
+  std::sort(audio.begin(), audio.end());
+  for (const auto& e : fs::recursive_directory_iterator(built)) {
+    const fs::path to = http / fs::relative(e.path(), built);
+    if (e.is_directory()) {
+      fs::create_directories(to);
+      continue;
+    }
+    const auto it = std::find(audio.begin(), audio.end(), e.path());
+    if (it == audio.end()) fs::create_symlink(e.path(), to);
+    else fs::copy_file(*(std::next(it) == audio.end() ? audio.begin() : std::next(it)), to);
+  }
 }
 
 // The start screen left after its start was backed out of at the loading
@@ -272,6 +294,45 @@ TEST_P(EnergyRoad, LeavingTheStartScreenLeavesTheTopBarAtTheAccountsEnergy) {
   EXPECT_FALSE(Has(run.out, "You do not have enough energy.")) << run.out;
 }
 
+// A start whose song's audio fails its check three times: the unit the
+// start took comes back at once, and leaving the screen it leads to gives
+// none again; the top bar stays at what the account holds, which the
+// server never charged.
+TEST_P(EnergyRoad, ASongThatFailsItsCheckGivesBackTheUnitItsStartTook) {
+  const StartScreen& s = GetParam();
+  lbtest::TempDir dir;
+  const std::string state = dir.path() + "/state", player = "damaged-song-walker";
+  const std::string data = EnergyData(dir);
+  DamageEveryAudio(data);
+  std::vector<std::string> server = {"--data", data, "--state", state, "--short-song"};
+  std::vector<std::string> game = {"--dev-frame-step", "17"};
+  for (size_t i = 0; i + 1 < s.args.size(); i += 2) {
+    std::vector<std::string>& to = s.args[i].rfind("--dev-", 0) == 0 ? game : server;
+    to.insert(to.end(), {s.args[i], s.args[i + 1]});
+  }
+  std::vector<std::string> shots;
+  const auto mark = [&](const std::string& step) {
+    shots.push_back(ScreenPath("own_energy_" + std::string(s.name) + "_" + step + ".png"));
+    std::remove(shots.back().c_str());
+    return "screenshot " + shots.back() + "\n";
+  };
+  const std::string script = std::string(kMain) + s.prepare + s.open + s.start + "press btnConfirm 150000\nwait-stage " +
+                             std::to_string(s.badAudioStage) + " 10000\nwait 1500\n" + mark("bad_audio") +
+                             (s.fromBadAudio.empty() ? "" : s.fromBadAudio + mark("bad_audio_left"));
+  const Walked run = Walk(dir, server, player, script, game, TutorialSeen(dir, "game"));
+  EXPECT_TRUE(Has(run.out, "Alert: [Song audio damaged]")) << run.out;
+  for (const std::string& shot : shots) {
+    SCOPED_TRACE(shot);
+    const size_t at = run.out.find("ScriptRunner: screenshot " + shot);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(LastNumberAfter(run.out, "EnergyMonitor: energy ", at), 30) << run.out;
+    EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+  }
+  const auto account = lbtest::AccountOf(state, player);
+  ASSERT_TRUE(account.count("wallet")) << run.said;
+  EXPECT_EQ(account.at("wallet").at("energy").get<long long>(), 30) << run.said;
+}
+
 const std::string kShortRunInfo =
     "press EditBoxSearch 10000\ntext Short Run\nkey Return\nwait 100\npress ButtonSearch 10000\nwait 800\n"
     "press Button8 10000\nwait 800\npress SelectBtn 10000\nwait-stage 15 20000\nwait 1500\n";
@@ -287,13 +348,15 @@ INSTANTIATE_TEST_SUITE_P(
         StartScreen{"floor", {}, "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\n", "press StartBtn 5000\n", 16, 2,
                     "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n",
                     "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\n",
-                    "wait-stage 17 150000\nwait 3000\npress ContiBtn 5000\nwait-stage 16 10000\nwait 2000\n"},
+                    "wait-stage 17 150000\nwait 3000\npress ContiBtn 5000\nwait-stage 16 10000\nwait 2000\n", "", 16,
+                    "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n"},
         StartScreen{"friends_floor", {"--dev-platform", "2"},
                     "press BtnMap 20000\nwait-stage 56 5000\nwait 2500\npress Tollgate0\nwait-stage 57 5000\nwait 3000\n",
                     "press StartBtn 5000\n", 57, 2, "press btnBack 5000\nwait-stage 56 10000\nwait 1500\n",
                     "press Tollgate0\nwait-stage 57 5000\nwait 3000\n",
                     "wait-stage 17 150000\nwait 3000\npress ContiBtn 5000\nwait-stage 56 15000\nwait 2500\n"
-                    "press Tollgate0\nwait-stage 57 5000\nwait 3000\n"},
+                    "press Tollgate0\nwait-stage 57 5000\nwait 3000\n",
+                    "", 57, "press btnBack 5000\nwait-stage 56 10000\nwait 1500\n"},
         StartScreen{"survival", {},
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
                     "press BtnStart 5000\n", 52, 2, "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n",
@@ -301,17 +364,20 @@ INSTANTIATE_TEST_SUITE_P(
                     // The run passes the friends with fewer seconds: the
                     // rank change first.
                     "wait-stage 53 150000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
-                    "wait-stage 53 10000\nwait 1500\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n"},
+                    "wait-stage 53 10000\nwait 1500\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n",
+                    "", 7, ""},
         StartScreen{"guild_song", {"--guild", "1001:3"},
                     "press ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\npress ButtonActivity\nwait 800\n"
                     "press BtnInvite\nwait-stage 64 5000\nwait 2500\n",
                     "press ButtonGuildSongStart 5000\n", 64, 2, "press btnBack 5000\nwait-stage 61 10000\nwait 1500\n",
                     "press ButtonActivity\nwait 800\npress BtnInvite\nwait-stage 64 5000\nwait 2500\n",
-                    "wait-stage 17 150000\nwait 3000\npress ContiBtn 5000\nwait-stage 64 10000\nwait 2500\n"},
+                    "wait-stage 17 150000\nwait 3000\npress ContiBtn 5000\nwait-stage 64 10000\nwait 2500\n", "", 64,
+                    "press btnBack 5000\nwait-stage 61 10000\nwait 1500\n"},
         StartScreen{"song_information", {}, kToSongInfo, "press btnStart 5000\n", 15, 2,
                     "press btnBack 5000\nwait-stage 7 10000\nwait 1500\n", kShortRunInfo,
                     "wait-stage 6 150000\nwait 3000\npress Button2 20000\nwait-stage 7 20000\nwait 1500\n" +
-                        kShortRunInfo},
+                        kShortRunInfo,
+                    "", 7, ""},
         StartScreen{"papa", {},
                     "press BtnMore 20000\nwait-stage 4 10000\nwait 500\npress PanelMode3 5000\nwait-stage 34 5000\n"
                     "wait 1500\npress btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
@@ -327,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "press btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\npress PanelMode3 5000\n"
                     "wait-stage 11 10000\nwait 500\npress btnSkip 10000\nwait-stage 34 5000\nwait 1000\n"
                     "press btnBack 5000\nwait-stage 4 5000\nwait 500\npress btnBack 5000\nwait-stage 25 5000\n"
-                    "wait 1500\n"}),
+                    "wait 1500\n",
+                    34, ""}),
     [](const ::testing::TestParamInfo<StartScreen>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,25 +34,6 @@ const char* const kLateLines[] = {
     "Http: libcurl loaded in",
 };
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      ::setenv(name_, old_.c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 void ExpectLateAfterTheFirstFrame(const std::string& out) {
   const size_t first = out.find("start-up: first frame after ");
@@ -112,7 +94,7 @@ TEST(StartUpOrder, TheFirstFrameComesBeforeSoundAndTheSdks) {
 TEST(StartUpOrder, FailingServicesFailAfterTheFirstFrame) {
   lbtest::TempDir data;
   data.Write("Documents/.karvane_analysis.db", std::string(4096, '\x5A'));
-  ScopedEnv noSound("ALSOFT_DRIVERS", "no-such-driver");
+  lbtest::ScopedEnv noSound("ALSOFT_DRIVERS", "no-such-driver");
   lbtest::GameProcess game({"--frames", "30"}, 0, 0, 0, data.path());
   ASSERT_TRUE(game.WaitForExit()) << game.Output();
   const std::string out = game.Output();

@@ -20,6 +20,7 @@
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/play_result_line.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,39 +29,9 @@ namespace {
 constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
 constexpr int kPlays = 3;
 
-// Sets an environment variable for the games started while it lives.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* was = std::getenv(name)) was_ = std::make_unique<std::string>(was);
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (was_) ::setenv(name_, was_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::unique_ptr<std::string> was_;
-};
 
 enum class Load { kLongFrames, kBusyLoop };
 
-// The judgements of a play that were not best, with the lines before each.
-std::string NotBest(const std::string& out) {
-  std::string found;
-  size_t from = 0;
-  for (size_t at = out.find("judge "); at != std::string::npos; at = out.find("judge ", at + 1)) {
-    const size_t end = out.find('\n', at);
-    const std::string line = out.substr(at, end - at);
-    if (line.find(" grade=") == std::string::npos || line.find(" grade=0 ") != std::string::npos) continue;
-    const size_t before = out.rfind('\n', at > 600 ? at - 600 : 0);
-    found += out.substr(std::max(before, from), end - std::max(before, from)) + "\n---\n";
-    from = end;
-  }
-  return found;
-}
 
 // `kPlays` autoplays of each chart in `plays` ("papa:1:1", "1:6:2"), all at
 // once on the real clock, each on a wave-writer device of its own; each
@@ -72,7 +43,7 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
   lbtest::TempDir dir;
   std::unique_ptr<lbtest::BusyLoop> busy;
   if (load == Load::kBusyLoop) busy = std::make_unique<lbtest::BusyLoop>();
-  ScopedEnv device("ALSOFT_DRIVERS", "wave");
+  lbtest::ScopedEnv device("ALSOFT_DRIVERS", "wave");
   struct Started {
     std::string play;
     std::unique_ptr<lbtest::GameProcess> game;
@@ -93,7 +64,7 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
       const std::string n = std::to_string(games.size());
       const std::string conf =
           dir.Write("alsoft" + n + ".conf", "[wave]\nfile = " + dir.path() + "/played" + n + ".wav\n");
-      ScopedEnv config("ALSOFT_CONF", conf);
+      lbtest::ScopedEnv config("ALSOFT_CONF", conf);
       std::vector<std::string> mine = {"--dev-login", "loaded-" + n};
       mine.insert(mine.end(), args.begin(), args.end());
       games.push_back({play, std::make_unique<lbtest::GameProcess>(mine, server.GamePort(), server.NotifyPort(),
@@ -109,7 +80,7 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
     lbtest::PlayResultLine result;
     ASSERT_TRUE(lbtest::ReadPlayResultLine(out, &result)) << out;
     EXPECT_GT(result.maxScore, 0);
-    EXPECT_EQ(result.score, result.maxScore) << "grades " << result.Grades() << "\n" << NotBest(out);
+    EXPECT_EQ(result.score, result.maxScore) << "grades " << result.Grades() << "\n" << lbtest::NotBestJudgements(out);
     // The device played to someone: the clocks followed it.
     EXPECT_EQ(out.find("the play clocks keep the frames' time"), std::string::npos) << out;
   }

@@ -231,8 +231,9 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
   GamePlay::FloorSumShareView* CreateFloorSumShare() override {
     return floorSumShareCard ? floorSumShareCard : &floorSumShare;
   }
-  bool TryEnterPaPaLoading() override {
+  bool TryEnterPaPaLoading(int32_t songId, int32_t difficulty) override {
     ++papaLoadingTries;
+    papaLoadingSong = {songId, difficulty};
     return papaLoadingEnters;
   }
   void ResetShareState(int32_t shareId) override { calls.push_back("ResetShareState " + std::to_string(shareId)); }
@@ -352,6 +353,7 @@ class FakeScreenPorts : public GamePlay::EnergyPort,
   int rankChangeSharesMade = 0;
   int papaLoadingTries = 0;
   bool papaLoadingEnters = false;
+  std::pair<int32_t, int32_t> papaLoadingSong{-1, -1};  // the song the last try handed on
   int activeLoginRefreshed = 0;
   int profileShown = 0;
   std::vector<std::string> calls;

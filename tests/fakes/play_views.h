@@ -81,13 +81,19 @@ class FakeItems : public GamePlay::PlayItemView {
   int playMessages = 0;
 };
 
+// A match as the match state holds it: `running` is its room id (both
+// words) held, from the opponent found to the match's end; `roomFlag` the
+// entry's wait for an opponent, which ends once the room id is there.
+// `roomId` is the room's key in the room table.
 class FakeMatchState : public GamePlay::VersusMatchView {
  public:
   bool running = false;
   bool roomFlag = false;
   int32_t roomId = 0;
   bool IsMatchRunning() const override { return running; }
-  bool IsRoomFlagSet() const override { return roomFlag; }
+  bool IsRoomFlagSet() const override { return roomFlag && !running; }
+  bool HoldsMatchedRoom() const override { return running; }
+  bool HoldsRoomId() const override { return running; }
   int32_t GetRoomId() const override { return roomId; }
   int32_t GetMatchKind() const override { return kind; }
   void MarkSongEnded() const override { ++songsEnded; }

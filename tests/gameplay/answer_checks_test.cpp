@@ -57,4 +57,38 @@ TEST(AnswerChecks, AResultThatCannotBeTrueForThePlayedChartIsNamed) {
   EXPECT_TRUE(GamePlay::IsBalanceSensible(0x7fffffff));
 }
 
+// The one rule every result screen holds its answer to, with what each
+// kind of play allows: a PaPa chart (12 a point, five stars), a run's
+// length, a share of the players.
+TEST(AnswerChecks, EveryResultIsHeldToWhatItsPlayAllows) {
+  GamePlay::PlayBounds papa;
+  papa.maxScore = 336;
+  papa.judgePoints = 28;
+  papa.lastGrade = 5;
+  GamePlay::PlayBounds run;
+  run.seconds = 30;
+  const GamePlay::PlayBounds unknown;
+  struct Case {
+    const char* name;
+    GamePlay::ResultClaim claim;
+    const GamePlay::PlayBounds& bounds;
+    const char* why;  // a part of the reason, or "" for a sensible claim
+  } cases[] = {
+      {"a whole PaPa play", {.score = 336, .best = 336, .judged = 28, .combo = 28, .grade = 5}, papa, ""},
+      {"a PaPa score above the chart", {.score = 5898576}, papa, "score 5898576"},
+      {"six stars", {.grade = 6}, papa, "grade 6"},
+      {"a run as long as it lasted", {.seconds = 30, .percent = 100}, run, ""},
+      {"a run longer than it lasted", {.seconds = 31}, run, "31 seconds"},
+      {"none for a run or a share", {.seconds = -1, .percent = -1}, run, ""},
+      {"a share above the whole", {.percent = 101}, run, "101%"},
+      {"negative judgements", {.judged = -1}, unknown, "judgements"},
+      {"nothing known but the grades", {.score = 1 << 30, .judged = 1 << 20, .grade = 7}, unknown, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string why = GamePlay::WhyClaimMakesNoSense(c.claim, c.bounds);
+    if (std::string(c.why).empty()) EXPECT_EQ(why, "") << c.name;
+    else EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+  }
+}
+
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(EveryChart, AutoplayScoresEveryServedChartsMaximum) {
     while (stage_->judgeClock < end && game_.GetCurrentStageId() != GamePlay::StageId::kSummarize) {
       now += 16;
       stage_->Update(16);
-      feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_);
+      feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_);
     }
     int imperfect = 0;
     for (const auto& j : seen) imperfect += j.finalGrade != 0;

@@ -470,7 +470,7 @@ TEST_F(Judging, AutoplayTouchesFedLateAreJudgedWhenDue) {
   while (stage_->judgeClock < t + 400) {
     now += 90;
     stage_->Update(90);
-    feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_);
+    feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_);
   }
   ASSERT_EQ(J().size(), 1u);
   EXPECT_EQ(J()[0].touchTime, t);
@@ -478,8 +478,9 @@ TEST_F(Judging, AutoplayTouchesFedLateAreJudgedWhenDue) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
-// The autoplay between frames of any length: what is due by the moment the
-// next frame starts goes before it, stamped when it was due, so taps,
+// The autoplay between frames of any length (16 ms to 3 s): what is due by
+// the moment the next frame starts goes before it, stamped when it was
+// due, so taps,
 // holds, slides and chains all play best, and a hold's last ticks count up
 // to its lift even when the lift and the ticks fall in one long frame. A
 // slide pressed early on the lane of a tap just pressed leaves the tap to
@@ -494,7 +495,8 @@ TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
   uint32_t now = 300000;
   lb::SetTimeSourceForTesting([&] { return now; });
   std::vector<int> best;
-  for (const int32_t frame : {16, 50, 120, 250, 300}) {
+  const int points = GamePlay::CountJudgePoints(*GamePlay::SongChart::GetInstance());
+  for (const int32_t frame : {16, 50, 120, 250, 300, 1000, 3000}) {
     SCOPED_TRACE(frame);
     harness_->judgements.clear();
     Start();
@@ -502,10 +504,13 @@ TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
     feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
     while (stage_->judgeClock < 6625 + C + 1000) {
       now += static_cast<uint32_t>(frame);
-      feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+      feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
       stage_->Update(frame);
     }
     EXPECT_TRUE(feeder.Done());
+    int judged = 0;
+    for (const JudgementRecord& j : J()) judged += j.finalGrade >= 0 && j.finalGrade <= 5;
+    EXPECT_EQ(judged, points) << "taps, slides, hold heads and ticks, chains: each judged once";
     std::vector<int> grades;
     for (const JudgementRecord& j : J()) grades.push_back(j.finalGrade);
     ASSERT_FALSE(grades.empty());
@@ -518,17 +523,16 @@ TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
-// A play frozen mid-song (a stalled machine: one frame of 1.6 s or 3 s)
-// with the autoplay at the fingers: every note is judged once, so the
-// judgements add up to the chart's judge points; what the fingers could no
-// longer reach is missed, and a play with a miss gets no full combo. A
-// hold missed is one miss, however many ticks it had. The freeze falls as
-// a chain is played (its slide comes in the stall's first second, its last
-// hold ends long before the thaw) and a hold is due at the thaw, on the
-// lane of taps the stall left a second and more behind: the touches of the
-// stall are judged where they happened, never taking that hold, and the
-// chain is played out before it leaves the field.
-TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
+// A play frozen mid-song (a stalled machine: one frame of 1.6 s, 3 s or
+// 10 s) with the autoplay at the fingers: every note is judged once, at its
+// own moment, so the judgements add up to the chart's judge points, none is
+// missed and the play ends with its full combo. The freeze falls as a chain
+// is played (its slide comes in the stall's first second, its last hold
+// ends long before the thaw) and a hold is due at the thaw, on the lane of
+// taps the stall left a second and more behind: the touches of the stall
+// are judged where they happened, never taking that hold, and the chain is
+// played out before it leaves the field.
+TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
   std::string chart = std::string(kFourLanes) + "chain\n  5250 3 hold 250\n  5500 3 slide -2\n  5750 1 hold 375\nend\n";
   for (int i = 0; i < 8; ++i) chart += std::to_string(3000 + 250 * i) + " " + std::to_string(i % 3) + " tap\n";
   for (const char* tap : {"6250 0", "6500 2", "6750 0", "7000 2", "7250 0", "7500 2"}) chart += std::string(tap) + " tap\n";
@@ -541,7 +545,7 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
   SoundManager::SetPlayObserver([](int id) { sounds.push_back(id); });
   uint32_t now = 400000;
   lb::SetTimeSourceForTesting([&] { return now; });
-  for (const int32_t frozen : {1600, 3000}) {
+  for (const int32_t frozen : {1600, 3000, 10000}) {
     SCOPED_TRACE(frozen);
     harness_->judgements.clear();
     sounds.clear();
@@ -554,30 +558,108 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
       const int32_t frame = !froze && stage_->judgeClock >= 5000 + C ? frozen : 16;
       froze = froze || frame == frozen;
       now += static_cast<uint32_t>(frame);
-      feeder.Feed(stage_->judgeClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+      feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
       stage_->Update(frame);
     }
-    int judged = 0, misses = 0;
+    EXPECT_TRUE(feeder.Done());
+    int judged = 0, best = 0;
+    int32_t last = 0;
+    bool inOrder = true;
     for (const JudgementRecord& j : J()) {
       judged += j.finalGrade >= 0 && j.finalGrade <= 5;
-      misses += j.finalGrade == 5;
+      best += j.finalGrade == 0;
+      if (j.touchTime > 0) {
+        inOrder = inOrder && j.touchTime >= last;
+        last = j.touchTime;
+      }
     }
-    // The hold at 7000 lies beyond the autoplay's reach in the longer stall.
-    const int holdMissed = frozen == 3000 ? 1 : 0;
-    EXPECT_EQ(judged, points - 2 * holdMissed) << "every note judged, none twice, no hold lost to a touch of the stall";
+    EXPECT_EQ(judged, points) << "every note judged, none twice";
+    EXPECT_EQ(best, points) << "each at its own moment";
+    EXPECT_TRUE(inOrder) << "the taps judged in the order they came";
     int32_t hits = 0, lesser = 0, missed = 0;
     GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, missed);
-    EXPECT_EQ(missed, misses);
-    if (frozen == 3000) {
-      EXPECT_EQ(misses, 7) << "the six taps and the hold due more than a second into the stall were out of reach, no "
-                              "other note";
-    }
-    const bool fullCombo = std::find(sounds.begin(), sounds.end(), 21) != sounds.end();
-    EXPECT_EQ(fullCombo, misses == 0);
+    EXPECT_EQ(missed, 0);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 21), sounds.end()) << "the full combo";
     stage_->Leave();
   }
   SoundManager::SetPlayObserver(nullptr);
   lb::SetTimeSourceForTesting(nullptr);
+}
+
+// The game's clock stepping back mid-song (a clock set back; an input
+// stamped before the jump then lies in the future and is judged at the
+// frame's clock): the play goes on, never hangs, and every note is judged
+// once.
+TEST_F(Judging, TheGameClockSteppingBackLosesNoNote) {
+  std::string chart = std::string(kFourLanes);
+  for (int i = 0; i < 24; ++i) chart += std::to_string(3000 + 250 * i) + " " + std::to_string(i % 4) + " tap\n";
+  chart += "5100 0 hold 500\n";
+  LoadChartText(chart);
+  const int points = GamePlay::CountJudgePoints(*GamePlay::SongChart::GetInstance());
+  uint32_t now = 900000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  Start();
+  GamePlay::TouchFeeder feeder;
+  feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
+  bool wentBack = false;
+  for (int frames = 0; stage_->judgeClock < 9500 + C && frames < 5000; ++frames) {
+    now += 16;
+    if (!wentBack && stage_->judgeClock >= 5000 + C) {
+      now -= 5000;
+      wentBack = true;
+    }
+    feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+    stage_->Update(16);
+  }
+  EXPECT_GE(stage_->judgeClock, 9500 + C) << "the play went on";
+  int judged = 0;
+  for (const JudgementRecord& j : J()) judged += j.finalGrade >= 0 && j.finalGrade <= 5;
+  EXPECT_EQ(judged, points) << "every note judged once";
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// A hold let go just before its last tick loses that tick without a miss:
+// the play has no miss, yet a judge point went unjudged, so it earns no
+// full combo; the same hold held to its end does.
+TEST_F(Judging, AFullComboNeedsEveryJudgePointJudged) {
+  LoadChartText("lanes 4\nlength 5000\ntempo 0 120\n3000 0 hold 500\n");
+  const int32_t t = 3000 + C;
+  static std::vector<int> sounds;
+  SoundManager::SetPlayObserver([](int id) { sounds.push_back(id); });
+  for (const int32_t up : {t + 490, t + 530}) {
+    SCOPED_TRACE(up - t);
+    sounds.clear();
+    Play({{t, 1, H::kDown, 0}, {up, 1, H::kUp, 0}}, 5000 + C + 200);
+    int misses = 0;
+    for (const JudgementRecord& j : J()) misses += j.finalGrade == 5;
+    EXPECT_EQ(misses, 0);
+    const bool whole = J().size() == 5u;
+    EXPECT_EQ(J().size(), up < t + 500 ? 4u : 5u);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 21), whole ? 1 : 0) << "the full combo";
+  }
+  SoundManager::SetPlayObserver(nullptr);
+}
+
+// A player's key held through a stall over a hold: the ticks the stall
+// passed count as held, and the note is judged once. Frames of 16 ms up to
+// the hold, then one of `frozen`, then 16 ms again; the key rises after the
+// hold's end.
+TEST_F(Judging, AKeyHeldThroughAStallHoldsItsNote) {
+  LoadChartText(std::string(kFourLanes) + "3000 1 hold 1500\n5000 1 tap\n");
+  const int32_t t = 3000 + C;
+  const int ticks = 1500 / 125 + 1;
+  for (const int32_t frozen : {300, 1600, 3000}) {
+    SCOPED_TRACE(frozen);
+    harness_->judgements.clear();
+    Start();
+    harness_->Script({{t, 1, H::kDown, 1}, {t + 1530, 1, H::kUp, 1}, {t + 2000, 2, H::kDown, 1}, {t + 2030, 2, H::kUp, 1}});
+    harness_->RunTo(t + 100);
+    harness_->RunTo(t + 100 + frozen, frozen);
+    harness_->RunTo(t + 3500);
+    ASSERT_EQ(J().size(), static_cast<size_t>(ticks + 1));
+    for (const JudgementRecord& j : J()) EXPECT_EQ(j.finalGrade, 0) << "kind " << j.kind;
+    EXPECT_EQ(harness_->OfKind(2).size(), static_cast<size_t>(ticks));
+  }
 }
 
 }  // namespace

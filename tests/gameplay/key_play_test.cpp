@@ -52,7 +52,7 @@ class KeyPlay : public lbtest::GameStageTest {
     size_t next = 0;
     auto feed = [&] {
       for (; next < keys.size() && keys[next].at <= stage_->judgeClock; ++next) {
-        const uint32_t at = stage_->clockMovedAt - static_cast<uint32_t>(stage_->judgeClock - keys[next].at);
+        const uint32_t at = stage_->clockMovedAt - static_cast<uint32_t>(stage_->frameClock - keys[next].at);
         lb::DeliverKeyEvent(keys[next].key, keys[next].down, keys[next].repeat, at);
       }
     };

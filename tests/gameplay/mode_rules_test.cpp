@@ -23,7 +23,7 @@ struct Exits {
   int mode;
   int keyQuit, papaQuit;                              // the pause popups' leave
   int keyRetry, papaRetry, resultRetry;               // play again without energy
-  int notFetched, notStored, digest, digestRefund;    // a song file that failed, by cause
+  int notFetched, notStored, digest;                  // a song file that failed, by cause
   int result;                                         // the result's and game over's list
   int loadingBack, loadingBackRefund;                 // the loading's back button
   int refused, reconnected;
@@ -31,33 +31,33 @@ struct Exits {
 
 // kNoStage: leaving is refused (the novice has no song list).
 constexpr Exits kExits[] = {
-    {kPlayNormal, kSelectSong, kSelectSong, kMusicInfo, kMusicInfo, kMusicInfo, kSelectSong, kSelectSong,
-     kSelectSong, false, kSelectSong, kMusicInfo, true, kSelectSong, kSelectSong},
+    {kPlayNormal, kSelectSong, kSelectSong, kMusicInfo, kMusicInfo, kMusicInfo, kSelectSong, kSelectSong, kSelectSong,
+     kSelectSong, kMusicInfo, true, kSelectSong, kSelectSong},
     {kPlayFloor, kFloorStart, kFloorStart, kFloorStart, kFloorStart, kLoading, kFloorStart, kFloorStart, kFloorStart,
-     true, kSelectSong, kFloorStart, true, kFloorStart, kFloorStart},
+     kSelectSong, kFloorStart, true, kFloorStart, kFloorStart},
     {kPlayTutorial, kSelectSong, kSelectSong, kLoading, kLoading, kLoading, kSelectSong, kSelectSong, kSelectSong,
-     false, kSelectSong, kSelectSong, false, kSelectSong, kSelectSong},
+     kSelectSong, kSelectSong, false, kSelectSong, kSelectSong},
     // A race that cannot start goes back to the race screen; a damaged
     // song to the race's song list.
     {kPlayRace, kRaceMusicList, kRaceMusicList, kLoading, kLoading, kLoading, kMusicRace, kMusicRace, kRaceMusicList,
-     false, kRaceMusicList, kRaceMusicList, false, kMusicRace, kMusicRace},
-    {kPlayTrial, kSelectSong, kSelectSong, kLoading, kLoading, kLoading, kShopping, kShopping, kSelectSong, false,
-     kSelectSong, kShopping, false, kSelectSong, kSelectSong},
+     kRaceMusicList, kRaceMusicList, false, kMusicRace, kMusicRace},
+    {kPlayTrial, kSelectSong, kSelectSong, kLoading, kLoading, kLoading, kShopping, kShopping, kSelectSong, kSelectSong,
+     kShopping, false, kSelectSong, kSelectSong},
     {kPlayPaPa, kPaPaSelectSong, kPaPaSelectSong, kLoading, kLoading, kLoading, kSelectSong, kSelectSong, kSelectSong,
-     false, kSelectSong, kSelectSong, false, kSelectSong, kSelectSong},
+     kSelectSong, kSelectSong, false, kSelectSong, kSelectSong},
     {kPlayPaPaTutorial, kSelectSong, kSelectSong, kLoading, kLoading, kLoading, kSelectSong, kSelectSong, kSelectSong,
-     false, kSelectSong, kSelectSong, false, kSelectSong, kSelectSong},
+     kSelectSong, kSelectSong, false, kSelectSong, kSelectSong},
     {kPlaySurvival, kSelectSong, kSelectSong, kSurviveBegin, kSurviveBegin, kSurviveBegin, kSelectSong, kSelectSong,
-     kSelectSong, false, kSelectSong, kSurviveBegin, true, kSurviveBegin, kSelectSong},
+     kSelectSong, kSelectSong, kSurviveBegin, true, kSurviveBegin, kSelectSong},
     {kPlayFriendsFloor, kFriendsFloorStart, kFriendsFloorStart, kFriendsFloorStart, kFriendsFloorStart, kLoading,
-     kFriendsFloorStart, kFriendsFloorStart, kFriendsFloorStart, true, kSelectSong, kFriendsFloorStart, true,
+     kFriendsFloorStart, kFriendsFloorStart, kFriendsFloorStart, kSelectSong, kFriendsFloorStart, true,
      kFriendsFloorStart, kFriendsFloorStart},
     // The PaPa pause leaves a guild song to the song selection and plays
     // it again without asking for energy.
     {kPlayGuildSong, kGuildSongStart, kSelectSong, kGuildSongStart, kLoading, kLoading, kGuildSongStart,
-     kGuildSongStart, kGuildSongStart, true, kSelectSong, kGuildSongStart, true, kGuildSongStart, kGuildSongStart},
+     kGuildSongStart, kGuildSongStart, kSelectSong, kGuildSongStart, true, kGuildSongStart, kGuildSongStart},
     // Only the key-mode pause refuses the novice a way back.
-    {kPlayNovice, kNoStage, kSelectSong, kLoading, kLoading, kLoading, kSelectSong, kSelectSong, kSelectSong, false,
+    {kPlayNovice, kNoStage, kSelectSong, kLoading, kLoading, kLoading, kSelectSong, kSelectSong, kSelectSong,
      kSelectSong, kLogin, false, kSelectSong, kSelectSong},
 };
 
@@ -77,7 +77,6 @@ TEST(ModeRules, EveryExitOfEveryMode) {
     EXPECT_EQ(r.StageAfter(SongFileFailure::kNotStored), e.notStored);
     EXPECT_EQ(r.cannotStartStage, e.notFetched) << "no login, an unplayable chart";
     EXPECT_EQ(r.StageAfter(SongFileFailure::kDigestNeverMatched), e.digest);
-    EXPECT_EQ(r.badAudioRefund, e.digestRefund);
     EXPECT_EQ(r.songListStage, e.result);
     EXPECT_EQ(r.startStage, e.loadingBack);
     EXPECT_EQ(r.costsEnergy, e.loadingBackRefund);

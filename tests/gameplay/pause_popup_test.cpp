@@ -6,6 +6,7 @@
 
 #include "core/native_alert.h"
 #include "data/game_config.h"
+#include "fakes/play_views.h"
 #include "fakes/recording_presenter.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -34,6 +35,7 @@ class PausePopup : public lbtest::ScreenTest {
     SetAlertPresenter(&alerts_);
     NativeAlert::ResetForTesting();
     GamePlay::SetPlayShopView(&shop_);
+    GamePlay::SetVersusMatchView(&match_);
     for (int id : {StageId::kGame, StageId::kSelectSong, StageId::kFloorStart, StageId::kMusicInfo,
                    StageId::kLoading, StageId::kRaceMusicList, StageId::kPaPaSelectSong, StageId::kSurviveBegin,
                    StageId::kFriendsFloorStart, StageId::kGuildSongStart})
@@ -48,6 +50,7 @@ class PausePopup : public lbtest::ScreenTest {
       game->currentStage = nullptr;
       GamePlay::SkillEffectState::GetInstance()->judgeOffset = 0;
       GamePlay::SetPlayShopView(nullptr);
+      GamePlay::SetVersusMatchView(nullptr);
       SetAlertPresenter(nullptr);
       NativeAlert::ResetForTesting();
     }
@@ -64,6 +67,7 @@ class PausePopup : public lbtest::ScreenTest {
 
   lbtest::RecordingPresenter alerts_;
   Shop shop_;
+  lbtest::FakeMatchState match_;
   GamePauseUIImpl* popup_ = nullptr;
 };
 
@@ -193,6 +197,35 @@ TEST_F(PausePopup, LeaveAndRestartWithoutEnergyByEveryMode) {
     EXPECT_EQ(game->GetCurrentStageId(), c.restartWithoutEnergy) << "restart, mode " << c.mode;
     EXPECT_EQ(alerts_.shown.size(), c.restartWithoutEnergy == StageId::kLoading ? 0u : 1u) << c.mode;
   }
+}
+
+// A match holds its room id from the opponent found to its end: leaving
+// and restarting are refused with their texts, and the popup stays over
+// the paused play. The wait for an opponent before it refuses nothing.
+TEST_F(PausePopup, AMatchRefusesLeavingAndRestartingItsWaitDoesNot) {
+  match_.roomId = 1;
+  match_.running = true;
+  const struct {
+    const char* button;
+    const char* text;
+  } refusals[] = {{"Button2", "You cannot leave during a match"}, {"Button3", "You cannot restart during a match"}};
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.button);
+    alerts_.shown.clear();
+    Open(GamePlay::kPlayNormal);
+    ASSERT_TRUE(Press(r.button));
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kGame);
+    EXPECT_TRUE(popup_->Visible) << "still paused";
+    ASSERT_EQ(alerts_.shown.size(), 1u);
+    EXPECT_NE(alerts_.shown.back().find(r.text), std::string::npos) << alerts_.shown.back();
+  }
+  match_.running = false;
+  match_.roomFlag = true;
+  alerts_.shown.clear();
+  Open(GamePlay::kPlayNormal);
+  ASSERT_TRUE(Press("Button2"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kSelectSong);
+  EXPECT_TRUE(alerts_.shown.empty());
 }
 
 }  // namespace

@@ -15,16 +15,20 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "engine/flash_display.h"
 #include "engine/sprite_resource_list.h"
 #include "fakes/fake_platform_downloader.h"
+#include "fakes/play_views.h"
 #include "fakes/recording_presenter.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_over_stage.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
+#include "gameplay/screens/game_over_ui.h"
 #include "gameplay/screens/scroll_score_manager.h"
 #include "gameplay/screens/summarize_ui.h"
 #include "gameplay/summarize_stage.h"
@@ -425,11 +429,28 @@ TEST_F(ResultFlow, RaceAnswerAndModesWithoutAResult) {
   game->playMode = GamePlay::kPlayRace;
   FromPlay();
   EXPECT_EQ(Sent(), std::vector<int32_t>{320});
+  // A score the chart played cannot give, or a grade past the last, is
+  // refused with the box and rolls nothing.
+  GamePlay::ScoreCalculator* chart = GamePlay::ScoreCalculator::GetInstance();
+  const int32_t oldMax = chart->maxScore;
+  chart->maxScore = 5000;
   RaceResultResponse race;
-  race.value3 = 4321;
   race.value5 = 12;
+  for (const auto& [score, grade] : {std::pair{5001u, uint8_t{5}}, std::pair{4321u, uint8_t{8}}}) {
+    race.value3 = score;
+    race.flag4 = grade;
+    alerts_.shown.clear();
+    Deliver(SubMessage(321, race));
+    EXPECT_FALSE(stage_->resultShown) << score;
+    EXPECT_TRUE(stage_->rolling.digits.empty()) << score;
+    ASSERT_EQ(alerts_.shown.size(), 1u) << score;
+    EXPECT_NE(alerts_.shown[0].find(GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kAnswerMakesNoSense)),
+              std::string::npos);
+  }
+  race.value3 = 4321;
   race.flag4 = 5;
   Deliver(SubMessage(321, race));
+  chart->maxScore = oldMax;
   EXPECT_TRUE(stage_->resultShown);
   EXPECT_EQ(TextOf(Screen()->Label10), L"12");
   EXPECT_EQ(stage_->rolling.digits, (std::vector<int32_t>{4, 3, 2, 1}));
@@ -598,6 +619,60 @@ TEST_F(ResultFlow, GameOverFadeBarAndFailedResult) {
   StageFrame(16);
   EXPECT_EQ(over_->fade.bar, nullptr);
   EXPECT_FLOAT_EQ(over_->fade.progress, 1.0f);
+}
+
+// [SECTION] A match's end
+
+// A match holds its room id from the opponent found on. Its game over
+// sends the notes not reported yet ahead of the failed result, leaves the
+// room, keeps play-again hidden and leads back to the match screens (the
+// guild's for match kind 10); outside a match the same screen offers the
+// song again and the song list. The result screen of a match has no way
+// back to the songs.
+TEST_F(ResultFlow, AMatchsEndKeepsToTheMatchScreens) {
+  lbtest::FakeMatchState match;
+  GamePlay::SetVersusMatchView(&match);
+  for (int id : {StageId::kPvpMain, StageId::kGuildPvp}) AddStage(id);
+  const struct {
+    bool running;
+    int32_t kind;
+    int reports;
+    int back;
+  } cases[] = {{true, 1, 2, StageId::kPvpMain}, {true, 10, 2, StageId::kGuildPvp}, {false, 0, 0, StageId::kSelectSong}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    match.running = c.running;
+    match.kind = c.kind;
+    match.roomId = 1;
+    match.roomsCleared = 0;
+    GamePlay::PlayResult::GetInstance()->Reset();
+    Judged(700);
+    game->ChangeStage(StageId::kGame);
+    ClearRecords();
+    game->ChangeStage(StageId::kGameOver);
+    std::vector<int32_t> sent = Sent();
+    std::erase_if(sent, [](int32_t id) { return id != 109 && id != 214; });
+    std::vector<int32_t> expected(static_cast<size_t>(c.reports), 109);
+    expected.push_back(214);
+    EXPECT_EQ(sent, expected) << "the play's notes, then the failed result";
+    EXPECT_EQ(match.roomsCleared, 1);
+    StageFrame(2600);
+    GameOverUIImpl* screen = over_->GetWindow();
+    EXPECT_EQ(screen->btnOnceMore->Visible, !c.running);
+    EXPECT_TRUE(screen->Button3->Visible);
+    if (c.running) EXPECT_EQ(TextOf(screen->Label2), L"Back to the match");
+    Frames(2);
+    ASSERT_TRUE(Press("Button3"));
+    EXPECT_EQ(game->GetCurrentStageId(), c.back);
+  }
+  match.running = true;
+  game->ChangeStage(StageId::kPvpState);
+  game->ChangeStage(StageId::kSummarize);
+  StageFrame(16);
+  EXPECT_FALSE(Screen()->Button2->Visible) << "no way back to the songs";
+  ASSERT_TRUE(Press("btnOnceMore"));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpState);
+  GamePlay::SetVersusMatchView(nullptr);
 }
 
 }  // namespace

@@ -53,5 +53,25 @@ TEST(AnswerLedger, ARequestAfterItsAnswerWaitsAgain) {
   EXPECT_FALSE(ledger.TakeAnswer(SubId::kBuyGoodsResponse));
 }
 
+// A wait that timed out (the player was told) or went with its line lets
+// no late answer through; a request after it waits again.
+TEST(AnswerLedger, AnAnswerAfterItsWaitEndedIsDropped) {
+  for (const bool lineLost : {false, true}) {
+    SCOPED_TRACE(lineLost ? "a new line" : "timed out");
+    AnswerLedger ledger;
+    ledger.RequestSent(SubId::kFetchPvpResultRequest);
+    ledger.RequestSent(SubId::kPvpEnterRequest);
+    if (lineLost) {
+      ledger.Clear();
+    } else {
+      ledger.WriteOff(SubId::kFetchPvpResultResponse);
+      EXPECT_EQ(ledger.Waiting(SubId::kPvpEnterResponse), 1) << "only the answer that timed out";
+    }
+    EXPECT_FALSE(ledger.TakeAnswer(SubId::kFetchPvpResultResponse));
+    ledger.RequestSent(SubId::kFetchPvpResultRequest);
+    EXPECT_TRUE(ledger.TakeAnswer(SubId::kFetchPvpResultResponse));
+  }
+}
+
 }  // namespace
 }  // namespace GamePlay

@@ -49,10 +49,12 @@ std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) {
 // A report grade: 5 perfect, 10 a miss.
 constexpr uint8_t kPerfect = 5, kMiss = 10;
 
-// A key-mode play: its start naming the chart, its reports, its result;
-// the result's answer (215). A serial other than 0 goes with each of them.
+// A key-mode play: its start naming the chart, its reports, its result
+// (failed when `gameOver`); the result's answer (215). A serial other than
+// 0 goes with each of them.
 std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelKey, const std::string& chart,
-                                    const std::vector<uint8_t>& codes, LongId room = {}, uint32_t serial = 0) {
+                                    const std::vector<uint8_t>& codes, LongId room = {}, uint32_t serial = 0,
+                                    bool gameOver = false) {
   const std::string digest = MD5::OfFile(kSongs + chart);
   PlayRequest& start = c.Ask<PlayRequest>(107);
   c.Request().head.word0 = serial;
@@ -76,6 +78,7 @@ std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelK
   c.Request().head.word0 = serial;
   result.songId = song;
   result.modeKey = levelKey;
+  result.gameOver = gameOver ? 1 : 0;
   return Answer(c, 215);
 }
 
@@ -241,8 +244,162 @@ TEST(OwnFigures, AVersusEntryWithoutEnoughIsRefusedAndATicketPays) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->Body<PvpEnterResponse>()->result, 0);
   const auto account = lbtest::AccountOf(state.path(), "short-entry");
+  ASSERT_TRUE(account.count("wallet") && account.count("items")) << server.Output();
   EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, 40), 40);
   EXPECT_NE(account.at("items").dump().find("[404,2]"), std::string::npos) << account.at("items").dump();
+}
+
+// An entry sent again with its serial (its answer timed out) gets its
+// first answer: one payment, one opponent.
+TEST(OwnFigures, AVersusEntrySentAgainWithItsSerialIsPaidOnce) {
+  lbtest::TempDir data, state;
+  lbtest::LocalServerProcess server({"--data", NoTickets(data), "--state", state.path(), "--match-wait", "600"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  RoadClient c(server, "entry-twice");
+  const size_t sent = c.ReceivedCount();
+  for (int copy = 0; copy < 2; ++copy) {
+    c.Ask<PvpEnterRequest>(300, 434).roomType = 4;
+    c.Request().head.word0 = 9001;
+    auto a = Answer(c, 435);
+    ASSERT_NE(a, nullptr) << copy;
+    EXPECT_EQ(a->Body<PvpEnterResponse>()->result, 0) << copy;
+  }
+  ASSERT_NE(c.Await(436, sent), nullptr) << server.Output();
+  c.Await(436, c.ReceivedCount());  // the while a second opponent would take to come
+  size_t found = 0;
+  for (size_t i = sent; i < c.ReceivedCount(); ++i) found += c.At(i)->KeyId() == 436 ? 1 : 0;
+  EXPECT_EQ(found, 1u);
+  const auto account = lbtest::AccountOf(state.path(), "entry-twice");
+  EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), 1200 - 50) << "room 4's 50 gold, once";
+  EXPECT_EQ(account.at("versus").at("entries").get<int>(), 1);
+}
+
+// An entry whose opponent never came (its answer lost with the line, or no
+// opponent at all) is given back whole at the player's next login: the
+// ticket as a ticket, the cost in its kind; entered again, it is paid once
+// and its opponent comes.
+TEST(OwnFigures, AVersusEntryWhoseOpponentNeverCameIsGivenBack) {
+  const struct {
+    const char* what;
+    const char* serverSwitch;
+    uint32_t room;
+    bool tickets;
+    long long goldSpent;
+    const char* ticketsLeft;  // of room 1 after the entry again
+  } cases[] = {
+      {"the line cut on the entry's answer", "--cut-answer", 4, false, 50, nullptr},
+      {"a ticket room, the line cut", "--cut-answer", 1, true, 0, "[404,2]"},
+      {"no opponent", "--pvp-no-opponent", 4, false, 50, nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    lbtest::TempDir data, state;
+    std::vector<std::string> args = {"--state", state.path(), "--match-wait", "300", k.serverSwitch};
+    if (std::string(k.serverSwitch) == "--cut-answer") args.push_back("434");
+    if (!k.tickets) args.insert(args.end(), {"--data", NoTickets(data)});
+    lbtest::LocalServerProcess server(args);
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::ScopedLogMute mute;
+    const std::string player = std::string("lost-entry-") + std::to_string(k.room);
+    {
+      RoadClient first(server, player.c_str());
+      first.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
+      first.Request().head.word0 = 31;
+      first.Answer(435);
+    }
+    const auto paid = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(paid.at("versus").at("entry").at("room").get<uint32_t>(), k.room) << "the entry was taken";
+    RoadClient again(server, player.c_str());
+    auto account = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), 1200) << "given back";
+    if (k.tickets) EXPECT_NE(account.at("items").dump().find("[404,3]"), std::string::npos) << account.at("items");
+    EXPECT_TRUE(lbtest::Has(server.Output(), "given back")) << server.Output();
+    if (std::string(k.serverSwitch) == "--pvp-no-opponent") continue;
+    const size_t sent = again.ReceivedCount();
+    again.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
+    again.Request().head.word0 = 32;
+    auto a = Answer(again, 435);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Body<PvpEnterResponse>()->result, 0);
+    ASSERT_NE(again.Await(436, sent), nullptr) << server.Output();
+    account = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), 1200 - k.goldSpent) << "one payment";
+    if (k.ticketsLeft) EXPECT_NE(account.at("items").dump().find(k.ticketsLeft), std::string::npos);
+  }
+}
+
+// How a match ends, by the account: a draw gives back what its entry took
+// in its kind (a ticket as a ticket; a room whose entry took nothing has
+// no draw rule), a game over loses whatever the play scored and its record
+// holds the notes reported before it. After every match the versus score
+// (447) and the balances (352) come ahead of its result, as the account
+// holds them.
+TEST(OwnFigures, AVersusMatchEndsByItsRulesAndTellsTheAccountsFigures) {
+  const struct {
+    const char* what;
+    const char* outcome;
+    uint32_t room;
+    bool tickets;
+    bool gameOver;
+    uint32_t state;  // as the list shows it: 1 won, 2 lost, 4 drawn
+    long long gold;  // after the match
+    const char* ticketsAfter;
+  } cases[] = {
+      {"a draw in a ticket room", "draw", 1, true, false, 4, 1200, "[404,3]"},
+      {"a draw in a gold room", "draw", 4, false, false, 4, 1200, nullptr},
+      {"a draw in a room whose entry took nothing", "draw", 10, false, false, 4, 1200, nullptr},
+      {"a game over", "win", 4, false, true, 2, 1150, nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    lbtest::TempDir data, state;
+    std::vector<std::string> args = {"--state", state.path(), "--match-wait", "300", "--pvp-outcome", k.outcome};
+    if (!k.tickets) args.insert(args.end(), {"--data", NoTickets(data)});
+    lbtest::LocalServerProcess server(args);
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::ScopedLogMute mute;
+    const std::string player = "match-end";
+    RoadClient c(server, player.c_str());
+    const size_t entered = c.ReceivedCount();
+    c.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
+    ASSERT_NE(Answer(c, 435), nullptr);
+    auto found = c.Await(436, entered);
+    ASSERT_NE(found, nullptr) << server.Output();
+    const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
+    const size_t played = c.ReceivedCount();
+    // A run of 37; a game over comes after the misses that emptied the life.
+    std::vector<uint8_t> codes(37, kPerfect);
+    if (k.gameOver) codes.insert(codes.end(), 11, kMiss);
+    ASSERT_NE(Play(c, room.songId, room.levelKey, "first_light/first_light_4k_ez.imd", codes, room.roomId, 5,
+                   k.gameOver),
+              nullptr);
+    auto result = c.Await(437, played);
+    ASSERT_NE(result, nullptr) << server.Output();
+    size_t at437 = 0, at447 = 0, at352 = 0;
+    for (size_t i = played; i < c.ReceivedCount(); ++i) {
+      const int32_t key = c.At(i)->KeyId();
+      if (key == 437) at437 = i;
+      if (key == 447 && at447 == 0) at447 = i;
+      if (key == 352 && at352 == 0) at352 = i;
+    }
+    EXPECT_NE(at447, 0u);
+    EXPECT_NE(at352, 0u);
+    EXPECT_LT(at447, at437);
+    EXPECT_LT(at352, at437);
+    const auto account = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(c.At(at447)->Body<PlayerValueNotify>()->playerValue, account.at("versus").at("score").get<uint32_t>());
+    EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), k.gold);
+    EXPECT_EQ(Pair(account.at("wallet").at("balances"), 1, -1), 35) << "no diamonds from a draw";
+    if (k.ticketsAfter) EXPECT_NE(account.at("items").dump().find(k.ticketsAfter), std::string::npos);
+    const auto& match = account.at("versus").at("matches").at(0);
+    EXPECT_EQ(match.at("state").get<uint32_t>(), k.state);
+    const PvpMatchResultNotify& n = *result->Body<PvpMatchResultNotify>();
+    EXPECT_EQ(n.players[0].playResult.count4, 37) << "the play's own notes";
+    EXPECT_GT(n.players[0].playResult.value2, 0u);
+    EXPECT_TRUE(account.at("versus").at("entry").at("room").get<uint32_t>() == 0) << "decided";
+    if (k.room == 10) EXPECT_TRUE(lbtest::Has(server.Output(), "no draw rule")) << server.Output();
+  }
 }
 
 // [SECTION] experience and levels

@@ -16,6 +16,7 @@
 #include "core/stage_id.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "fakes/play_views.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
@@ -23,6 +24,7 @@
 #include "gameplay/play/play_start.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/select_song_info.h"
+#include "net/recon_process.h"
 #include "net/protocol/subs_418_450.h"
 #include "pvp/pvp_compare_stage.h"
 #include "pvp/pvp_level_change_stage.h"
@@ -360,6 +362,30 @@ TEST_F(PvpTest, ConfirmedEntrySendsOnlyOnTheRoomListAndARefusalSendsNothing) {
   PressEnter(1);
   EXPECT_NE(LastAlert().find(Config()->GetTableText(872)), std::string::npos);
   EXPECT_TRUE(RequestIds().empty());
+}
+
+// An entry is paid: like a purchase it carries a serial, so the server
+// takes it once; each entry the player makes is a new one.
+TEST_F(PvpTest, AnEntryCarriesItsOwnSerial) {
+  const auto lastEntrySerial = [] {
+    uint32_t serial = 0;
+    for (const MessageRecord& r : GamePlay::MessageManager::GetInstance()->QueuedRequests())
+      if (r.KeyId() == SubId::kPvpEnterRequest) serial = r.head.word0;
+    return serial;
+  };
+  auto* player = GamePlay::PlayerDataUpdater::GetInstance();
+  player->versusFlag1 = true;
+  EnterMain();
+  PressEnter(1);
+  AnswerAlert(1);
+  const uint32_t confirmed = lastEntrySerial();
+  EXPECT_NE(confirmed, 0u) << "sent from the confirmed alert";
+  player->versusFlag1 = false;
+  EnterMain();
+  PressEnter(1);
+  ASSERT_EQ(RequestIds(), (std::vector<int32_t>{434}));
+  EXPECT_NE(lastEntrySerial(), 0u) << "sent from the button";
+  EXPECT_NE(lastEntrySerial(), confirmed) << "another entry";
 }
 
 TEST_F(PvpTest, NobleFeatureOffHidesBothPanelsAndTheRowMarks) {
@@ -754,17 +780,37 @@ TEST_F(PvpTest, ResultElsewhereEndsQuietlyAndARaisedLevelGoesToTheLevelChange) {
 
 // After the song the match's result (437) is awaited on stage 46: one of
 // another room (garbled, or another match's) is logged and waited past, a
-// copy changes nothing more, and one that never comes ends the wait after
-// 25 s with the message that the server is too slow and the room list; a
-// late one then finds no match to end.
-TEST_F(PvpTest, TheResultWaitOutlastsWrongCopiesAndEndsOnItsTimeOut) {
+// copy changes nothing more. One that does not come within 25 s brings the
+// reconnect prompt, whose Retry sends the play's result again with its
+// serial; late a second time on a standing line, the match ends with the
+// message that the server is too slow and the room list, and a late result
+// then finds no match to end. A line lost while waiting brings the prompt
+// at once.
+TEST_F(PvpTest, TheResultWaitOutlastsWrongCopiesAndAsksAgainBeforeItEnds) {
+  GamePlay::ReconProcess* recon = GamePlay::ReconProcess::GetInstance();
+  // Seconds of frames, the reconnect procedure's time-outs counted too.
+  const auto run = [&](int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      Step(1000);
+      recon->Update(1000);
+    }
+  };
+  const auto prompted = [&] { return services.boxShown && services.box.messageText == TextId::kSessionEnded; };
   BackFromSong(1, 500);
   Deliver(Result(999, 900, 500));
   EXPECT_EQ(state->MatchState, PvpStateStage::kPlaying) << "another room's result";
-  Step(1000, 24);
+  run(24);
   EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  EXPECT_FALSE(prompted());
+  run(2);
+  ASSERT_TRUE(prompted()) << "late once: the reconnect prompt";
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  ClearRecords();
+  state->OnReconnectResult(GamePlay::kReconnectLoggedIn);
+  EXPECT_FALSE(services.boxShown);
+  EXPECT_EQ(RequestIds(), std::vector<int32_t>{214}) << "the result again";
   alerts.shown.clear();
-  Step(1000, 2);
+  run(26);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
   EXPECT_NE(LastAlert().find(Config()->GetTableText(1143)), std::string::npos);
   EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
@@ -772,6 +818,22 @@ TEST_F(PvpTest, TheResultWaitOutlastsWrongCopiesAndEndsOnItsTimeOut) {
   Deliver(Result(500, 900, 500));
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain) << "late";
   EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+
+  // The line lost while waiting: the prompt at once, the result again
+  // after Retry, and the wait starts anew.
+  BackFromSong(1, 505);
+  run(3);
+  SetConnected(false);
+  recon->ExpireAnswersOf(state);
+  ASSERT_TRUE(prompted());
+  SetConnected(true);
+  ClearRecords();
+  state->OnReconnectResult(GamePlay::kReconnectLoggedIn);
+  EXPECT_EQ(RequestIds(), std::vector<int32_t>{214});
+  run(24);
+  EXPECT_FALSE(prompted()) << "a full wait again";
+  Deliver(Result(505, 900, 500));
+  EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
 
   // Twice: one level change, and the result stays shown.
   BackFromSong(1, 510);
@@ -782,8 +844,9 @@ TEST_F(PvpTest, TheResultWaitOutlastsWrongCopiesAndEndsOnItsTimeOut) {
   Deliver(Result(510, 900, 500));
   EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
   EXPECT_EQ(state->MatchState, PvpStateStage::kFinished);
-  Step(1000, 30);
+  run(30);
   EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId) << "no time-out after the result";
+  EXPECT_FALSE(prompted());
 }
 
 TEST_F(PvpTest, ResultErrorsEndTheMatchButNotAnotherRoomsDuringTheSong) {

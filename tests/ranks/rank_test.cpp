@@ -571,12 +571,15 @@ TEST_F(RankTest, AReplayNeedsAnEnergyUnitWhenPlaysCostOne) {
   EXPECT_TRUE(links.energySpent);
   EXPECT_TRUE(stage->IsReplayPending());
   links.papaLoadingTries = 0;
+  links.selectedSongId = 3;
+  links.selectedDifficulty = 2;
   for (int i = 0; i < 3; ++i) stage->Update(16);
   EXPECT_EQ(links.papaLoadingTries, 3) << "tried every frame while the cover is missing";
   EXPECT_TRUE(stage->IsReplayPending());
   links.papaLoadingEnters = true;
   stage->Update(16);
   EXPECT_FALSE(stage->IsReplayPending());
+  EXPECT_EQ(links.papaLoadingSong, std::make_pair(3, 2)) << "the replay is of the song the page shows";
 }
 
 TEST_F(RankTest, AReplayFromThePaPaMessageMarksIt) {

@@ -105,23 +105,6 @@ std::vector<Report> ParseReports(const std::string& dump) {
 
 // [SECTION] game log
 
-std::vector<PlayResultLine> ParsePlayResults(const std::string& log) {
-  std::vector<PlayResultLine> out;
-  for (size_t at = log.find("PlayResult score="); at != std::string::npos;
-       at = log.find("PlayResult score=", at + 1)) {
-    PlayResultLine r;
-    long long score = 0, most = 0;
-    if (std::sscanf(log.c_str() + at, "PlayResult score=%lld maxScore=%lld grades=%d,%d,%d,%d,%d,%d", &score, &most,
-                    &r.grades[0], &r.grades[1], &r.grades[2], &r.grades[3], &r.grades[4], &r.grades[5]) == 8) {
-      r.found = true;
-      r.score = score;
-      r.maxScore = most;
-      out.push_back(r);
-    }
-  }
-  return out;
-}
-
 std::vector<int> StagePath(const std::string& log) {
   std::vector<int> path;
   const char* kLine = "Game::ChangeStage ";

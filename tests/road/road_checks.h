@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/play_result_line.h"
+
 namespace road {
 
 // [SECTION] chart
@@ -38,15 +40,11 @@ std::vector<Report> ParseReports(const std::string& dump);
 
 // [SECTION] game log
 
-struct PlayResultLine {
-  bool found = false;
-  int64_t score = 0, maxScore = 0;
-  int grades[6] = {};
-};
+using PlayResultLine = lbtest::PlayResultLine;
 
 // The result stage's "PlayResult score=S maxScore=M grades=g0,...,g5"
 // lines, in order.
-std::vector<PlayResultLine> ParsePlayResults(const std::string& log);
+inline std::vector<PlayResultLine> ParsePlayResults(const std::string& log) { return lbtest::ReadPlayResultLines(log); }
 // Stages entered, from the "Game::ChangeStage A -> B" lines: the first
 // line's A, then every B.
 std::vector<int> StagePath(const std::string& log);

@@ -597,17 +597,22 @@ TEST_F(LoadingStageHttpTest, AChartThatNeverMatchesIsPlayedWithItsDigest) {
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+// Whatever the mode, exactly the unit the start spent comes back, and its
+// mark goes with it, so that leaving the start screen gives nothing again.
 TEST_F(LoadingStageHttpTest, ThreeAudioMismatchesLeaveWithTheEnergyBack) {
   struct Case {
-    int mode, stageAfter, energyAfter;
+    int mode, stageAfter;
+    bool spent;  // the start screen counted a unit down
   };
   badAudio_ = 1000;
-  for (const Case& c : {Case{GamePlay::kPlayFloor, StageId::kFloorStart, 4},
-                        Case{GamePlay::kPlayFriendsFloor, StageId::kFriendsFloorStart, 4},
-                        Case{GamePlay::kPlayGuildSong, StageId::kGuildSongStart, 4},
-                        Case{GamePlay::kPlayRace, StageId::kRaceMusicList, 3},
-                        Case{GamePlay::kPlayNormal, StageId::kSelectSong, 3}}) {
-    shop_.energy = 3;
+  for (const Case& c : {Case{GamePlay::kPlayFloor, StageId::kFloorStart, true},
+                        Case{GamePlay::kPlayFriendsFloor, StageId::kFriendsFloorStart, true},
+                        Case{GamePlay::kPlayGuildSong, StageId::kGuildSongStart, true},
+                        Case{GamePlay::kPlaySurvival, StageId::kSelectSong, true},
+                        Case{GamePlay::kPlayNormal, StageId::kSelectSong, true},
+                        Case{GamePlay::kPlayRace, StageId::kRaceMusicList, false}}) {
+    links.energy = 3;
+    links.energySpent = c.spent;
     {
       std::lock_guard<std::mutex> lock(servedMutex_);
       served_.clear();
@@ -615,7 +620,8 @@ TEST_F(LoadingStageHttpTest, ThreeAudioMismatchesLeaveWithTheEnergyBack) {
     Load(c.mode);
     Fetch();
     EXPECT_EQ(game->GetCurrentStageId(), c.stageAfter) << c.mode;
-    EXPECT_EQ(shop_.energy, c.energyAfter) << c.mode;
+    EXPECT_EQ(links.energy, c.spent ? 4 : 3) << c.mode;
+    EXPECT_FALSE(links.energySpent) << c.mode;
     EXPECT_EQ(Served(kAudio), 3) << c.mode;
     EXPECT_EQ(alerts.shown, (std::vector<std::string>{AlertLine(9002, 9003)})) << c.mode;
     EXPECT_FALSE(lb::IsRegularFile(Cached("song/first_light/" + kAudio))) << c.mode;

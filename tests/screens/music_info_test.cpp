@@ -285,6 +285,30 @@ TEST_F(MusicInfoTest, TheStartPlaysItsOwnSongAndTheLoadingsBackShowsTheStartedOn
   GamePlay::ForgetStartedPlay();
 }
 
+// After any step of a play (a restart without energy from the pause, the
+// result or the game over, the loading's way back) the screen shows the
+// song that was played, though another song's information was shown last;
+// from any other screen it keeps the song it was handed.
+TEST_F(MusicInfoTest, BackFromAPlayItShowsThePlayedSong) {
+  const struct {
+    int from;
+    int32_t shown;
+  } cases[] = {{StageId::kLoading, 5}, {StageId::kGame, 5},       {StageId::kGameOver, 5},
+               {StageId::kSummarize, 5}, {StageId::kRank, 1},     {StageId::kSelectSong, 1}};
+  for (int id : {StageId::kGame, StageId::kGameOver, StageId::kSummarize}) AddStage(id);
+  links.energyCharged = false;
+  for (const auto& c : cases) {
+    GamePlay::SetStartedPlayForTesting(GamePlay::PlayIntent{.songId = 5, .keyMode = 2, .difficulty = 1});
+    stage->ShowSong(1);
+    EnterFrom(c.from);
+    EXPECT_EQ(stage->SongId(), c.shown) << c.from;
+    if (c.shown == 5) {
+      EXPECT_EQ(Screen()->Label6->Text, L"Length  2:10") << c.from;
+    }
+  }
+  GamePlay::ForgetStartedPlay();
+}
+
 TEST_F(MusicInfoTest, AMissingCoverIsFetchedThenPolled) {
   links.energyCharged = false;
   EnterFrom(StageId::kSelectSong);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/game_process.h"
@@ -13,6 +14,12 @@ std::string Received(const std::string& dump, const std::string& idLine) {
   if (at == std::string::npos) return {};
   const size_t end = dump.find("localserver: ", at);
   return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+long long LastNumberAfter(const std::string& text, const std::string& prefix, size_t before) {
+  const size_t at = text.rfind(prefix, before);
+  if (at == std::string::npos) return -1;
+  return std::atoll(text.c_str() + at + prefix.size());
 }
 
 std::string TutorialSeen(const TempDir& dir) {

@@ -25,6 +25,9 @@ inline constexpr const char* kToThePaPaPanel =
     "press PanelMode3 5000\npress btnReceiveEnergy 5000\npress btnConfirm 10000\nwait 300\n"
     "press PanelMode3 5000\n";
 
+// The reconnect prompt as the game logs it when it shows.
+inline constexpr const char* kReconnectPrompt = "MessageBox: title 520 message 519 buttons 521 522";
+
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // How often `part` stands in `text`, not overlapping.
@@ -34,6 +37,10 @@ inline size_t Count(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
 }
+
+// The number after the last `prefix` in `text`, before `before` when given;
+// -1 when there is none (a figure the game logs as it shows it).
+long long LastNumberAfter(const std::string& text, const std::string& prefix, size_t before = std::string::npos);
 
 // build/screens/<name>, where the pictures a test writes are looked at.
 inline std::string ScreenPath(const std::string& name) {

@@ -221,7 +221,7 @@ void AnswerLogin(Context& ctx, const MessageRecord& req) {
   }
   SendMessageCount(ctx, req);
   SendPaPaMessageCount(ctx, req);
-  SendPvpScore(ctx, req);
+  SendVersusAfterLogin(ctx, req);
   SendGuildMatchNotice(ctx, req);
   SendGuildRefusals(ctx, req);
   SendNobles(ctx, req);

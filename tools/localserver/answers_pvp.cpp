@@ -1,26 +1,32 @@
 // Versus matches against a simulated opponent, from DATA/pvp.txt and the
 // room table (21): the entry (434 -> 435, paid with a ticket of the room or
-// the room's cost in its currency, refused when short), the opponent found
-// (436, `match-wait` ms later, with a room id of the player's own and the
-// room's song), the match result (437, after the player's play result of
-// that room: the player's score as the server counted it and the
-// opponent's by the outcome, what the outcome brings credited by the room's
-// row), the rank level a match moves (477 before its 437), the result list
-// (440 -> 441: the player's own decided matches, newest first, kept in the
-// account), the comparison of a listed or played match (442 -> 443) and the
-// reward summary (445 -> 446: what the matches brought since it was last
-// shown). The versus score: told after the login (447), spent on an
-// exchange (438 -> 447, 439) and raised by a score offer of table 27
-// (470 -> 471, 447), paid at the offer's price.
+// the room's cost in its currency, refused when short; sent again with its
+// serial it gets its first answer), the opponent found (436, `match-wait`
+// ms later, with a room id of the player's own and the room's song; an
+// entry whose opponent never comes is given back), the match result (437,
+// after the player's play result of that room: the player's score as the
+// server counted it and the opponent's by the outcome, what the outcome
+// brings credited by the room's row, then the versus score and balances
+// as the account holds them), the rank level a match moves (477 before
+// its 437), the result list (440 -> 441: the player's own decided matches,
+// newest first, kept in the account), the comparison of a listed or played
+// match (442 -> 443) and the reward summary (445 -> 446: what the matches
+// brought since it was last shown). The versus score: told after the login
+// and every match (447), spent on an exchange (438 -> 447, 439) and raised
+// by a score offer of table 27 (470 -> 471, 447), paid at the offer's
+// price.
 // The list of kind 1 holds the player's guild matches of guild.txt instead.
 // The owned items (the lottery ticket 402 among them) are items.txt's.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/protocol/bodies_161_216.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
 #include "tools/localserver/server.h"
@@ -110,6 +116,21 @@ struct Unshown {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Unshown, gold, diamonds, score, matches)
 
+// The entry the player paid for whose match is not decided yet: its room,
+// what it took (a ticket of the room, else the room's cost in its kind),
+// the room id its match gets and whether the opponent was found (436
+// sent). One entry, one match: an entry whose match never came is given
+// back (at the next login, the next entry, or when the search ends without
+// an opponent); a found one is decided by its play's result.
+struct OpenEntry {
+  uint32_t room = 0;  // 0: none open
+  uint16_t ticket = 0;  // the item taken; 0: paid in the cost kind
+  int32_t costKind = 0, cost = 0;
+  uint32_t id1 = 0, id2 = 0;
+  bool found = false;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OpenEntry, room, ticket, costKind, cost, id1, id2, found)
+
 // The player's versus score, rank level and matches: the account's
 // "versus" part, pvp.txt's at first.
 struct Versus {
@@ -118,8 +139,9 @@ struct Versus {
   std::vector<OwnMatch> matches;  // newest first
   Unshown unshown;
   uint32_t entries = 0;  // rooms entered, for each match's own room id
+  OpenEntry entry;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Versus, score, rankLevel, matches, unshown, entries)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Versus, score, rankLevel, matches, unshown, entries, entry)
 
 // The list holds at most this many of the player's matches.
 constexpr size_t kListedMatches = 20;
@@ -128,7 +150,7 @@ OwnMatch HistoryMatch(const ResultRow& row, size_t i);
 
 Versus& Account() {
   static const Versus fresh = [] {
-    Versus v{Data().score, Data().rankLevel, {}, {}, 0};
+    Versus v{Data().score, Data().rankLevel, {}, {}, 0, {}};
     for (size_t i = 0; i < Data().results.size(); ++i) v.matches.push_back(HistoryMatch(Data().results[i], i));
     return v;
   }();
@@ -237,43 +259,67 @@ MessageRecord Sub(const MessageRecord& req, int32_t subId) {
 constexpr uint16_t kFirstTicket = 404;
 constexpr uint32_t kTicketRooms = 10;
 constexpr uint16_t kNoSuchRoom = 1;
+// The game waits this long for its opponent; the server's search for one
+// ends with it.
+constexpr int32_t kSearchMs = 25000;
+// The reward types of a currency: gold and diamonds.
+constexpr uint32_t kGoldReward = 1, kDiamondReward = 7, kItemReward = 5;
+
+// A room's currency kind as a reward type (1 gold, 7 diamonds); 0 for a
+// kind that is no currency.
+uint32_t CurrencyReward(int32_t kind) { return kind == 1 ? kGoldReward : kind == 7 ? kDiamondReward : 0; }
 
 // An entry is paid with a ticket of its room when the player holds one,
-// else with the room's cost in its cost kind: 0 when paid, else the
-// refusal the room list shows for it (1008 gold, 1202 diamonds).
-uint16_t PayEntry(uint32_t roomType, const RoomRow& row) {
+// else with the room's cost in its cost kind: 0 when paid (`entry` then
+// says how), else the refusal the room list shows for it (1008 gold, 1202
+// diamonds).
+uint16_t PayEntry(uint32_t roomType, const RoomRow& row, OpenEntry& entry) {
+  entry = OpenEntry{};
+  entry.room = roomType;
   if (roomType >= 1 && roomType <= kTicketRooms) {
     const auto ticket = static_cast<uint16_t>(kFirstTicket + roomType - 1);
     if (OwnedItemCount(ticket) > 0 && TakeOwnedItems(ticket, 1)) {
       std::printf("localserver: versus room %u entered with ticket %u\n", roomType, ticket);
+      entry.ticket = ticket;
       return 0;
     }
   }
   if (row.cost <= 0) return 0;
+  entry.costKind = row.costKind;
+  entry.cost = row.cost;
   return Charge(row.costKind == 7 ? 3 : row.costKind, row.cost, "the versus entry");
 }
 
-void AnswerEnter(Context& ctx, const MessageRecord& req) {
-  const auto* ask = req.Body<PvpEnterRequest>();
-  const uint32_t roomType = ask ? ask->roomType : 0;
-  MessageRecord a = Sub(req, 435);
-  PvpEnterResponse& entry = a.SetBody<PvpEnterResponse>();
-  entry.roomType = roomType;
+// Gives back what the open entry took and closes it (the items and
+// balances it changed go to the player after the answer). False when
+// nothing could be given (logged).
+bool GiveBackEntry(const char* why) {
+  OpenEntry& e = Account().entry;
+  const uint32_t room = e.room;
+  bool ok = true;
+  if (e.ticket != 0) {
+    ok = GrantReward(kItemReward, e.ticket, 1);
+    std::printf("localserver: versus room %u: %s; ticket %u given back\n", room, why, e.ticket);
+  } else if (e.cost > 0 && CurrencyReward(e.costKind) != 0) {
+    ok = GrantReward(CurrencyReward(e.costKind), 0, static_cast<uint32_t>(e.cost));
+    std::printf("localserver: versus room %u: %s; %d of kind %d given back\n", room, why, e.cost, e.costKind);
+  } else {
+    std::printf("localserver: versus room %u: %s; it took nothing\n", room, why);
+  }
+  if (!ok) std::printf("localserver: versus room %u: the entry could not be given back\n", room);
+  e = OpenEntry{};
+  return ok;
+}
+
+// The entry's number gives its match a room id of the player's own, which
+// never repeats, across restarts.
+LongId RoomIdOf(uint32_t number) { return LongId{0x5000 + number, 0x7000 + number}; }
+
+// The opponent found for the entry of that number, unless it was given
+// back or matched meanwhile.
+MessageRecord MatchFound(Context& ctx, const MessageRecord& req, uint32_t number) {
   PvpData& d = Data();
-  const RoomRow* row = roomType <= INT32_MAX ? FindRoomRow(static_cast<int32_t>(roomType)) : nullptr;
-  entry.result = row == nullptr ? kNoSuchRoom : PayEntry(roomType, *row);
-  if (entry.result != 0) {
-    std::printf("localserver: versus room %u: entry refused with %u\n", roomType, unsigned{entry.result});
-    Reply(ctx, a);
-    return;
-  }
-  const bool foundFirst = d.foundFirst && ctx.resultCode <= 0 && !d.noOpponent;
-  if (!foundFirst) Reply(ctx, a);
-  if (ctx.resultCode > 0) return;
-  if (d.noOpponent) {
-    std::printf("localserver: versus room %u: no opponent will come\n", roomType);
-    return;
-  }
+  const uint32_t roomType = req.Body<PvpEnterRequest>() ? req.Body<PvpEnterRequest>()->roomType : 0;
   MessageRecord found = Sub(req, 436);
   PvpMatchFoundNotify& n = found.SetBody<PvpMatchFoundNotify>();
   std::memcpy(n.player1.openId, req.head.openId, std::min(sizeof n.player1.openId - 1, sizeof req.head.openId));
@@ -284,24 +330,87 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
   n.player2.roleId = d.opponent.roleId;
   n.player2.value3 = d.opponent.noble;
   n.roomType = roomType;
-  // The room ids of one player's matches never repeat, across restarts.
-  const uint32_t room = ++Account().entries;
-  n.room.roomId.word1 = 0x5000 + room;
-  n.room.roomId.word2 = 0x7000 + room;
+  n.room.roomId = RoomIdOf(number);
   auto song = d.songs.find(roomType);
   if (song != d.songs.end()) {
     n.room.songId = song->second.songId;
     n.room.levelKey = song->second.difficulty;
   }
+  OpenEntry& e = Account().entry;
+  e.found = true;
   ctx.client.pvpRoom = n.room.roomId;
   ctx.client.pvpRoomType = roomType;
-  std::printf("localserver: versus room %u: opponent %s in %d ms, room %u/%u, song %u difficulty %u\n", roomType,
-              d.opponent.nickname.c_str(), d.matchWaitMs, n.room.roomId.word1, n.room.roomId.word2, n.room.songId,
-              n.room.levelKey);
-  if (!foundFirst) return SendLater(ctx.client, d.matchWaitMs, found);
-  std::printf("localserver: versus room %u: the match found goes ahead of the entry answer\n", roomType);
-  Reply(ctx, found);
+  std::printf("localserver: versus room %u: opponent %s, room %u/%u, song %u difficulty %u\n", roomType,
+              d.opponent.nickname.c_str(), n.room.roomId.word1, n.room.roomId.word2, n.room.songId, n.room.levelKey);
+  return found;
+}
+
+// Whether the open entry is still the one of that number, waiting for its
+// opponent.
+bool Seeking(uint32_t number) {
+  const OpenEntry& e = Account().entry;
+  return e.room != 0 && !e.found && e.id1 == RoomIdOf(number).word1 && e.id2 == RoomIdOf(number).word2;
+}
+
+void AnswerEnter(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<PvpEnterRequest>();
+  const uint32_t roomType = ask ? ask->roomType : 0;
+  MessageRecord a = Sub(req, 435);
+  PvpEnterResponse& entry = a.SetBody<PvpEnterResponse>();
+  entry.roomType = roomType;
+  PvpData& d = Data();
+  const RoomRow* row = roomType <= INT32_MAX ? FindRoomRow(static_cast<int32_t>(roomType)) : nullptr;
+  if (row == nullptr) {
+    entry.result = kNoSuchRoom;
+    std::printf("localserver: versus room %u: entry refused with %u\n", roomType, unsigned{entry.result});
+    Reply(ctx, a);
+    return;
+  }
+  Versus& v = Account();
+  // One entry, one match: an earlier entry whose opponent never came goes
+  // back before this one is paid; one whose match was found and never
+  // decided was the player's to play, and is left.
+  if (v.entry.room != 0 && !v.entry.found) GiveBackEntry("an earlier entry's match never came");
+  if (v.entry.room != 0)
+    std::printf("localserver: versus room %u: the match %u/%u was never decided; its entry stays spent\n",
+                v.entry.room, v.entry.id1, v.entry.id2);
+  OpenEntry paid;
+  entry.result = PayEntry(roomType, *row, paid);
+  if (entry.result != 0) {
+    std::printf("localserver: versus room %u: entry refused with %u\n", roomType, unsigned{entry.result});
+    Reply(ctx, a);
+    return;
+  }
+  const uint32_t number = ++v.entries;
+  paid.id1 = RoomIdOf(number).word1;
+  paid.id2 = RoomIdOf(number).word2;
+  v.entry = paid;
+  const bool foundFirst = d.foundFirst && ctx.resultCode <= 0 && !d.noOpponent;
+  if (foundFirst) {
+    std::printf("localserver: versus room %u: the match found goes ahead of the entry answer\n", roomType);
+    MessageRecord found = MatchFound(ctx, req, number);
+    Reply(ctx, found);
+    Reply(ctx, a);
+    return;
+  }
   Reply(ctx, a);
+  if (ctx.resultCode > 0) return;
+  if (d.noOpponent) {
+    std::printf("localserver: versus room %u: no opponent will come\n", roomType);
+    AnswerLater(ctx.client, kSearchMs, req, [number](Context& later, const MessageRecord& asked) {
+      if (!Seeking(number)) return;
+      GiveBackEntry("no opponent was found");
+    });
+    return;
+  }
+  std::printf("localserver: versus room %u: the opponent comes in %d ms\n", roomType, d.matchWaitMs);
+  AnswerLater(ctx.client, d.matchWaitMs, req, [number](Context& later, const MessageRecord& asked) {
+    if (!Seeking(number)) {
+      std::printf("localserver: the versus entry %u was given back meanwhile: no opponent\n", number);
+      return;
+    }
+    Send(later.client, MatchFound(later, asked, number));
+  });
 }
 
 PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t reward);
@@ -593,13 +702,15 @@ uint32_t RaisedPrize(int32_t prize) {
 
 // What an outcome brings by its room's row, into the account and the next
 // reward summary: a win the stake in its kind and the raised prize in
-// versus score, a draw the entry's cost back in its kind, a loss nothing.
-// The versus score it brought; nothing at all when any of it would pass
-// what the account holds.
-uint32_t CreditOutcome(uint32_t roomType, uint32_t state) {
+// versus score; a draw gives back what the match's entry took (its ticket,
+// or its cost in its kind: a room whose entry took nothing has no draw
+// rule); a loss nothing. The versus score it brought; nothing at all when
+// any of it would pass what the account holds.
+uint32_t CreditOutcome(uint32_t roomType, uint32_t state, const OpenEntry* entry) {
   const RoomRow* row = roomType <= INT32_MAX ? FindRoomRow(static_cast<int32_t>(roomType)) : nullptr;
   if (row == nullptr) return 0;
   int64_t gold = 0, diamonds = 0, score = 0;
+  uint16_t ticket = 0;
   const auto take = [&](int32_t kind, int32_t amount) {
     if (amount <= 0) return;
     if (kind == 1) gold += amount;
@@ -609,8 +720,15 @@ uint32_t CreditOutcome(uint32_t roomType, uint32_t state) {
   if (state == kWon) {
     take(row->stakeKind, row->stake);
     score = RaisedPrize(row->prize);
+  } else if (state == kDrawn && entry == nullptr) {
+    std::printf("localserver: versus room %u: a draw, but no entry of this match is open; nothing given back\n",
+                roomType);
+  } else if (state == kDrawn && entry->ticket != 0) {
+    ticket = entry->ticket;
+  } else if (state == kDrawn && entry->cost > 0 && CurrencyReward(entry->costKind) != 0) {
+    take(entry->costKind, entry->cost);
   } else if (state == kDrawn) {
-    take(row->costKind, row->cost);
+    std::printf("localserver: versus room %u: a draw, and its entry took nothing: no draw rule\n", roomType);
   }
   Versus& v = Account();
   if (Balance(0) + gold > kAccountLimit || Balance(1) + diamonds > kAccountLimit ||
@@ -619,6 +737,10 @@ uint32_t CreditOutcome(uint32_t roomType, uint32_t state) {
                 roomType);
     return 0;
   }
+  if (ticket != 0 && !GrantReward(kItemReward, ticket, 1)) {
+    std::printf("localserver: versus room %u: ticket %u cannot be given back\n", roomType, ticket);
+    ticket = 0;
+  }
   AddBalance(0, static_cast<uint32_t>(gold));
   AddBalance(1, static_cast<uint32_t>(diamonds));
   v.score += static_cast<int32_t>(score);
@@ -626,8 +748,9 @@ uint32_t CreditOutcome(uint32_t roomType, uint32_t state) {
   v.unshown.diamonds = static_cast<uint32_t>(std::min<int64_t>(v.unshown.diamonds + diamonds, kAccountLimit));
   v.unshown.score = static_cast<uint32_t>(std::min<int64_t>(v.unshown.score + score, kAccountLimit));
   ++v.unshown.matches;
-  std::printf("localserver: versus room %u outcome %u: %lld gold, %lld diamonds, %lld versus score (%d now)\n", roomType,
-              state, static_cast<long long>(gold), static_cast<long long>(diamonds), static_cast<long long>(score),
+  std::printf("localserver: versus room %u outcome %u: %lld gold, %lld diamonds, %s%lld versus score (%d now)\n",
+              roomType, state, static_cast<long long>(gold), static_cast<long long>(diamonds),
+              ticket != 0 ? ("ticket " + std::to_string(ticket) + " back, ").c_str() : "", static_cast<long long>(score),
               v.score);
   return static_cast<uint32_t>(score);
 }
@@ -663,6 +786,12 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   Client& c = ctx.client;
   if (c.playRoom.IsZero() || !(c.playRoom == c.pvpRoom)) return;
   PvpData& d = Data();
+  // A play that ended in a game over loses its match, whatever it scored
+  // before.
+  const auto* keyResult = result.Body<GameScoreRequest>();
+  const auto* papaResult = result.Body<PaPaResultRequest>();
+  const bool failed = (keyResult && keyResult->gameOver != 0) || (papaResult && papaResult->gameOver != 0);
+  const int32_t planned = failed ? kLose : d.outcome;
   MessageRecord m = Sub(result, 437);
   PvpMatchResultNotify& n = m.SetBody<PvpMatchResultNotify>();
   n.room.roomId = c.pvpRoom;
@@ -675,12 +804,12 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
     std::vector<uint8_t> grades;
     for (const auto& [index, grade] : c.papaReported) grades.push_back(grade);
     n.players[0].playResult = PaPaRecord(PaPaFiguresOf(grades), ownReward);
-    n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, d.outcome), theirReward);
+    n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, planned), theirReward);
   } else {
     std::vector<int> grades;
     for (const auto& [index, code] : c.reportedGrades) grades.push_back(code >= 5 && code <= 9 ? code - 5 : 5);
     n.players[0].playResult = KeyRecord(FiguresOf(grades, c.playJudgePoints), ownReward);
-    n.players[1].playResult = KeyRecord(KeyOpponent(grades, c.playJudgePoints, d.outcome), theirReward);
+    n.players[1].playResult = KeyRecord(KeyOpponent(grades, c.playJudgePoints, planned), theirReward);
   }
   const int32_t other = static_cast<int32_t>(n.players[1].playResult.value2);
   std::memcpy(n.players[0].openId, result.head.openId,
@@ -690,12 +819,17 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   std::snprintf(n.players[1].nickName, sizeof n.players[1].nickName, "%s", d.opponent.nickname.c_str());
   n.players[1].value1 = static_cast<uint16_t>(d.opponent.rankLevel);
   n.players[1].value4 = d.opponent.noble;
-  std::printf("localserver: versus result of room %u/%u: %d against %d\n", c.pvpRoom.word1, c.pvpRoom.word2, own,
-              other);
+  std::printf("localserver: versus result of room %u/%u: %d against %d%s\n", c.pvpRoom.word1, c.pvpRoom.word2, own,
+              other, failed ? " (a game over)" : "");
   // The scores decide, as the match screen shows them.
   const uint32_t state = own > other ? kWon : own < other ? kLost : kDrawn;
   const int32_t outcome = state == kWon ? kWin : state == kLost ? kLose : kDraw;
-  const uint32_t gained = CreditOutcome(n.roomType, state);
+  // The entry that paid for this match, decided now.
+  Versus& v = Account();
+  std::optional<OpenEntry> entry;
+  if (v.entry.room != 0 && v.entry.id1 == c.pvpRoom.word1 && v.entry.id2 == c.pvpRoom.word2) entry = v.entry;
+  v.entry = entry ? OpenEntry{} : v.entry;
+  const uint32_t gained = CreditOutcome(n.roomType, state, entry ? &*entry : nullptr);
   n.players[0].playResult.value10 = gained;
   if (state == kLost) {
     const RoomRow* row = FindRoomRow(static_cast<int32_t>(std::min<uint32_t>(n.roomType, INT32_MAX)));
@@ -715,6 +849,10 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
     std::printf("localserver: versus rank level now %d\n", level);
     Send(c, rank);
   }
+  // Whatever the outcome, the figures the versus screens show come as the
+  // account holds them now, ahead of the result that names them.
+  SendPvpScore(ctx, result);
+  SendBalances(ctx, result);
   Send(c, m);
 }
 
@@ -789,7 +927,20 @@ void AnswerScoreBuy(Context& ctx, const MessageRecord& req) {
 
 }  // namespace
 
-void SendPvpScore(Context& ctx, const MessageRecord& login) { Send(ctx.client, ScoreNotice(login, Account().score)); }
+void SendPvpScore(Context& ctx, const MessageRecord& request) {
+  Send(ctx.client, ScoreNotice(request, Account().score));
+}
+
+void SendVersusAfterLogin(Context& ctx, const MessageRecord& login) {
+  // A new login ends the search of the line before it: an entry whose
+  // opponent never came (the line lost, the server started again) is given
+  // back, as it stands in the account.
+  if (Account().entry.room != 0 && !Account().entry.found) {
+    GiveBackEntry("its match never came before the player logged in again");
+    SendBalances(ctx, login);
+  }
+  SendPvpScore(ctx, login);
+}
 
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;

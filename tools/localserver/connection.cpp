@@ -101,7 +101,7 @@ void SendLater(Client& c, int32_t ms, const MessageRecord& message) {
   c.later.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), message);
 }
 
-void AnswerLater(Client& c, int32_t ms, const MessageRecord& request, AnswerFn answer) {
+void AnswerLater(Client& c, int32_t ms, const MessageRecord& request, LaterFn answer) {
   c.laterWork.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms),
                            [request, answer](Client& client) {
                              static std::mt19937 rng{std::random_device{}()};
@@ -109,7 +109,9 @@ void AnswerLater(Client& c, int32_t ms, const MessageRecord& request, AnswerFn a
                              BeginAccountAnswer(request, false);
                              answer(context, request);
                              EndAccountAnswer(true);
+                             const bool items = AccountPartWritten("items");
                              if (AccountPartWritten("wallet")) SendWalletFigures(context, request);
+                             if (items) SendOwnedItems(context, request);
                            });
 }
 
@@ -304,6 +306,12 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
             if (sw.dropAnswer.erase(id) != 0) {
               std::printf("localserver: the answer to %d is made and kept, but never sent\n", id);
               c.out.resize(sentBefore);
+            }
+            if (sw.cutAnswer.erase(id) != 0) {
+              std::printf("localserver: the answer to %d is made and kept; the line closes before it goes\n", id);
+              c.out.resize(sentBefore);
+              c.closeNow = true;
+              return true;
             }
           }
         } else {

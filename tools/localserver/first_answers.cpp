@@ -3,7 +3,8 @@
 // game sends one again when its answer was lost with the line: the first
 // copy took the energy or scored the play, so the second is answered with
 // the very frames the first was answered with (108; 215 with the rank and
-// level notices that followed it) and changes nothing. Other requests
+// level notices that followed it, and a match's result) and changes
+// nothing. A versus entry sent again after its answer timed out likewise. Other requests
 // whose serial was answered before get "taken already" (connection.cpp).
 //
 // The frames are kept in the account file, in the same transaction as the
@@ -102,10 +103,12 @@ void Load(const nlohmann::json& j) {
 void KeepFirstAnswers() { KeepWorldState("first-answers", &Save, &Load); }
 
 bool AnswersAgain(int32_t keyId) {
-  // The key-mode and PaPa play starts, and the results of the key-mode,
-  // floor, race, survival and PaPa plays.
+  // The key-mode and PaPa play starts, the results of the key-mode, floor,
+  // race, survival and PaPa plays, and the versus entry (whose first
+  // answer moved the player into the wait for an opponent: "taken already"
+  // would tell a paid entry it was refused).
   return keyId == 107 || keyId == 387 || keyId == 214 || keyId == 310 || keyId == 320 || keyId == 391 ||
-         keyId == 454;
+         keyId == 454 || keyId == 434;
 }
 
 bool ResendFirstAnswer(Client& client, const MessageRecord& request) {

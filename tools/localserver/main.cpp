@@ -33,6 +33,9 @@
 //   --close-after ID   close the connection when ID next arrives, unanswered
 //   --drop-answer ID   the next answer to ID is made and the account keeps
 //                      it, but it is never sent (an answer lost on the way)
+//   --cut-answer ID    the next answer to ID is made and the account keeps
+//                      it, then the line closes before it goes (an answer
+//                      lost with its line)
 //   --twice ID         every answer to ID is sent twice (a repeated answer)
 //   --times ID=N       every answer to ID is sent N times (2 to 20)
 //   --late-copy ID=MS  every answer to ID is sent once more MS ms later (a
@@ -193,6 +196,9 @@ int main(int argc, char** argv) {
     } else if (a == "--drop-answer" && hasValue) {
       ok = number(argv[++i], id);
       if (ok) switches.dropAnswer.insert(id);
+    } else if (a == "--cut-answer" && hasValue) {
+      ok = number(argv[++i], id);
+      if (ok) switches.cutAnswer.insert(id);
     } else if (a == "--info" && hasValue) {
       sdk.infoPath = argv[++i];
     } else if (a == "--sdk-answer" && hasValue) {
@@ -292,7 +298,7 @@ int main(int argc, char** argv) {
     if (!ok) {
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--ports G,N,H,P] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
-                   "[--close-after ID] [--drop-answer ID] [--twice ID] [--times ID=N] [--late-copy ID=MS] [--record-answers FILE] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
+                   "[--close-after ID] [--drop-answer ID] [--cut-answer ID] [--twice ID] [--times ID=N] [--late-copy ID=MS] [--record-answers FILE] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
                    "[--floor-start FLOOR[:box]] [--pvp-no-opponent] [--pvp-found-first] [--match-wait MS] [--pvp-outcome win|lose|draw] "
                    "[--play-items ID,ID...] [--noble LEVEL:SECONDS] [--guild ID:ROLE] [--notices FILE] [--sdk-notices] [--sdk-notice-page] "
                    "[--push-answer CMD=RESULT] [--push-split] [--push-silent CMD] [--short-song] [--wheel-ready]"

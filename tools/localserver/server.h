@@ -45,6 +45,7 @@ struct Switches {
   std::map<int32_t, std::deque<int32_t>> answerCodes;   // the next answers carry these result codes
   std::set<int32_t> closeAfter;                         // once: close instead of answering
   std::set<int32_t> dropAnswer;                         // once: answered and kept, but never sent (a lost answer)
+  std::set<int32_t> cutAnswer;                          // once: answered and kept, then the line closes before it goes
   std::map<int32_t, int32_t> copies;                    // --twice, --times: every answer sent this often, as a network may repeat it
   std::map<int32_t, int32_t> lateCopies;                // --late-copy: every answer sent once more, this many ms later
   bool dump = false;                                    // every received message field by field
@@ -128,8 +129,10 @@ bool SendToPlayer(const std::string& openId, const MessageRecord& message);
 // Queues a message to be sent `ms` from now (the main loop sends it).
 void SendLater(Client& client, int32_t ms, const MessageRecord& message);
 // Answers `request` with `answer` `ms` from now, in an account
-// transaction of its own (the main loop runs it).
-void AnswerLater(Client& client, int32_t ms, const MessageRecord& request, AnswerFn answer);
+// transaction of its own (the main loop runs it); the balances and items
+// it changed follow it.
+using LaterFn = std::function<void(Context& context, const MessageRecord& request)>;
+void AnswerLater(Client& client, int32_t ms, const MessageRecord& request, LaterFn answer);
 // Sends the client's messages that are due and runs its due answers; the
 // milliseconds to the next one (-1: none waits).
 int32_t SendDue(Client& client);
@@ -658,12 +661,18 @@ void SetPvpMatchWait(int32_t ms);
 // them (pvp.txt's rank-level line, moved by its rank-step lines).
 int32_t PvpRankLevel();
 int32_t PvpRankPoints();
-// The player's versus score (pvp.txt's score line, moved by exchanges and
-// score offers), told after every login (447).
-void SendPvpScore(Context& context, const MessageRecord& login);
+// The player's versus score (pvp.txt's score line, moved by exchanges,
+// score offers and matches) as it stands (447).
+void SendPvpScore(Context& context, const MessageRecord& request);
+// After every login: an entry whose opponent never came is given back
+// (then the balances; the items follow the login's answer), and the versus
+// score is told.
+void SendVersusAfterLogin(Context& context, const MessageRecord& login);
 // After a play's result (214 or the PaPa 391): the match result (437) when
 // the play's start named the room of the player's match, the player's
-// figures from the reports the server scored.
+// figures from the reports the server scored (a play that ended in a game
+// over loses), with the rank level (477), the versus score (447) and the
+// balances ahead of it.
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
 
 // [SECTION] a play's figures by the game's own rules (answers_play.cpp,

@@ -18,6 +18,7 @@
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_result.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/floor/floor_game_over.h"
 #include "modes/floor/floor_game_over_ui.h"
@@ -287,6 +288,52 @@ TEST_F(FloorEndTest, ResultAnswersByCode) {
     EXPECT_EQ(CountSounds(10), c.recordKept ? 1 : 0) << c.code << ": the new-record sound";
     EXPECT_TRUE(sum->rolling_) << c.code << ": the player goes on";
   }
+}
+
+// Floors, friends' floors and guild songs are key-mode plays: a result
+// the chart just played cannot give is refused with the box, keeps nothing
+// and rolls nothing, and the waiting screen's way on stays.
+TEST_F(FloorEndTest, AResultThatCannotBeTrueOfTheChartIsRefused) {
+  GamePlay::ScoreCalculator* chart = GamePlay::ScoreCalculator::GetInstance();
+  const int32_t oldMax = chart->maxScore, oldPoints = chart->judgePoints;
+  chart->maxScore = 31668;
+  chart->judgePoints = 88;
+  const struct {
+    const char* what;
+    uint32_t score, best;
+    uint16_t misses, combo;
+    bool refused;
+  } cases[] = {
+      {"the chart's maximum", 31668, 31668, 0, 88, false},
+      {"a score above it", 5898576, 100, 0, 88, true},
+      {"a best above it", 900, 31669, 0, 88, true},
+      {"more judgements than points", 900, 100, 89, 0, true},
+      {"a longer combo than the chart", 900, 100, 0, 89, true},
+  };
+  const std::string refusal = GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kAnswerMakesNoSense);
+  for (int mode : {GamePlay::kPlayFloor, GamePlay::kPlayFriendsFloor, GamePlay::kPlayGuildSong}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " in mode " + std::to_string(mode));
+      GivePlayerSongs({});
+      FinishFloorPlay(mode);
+      alerts.shown.clear();
+      MessageRecord answer = Answer(0, c.score, c.best, 5);
+      answer.Body<FloorResultResponse>()->value7 = c.misses;
+      answer.Body<FloorResultResponse>()->value4 = c.combo;
+      Deliver(answer);
+      EXPECT_EQ(sum->rolling_, !c.refused);
+      EXPECT_EQ(GamePlay::MessageManager::GetInstance()->FindSongRecord(1) != nullptr, !c.refused);
+      if (c.refused) {
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_NE(alerts.shown[0].find(refusal), std::string::npos) << alerts.shown[0];
+        EXPECT_TRUE(sum->GetWindow()->ContiBtn->Visible) << "the way on stays";
+      } else {
+        EXPECT_TRUE(alerts.shown.empty());
+      }
+    }
+  }
+  chart->maxScore = oldMax;
+  chart->judgePoints = oldPoints;
 }
 
 TEST_F(FloorEndTest, ResultNewRecordOnlyAboveTheBest) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "core/file_download.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/md5.h"
@@ -506,6 +507,50 @@ TEST_F(PaPaLoadingStageTest, ALayoutWithoutTheTipStillResets) {
   tip->name = "Label2";
 }
 
+// The song's audio does not come: a download that failed says so, one
+// that came and could not be written says that, and either way the unit
+// the start spent comes back once.
+TEST_F(PaPaLoadingStageTest, ASongFileThatDidNotComeIsToldByItsCauseAndGivesTheUnitBack) {
+  using Failure = DownloadFailure;
+  struct Case {
+    const char* what;
+    Failure cause;
+    bool badResponse;
+    int title, text;
+  } cases[] = {
+      {"no connection", Failure::kNetwork, false, 1051, 1052},
+      {"not on the server", Failure::kNotFound, true, 1051, 1052},
+      {"refused by the server", Failure::kRefused, true, 1051, 1052},
+      {"no room on the disk", Failure::kDiskFull, true, 1055, 1056},
+      {"not written", Failure::kNotStored, true, 1055, 1056},
+  };
+  GamePlay::GameConfig* config = GamePlay::GameConfig::GetInstance();
+  DownloadManager* mgr = DownloadManager::GetInstance();
+  for (const Case& c : cases) {
+    links.energy = 3;
+    links.energySpent = true;
+    alerts.shown.clear();
+    Load();
+    // Both attempts of the audio fail alike.
+    for (int i = 0; i < 8 && game->GetCurrentStageId() == StageId::kPaPaLoading; ++i) {
+      mgr->Update(16);
+      if (!mgr->IsBusy() || mgr->IsReady() || mgr->Running().state != DownloadManager::kRunning) continue;
+      const std::string name = mgr->Running().fileName;
+      mgr->OnFailureCause(c.cause, c.cause == Failure::kNotFound ? 404 : 503);
+      if (c.badResponse) mgr->OnBadResponse(name.c_str());
+      else mgr->OnFailed(name.c_str());
+    }
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaMusicInfo) << c.what;
+    EXPECT_EQ(alerts.shown, (std::vector<std::string>{"[" + config->GetTableText(c.title) + "] " +
+                                                       config->GetTableText(c.text) + " <" +
+                                                       config->GetTableText(1062) + ">"}))
+        << c.what;
+    EXPECT_EQ(links.energy, 4) << c.what;
+    EXPECT_FALSE(links.energySpent) << c.what;
+    mgr->CancelAll();
+  }
+}
+
 TEST_F(PaPaLoadingStageTest, BackGivesSpentEnergyBackCancelsAndLeaves) {
   for (bool spent : {false, true}) {
     links.energy = 3;
@@ -525,34 +570,34 @@ TEST_F(PaPaLoadingStageTest, BackGivesSpentEnergyBackCancelsAndLeaves) {
 // [SECTION] the rank screen's way in
 
 TEST_F(PaPaLoadingStageTest, TryEnterFetchesTheSmallCoverOnceAndEndsAFailedWait) {
-  // The rank screen shows the selection's song; the started play is older.
-  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->SelectPaPaSong(1, 2, GamePlay::kGamePaPa);
+  // The rank screen hands on the song it shows; neither the selection nor
+  // the older started play is asked.
+  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->SelectPaPaSong(2, 1, GamePlay::kGamePaPa);
   GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(2, 3, StageId::kPaPaSummarize));
   game->ChangeStage(StageId::kMainPage);
   DownloadManager* mgr = DownloadManager::GetInstance();
-  EXPECT_EQ(stage_->TryEnter(), 0);
+  EXPECT_EQ(stage_->TryEnter(1, 2), 0);
   EXPECT_EQ(mgr->QueuedCount(1), 1u);
   EXPECT_EQ(alerts.spinnerShown, 1);
-  EXPECT_EQ(stage_->TryEnter(), 0);
+  EXPECT_EQ(stage_->TryEnter(1, 2), 0);
   EXPECT_EQ(mgr->QueuedCount(1), 1u) << "asked once";
   // The server has no such cover: the wait ends with one box.
   EXPECT_EQ(Fetched(), (std::vector<std::string>{"res/song/first_light/first_light.png",
                                                  "res/song/first_light/first_light.png"}));
   EXPECT_EQ(alerts.spinnerHidden, 1);
   ASSERT_EQ(alerts.shown.size(), 1u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(stage_->TryEnter(), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stage_->TryEnter(1, 2), 0);
   EXPECT_EQ(mgr->QueuedCount(1), 0u) << "no new request for the same song";
   EXPECT_EQ(alerts.shown.size(), 1u);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage);
 
   // Another song asks again; once its cover is there the loading begins.
-  GamePlay::PaPaGaming::SelectSongInfo::GetInstance()->difficulty = 1;
   files_["first_light.png"] = lbtest::ReadFile(kSongs + "first_light/first_light.jpg");
-  EXPECT_EQ(stage_->TryEnter(), 0);
+  EXPECT_EQ(stage_->TryEnter(1, 1), 0);
   Fetched();
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMainPage) << "the finished cover is not acted on";
   game->playMode = GamePlay::kPlayNormal;
-  EXPECT_EQ(stage_->TryEnter(), 1);
+  EXPECT_EQ(stage_->TryEnter(1, 1), 1);
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaLoading);
   EXPECT_EQ(game->playMode, GamePlay::kPlayPaPa);
   const GamePlay::PlayIntent& play = GamePlay::StartedPlay();

@@ -15,6 +15,7 @@
 #include "data/text_ids.h"
 #include "gameplay/game_board.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_start.h"
 #include "gameplay/play/rank_open_context.h"
 #include "modes/papa/papa_music_info_stage.h"
 #include "modes/papa/papa_music_info_ui.h"
@@ -109,6 +110,33 @@ class PaPaMusicInfoTest : public lbtest::SongScreensTest {
   PaPaMusicInfoStage* stage = nullptr;
   size_t queuedBefore = 0;
 };
+
+// Back from a step of a play (its loading, the play, its game over or its
+// result) the screen shows the song that was played, whichever screen
+// started it, and the list's choice follows; from elsewhere, the choice.
+TEST_F(PaPaMusicInfoTest, BackFromAPlayItShowsThePlayedSong) {
+  for (int id : {StageId::kPaPaGame, StageId::kPaPaGameOver, StageId::kPaPaSummarize}) AddStage(id);
+  GamePlay::SetSongSelectionView(SelectSongInfo::GetInstance());
+  const struct {
+    int from;
+    int32_t shown;
+  } cases[] = {{StageId::kPaPaLoading, 8},    {StageId::kPaPaGame, 8}, {StageId::kPaPaGameOver, 8},
+               {StageId::kPaPaSummarize, 8}, {StageId::kRank, 7}};
+  for (const auto& c : cases) {
+    PaPaMusicInfoImpl* w = Enter(7, 2);
+    ASSERT_NE(w, nullptr);
+    GamePlay::SetStartedPlayForTesting(GamePlay::PaPaPlayOf(8, 3, StageId::kRank));
+    game->ChangeStage(c.from);
+    game->ChangeStage(PaPaMusicInfoStage::kStageId);
+    Frames(1);
+    ASSERT_NE(stage->SongRow(), nullptr) << c.from;
+    EXPECT_EQ(stage->SongRow()->id, c.shown) << c.from;
+    EXPECT_TRUE(Text(w->LabelSongTime).ends_with(c.shown == 8 ? "10:00" : "2:05")) << Text(w->LabelSongTime);
+    EXPECT_EQ(SelectSongInfo::GetInstance()->songId, c.shown) << c.from;
+  }
+  GamePlay::ForgetStartedPlay();
+  GamePlay::SetSongSelectionView(nullptr);
+}
 
 TEST_F(PaPaMusicInfoTest, TopThreeTakesOnlyTheSongsOwnAnswer) {
   PaPaMusicInfoImpl* w = Enter(7, 2);

@@ -645,7 +645,9 @@ TEST_F(PaPaPlay, BadStampsAreJudgedAtTheFramesClockAndOnlyOnce) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
-// A hold of six judge points 200 ms apart (1000 to 2000); c - 3 is 3.
+// A hold of six judge points 200 ms apart (1000 to 2000); c - 3 is 3. The
+// all-combo after the song's last note comes only when every point was
+// judged without a miss: points a late release drops keep it away.
 TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
   constexpr const char* kHold = "hold 1000 1920,1280 2000 6 path 1920,1280 2100,1280\n";
   GamePlay::SkillEffectState* skills = GamePlay::SkillEffectState::GetInstance();
@@ -654,13 +656,14 @@ TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
     int32_t upAt;  // 0: held to the end
     int autoHit, holdSave;
     std::vector<int> grades;
+    bool allCombo;
   } cases[] = {
       // The head, then one judgement per judge point passed.
-      {"let go early", 1100, 0, 0, {0, 0, 3}},
-      {"auto-hit completes it", 1100, 1, 0, {0, 0, 1, 1, 1, 1}},
-      {"hold-save keeps it", 1500, 0, 5, {0, 0, 0, 0, 1, 1}},
-      {"no charge late: no miss", 1500, 0, 0, {0, 0, 0, 0}},
-      {"held past its end", 0, 0, 0, {0, 0, 0, 0, 0, 0}},
+      {"let go early", 1100, 0, 0, {0, 0, 3}, false},
+      {"auto-hit completes it", 1100, 1, 0, {0, 0, 1, 1, 1, 1}, true},
+      {"hold-save keeps it", 1500, 0, 5, {0, 0, 0, 0, 1, 1}, true},
+      {"no charge late: no miss", 1500, 0, 0, {0, 0, 0, 0}, false},
+      {"held past its end", 0, 0, 0, {0, 0, 0, 0, 0, 0}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -684,6 +687,8 @@ TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
     }
     RunTo(2400);
     EXPECT_EQ(Grades(), c.grades);
+    RunTo(3100);
+    EXPECT_EQ(Layer()->IsAllComboShown(), c.allCombo);
     stage_->Leave();
     game->currentStage = nullptr;
   }
@@ -742,23 +747,35 @@ TEST_F(PaPaPlay, EveryHoldEndsJudgedWithOrWithoutAnAutoHitCharge) {
   lb::SetTimeSourceForTesting(nullptr);
 }
 
-// A play frozen mid-song (a stalled machine: one frame of 1.6 s or 3 s) with
-// the autoplay at the fingers: every note is judged once, so the grades
-// add up to the chart's judge points (taps and slides, one each); the
-// notes the fingers could no longer reach are misses, and a play with a
-// miss shows no all-combo.
-TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
+// A play frozen mid-song (a stalled machine: one frame of 1.6 s, 3 s or
+// 10 s; 16 ms for the play without a stall) with the autoplay at the fingers: every note is judged once, at its
+// own moment, so the grades add up to the chart's judge points (taps and
+// slides one each, holds and hold slides one a judge point), all best, and
+// the play shows its all-combo. Holds of both kinds lie inside the stall.
+TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
   std::string chart;
-  int notes = 0;
-  for (int32_t t = 1000; t <= 9000; t += 250, ++notes) {
-    const int x = 1800 + 120 * (notes % 3);
-    chart += (notes % 4 == 3 ? "slide " : "tap ") + std::to_string(t) + " " + std::to_string(x) + ",1280" +
-             (notes % 4 == 3 ? " Up\n" : "\n");
+  int points = 0;
+  for (int32_t t = 1000; t <= 9000; t += 250) {
+    const int i = (t - 1000) / 250;
+    const int x = 1800 + 120 * (i % 3);
+    if (t == 3500) {
+      chart += "hold 3500 1920,1280 4100 4 path 1920,1280 2000,1280\n";
+      points += 4;
+    } else if (t == 4500) {
+      chart += "holdslide 4500 1920,1280 5300 5 path 1920,1280 2040,1280 2040,1200\n";
+      points += 5;
+    } else if ((t > 3500 && t < 4250) || (t > 4500 && t < 5500)) {
+      continue;
+    } else {
+      chart += (i % 4 == 3 ? "slide " : "tap ") + std::to_string(t) + " " + std::to_string(x) + ",1280" +
+               (i % 4 == 3 ? " Up\n" : "\n");
+      ++points;
+    }
   }
   uint32_t clock = 500000;
   lb::SetTimeSourceForTesting([&] { return clock; });
   screen_.AddListener(stage_);
-  for (const int32_t frozen : {1600, 3000}) {
+  for (const int32_t frozen : {16, 1600, 3000, 10000}) {
     SCOPED_TRACE(frozen);
     Start(chart);
     GamePlay::PaPaAutoplay autoplay;
@@ -772,13 +789,10 @@ TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAndMissesWhatItLost) {
       Step(frame);
     }
     const std::vector<int> grades = Grades();
-    EXPECT_EQ(grades.size(), static_cast<size_t>(notes)) << "every note judged, none twice";
-    const auto misses = std::count(grades.begin(), grades.end(), 3);
-    EXPECT_EQ(PaPaPlayState::GetInstance()->misses, misses);
-    if (frozen == 3000) {
-      EXPECT_GT(misses, 0) << "the notes more than a second behind the thaw were out of reach";
-    }
-    EXPECT_EQ(Layer()->IsAllComboShown(), misses == 0);
+    EXPECT_EQ(grades.size(), static_cast<size_t>(points)) << "every note judged, none twice";
+    EXPECT_EQ(std::count(grades.begin(), grades.end(), 0), points) << "each at its own moment";
+    EXPECT_EQ(PaPaPlayState::GetInstance()->misses, 0);
+    EXPECT_TRUE(Layer()->IsAllComboShown());
     stage_->Leave();
     game->currentStage = nullptr;
     screen_.ClearTouches();

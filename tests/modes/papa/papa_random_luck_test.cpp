@@ -463,6 +463,56 @@ TEST_F(PaPaRandomLuck, AResultAnswerAfterContinueIsKeptWithoutAStageChange) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize);
 }
 
+// On a chart of 28 judging points (336 at most): what the play cannot
+// have done is refused with the box, and the summary that follows shows
+// nothing of it; what it can have done is kept.
+TEST_F(PaPaRandomLuck, AResultThatCannotBeTrueOfTheChartIsRefused) {
+  const struct {
+    const char* what;
+    void (*change)(PaPaResultResponse&);
+    bool refused;
+  } cases[] = {
+      {"the chart's maximum", [](PaPaResultResponse& a) { a.value1 = a.bestValue = 336; }, false},
+      {"above the maximum", [](PaPaResultResponse& a) { a.value1 = 5898576; }, true},
+      {"a best above the maximum", [](PaPaResultResponse& a) { a.bestValue = 337; }, true},
+      {"more judgements than points", [](PaPaResultResponse& a) { a.value12 = 9; }, true},
+      {"a run longer than the chart", [](PaPaResultResponse& a) { a.value2 = 29; }, true},
+      {"six stars", [](PaPaResultResponse& a) { a.flag1 = 6; }, true},
+  };
+  const std::string refusal = GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kAnswerMakesNoSense);
+  for (const auto& c : cases) {
+    manager_->Close();
+    game->ChangeStage(StageId::kPaPaGame);
+    manager_->Begin(false);
+    manager_->playedJudgePoints = 28;
+    Tick(0);
+    Frames(1);
+    alerts.shown.clear();
+    ASSERT_TRUE(Press("btnOpenEx")) << c.what;
+    PaPaResultResponse a;
+    a.value1 = 300;
+    a.bestValue = 200;
+    a.flag1 = 4;
+    a.value2 = 28;
+    a.value9 = 20;
+    a.value10 = 8;
+    c.change(a);
+    Deliver(SubMessage(SubId::kPaPaResultResponse, a));
+    EXPECT_EQ(game->GetCurrentStageId(), StageId::kPaPaSummarize) << c.what;
+    const PaPaResultResponse& kept = GamePlay::MessageManager::GetInstance()->GetPaPaRecord();
+    if (c.refused) {
+      ASSERT_EQ(alerts.shown.size(), 1u) << c.what;
+      EXPECT_NE(alerts.shown[0].find(refusal), std::string::npos) << alerts.shown[0];
+      EXPECT_NE(kept.result, 0) << c.what;
+      EXPECT_EQ(kept.value1, 0u) << c.what;
+    } else {
+      EXPECT_TRUE(alerts.shown.empty()) << c.what;
+      EXPECT_EQ(kept.value1, a.value1) << c.what;
+    }
+  }
+  manager_->playedJudgePoints = 0;
+}
+
 TEST_F(PaPaRandomLuck, ARoomWithoutSkillsSendsAtOnceWithoutTheWindow) {
   manager_->Close();
   sent_.clear();

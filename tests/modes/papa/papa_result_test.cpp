@@ -16,6 +16,7 @@
 #include "data/game_config.h"
 #include "data/song_files.h"
 #include "fakes/play_views.h"
+#include "gameplay/answer_checks.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/rank_open_context.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -401,6 +402,26 @@ TEST_F(PaPaResultTest, ValuesBadgesExperienceAndSkillRows) {
     EXPECT_EQ(w->btnExp->CurrentSize.width, width + e.extra) << e.first;
     EXPECT_EQ(w->btnExp->Position.x, x - e.extra) << e.first;
   }
+}
+
+// A result in error, or refused as one that cannot be true, shows no
+// figure of the play, though an earlier result's were on the screen.
+TEST_F(PaPaResultTest, AResultWithoutFiguresShowsOnlyTheButtons) {
+  for (uint16_t result : {uint16_t{1008}, GamePlay::kRefusedResult}) {
+    PaPaSummarizeUIImpl* w = Show(Result(1000, 0, 2));
+    ASSERT_TRUE(w->Label6->Visible);
+    PaPaResultResponse none;
+    none.result = result;
+    w = Show(none);
+    for (MYUI::Control* c : std::initializer_list<MYUI::Control*>{w->Label6, w->Label3, w->Label9, w->PaPaPerfectTxt,
+                                                                  w->Picture81, w->Picture82, w->btnExp, w->Picture33})
+      EXPECT_FALSE(c->Visible) << result << " " << c->name;
+    EXPECT_TRUE(w->btnOnceMore->Visible) << result;
+    stage_->Update(16);
+    EXPECT_TRUE(ScrollScoreManager::GetInstance()->Rolling().digits.empty()) << result;
+  }
+  Frames(3);
+  SaveScreen("papa_result_refused");
 }
 
 TEST_F(PaPaResultTest, TheButtons) {

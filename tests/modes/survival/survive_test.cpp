@@ -16,6 +16,7 @@
 #include "data/download_manager.h"
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "data/text_ids.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_board.h"
 #include "gameplay/game_stage.h"
@@ -607,6 +608,25 @@ TEST_F(SurviveEndTest, AnErrorAnswerIsShownAndRollsNothing) {
   EXPECT_EQ(end->GetResultValue(), 0);
 }
 
+// The rolled number is the run's own seconds: more than the run lasted, or
+// a share above the whole, is refused with the box and rolls nothing.
+TEST_F(SurviveEndTest, AResultThatCannotBeTrueOfTheRunIsRefused) {
+  const struct {
+    int32_t seconds, percent;
+    bool refused;
+  } cases[] = {{30, 100, false}, {31, 80, true}, {30, 101, true}, {-1, -1, false}};
+  const std::string refusal = Config()->GetTableText(TextId::kAnswerMakesNoSense);
+  for (const auto& c : cases) {
+    ArriveFromGame(30000);
+    alerts.shown.clear();
+    GamePlay::ScrollScoreManager::GetInstance()->Clear();
+    Deliver(SubMessage(455, Result(7, c.seconds, c.percent)));
+    EXPECT_EQ(GamePlay::ScrollScoreManager::GetInstance()->Rolling().digits.empty(), c.refused) << c.seconds;
+    EXPECT_EQ(!alerts.shown.empty() && alerts.shown.back().find(refusal) != std::string::npos, c.refused)
+        << c.seconds << " " << c.percent;
+  }
+}
+
 TEST_F(SurviveEndTest, TheRankChangeWaitsForTheRollingAndComesOnce) {
   ArriveFromGame(30000);
   SurviveRecordNotify change;
@@ -638,13 +658,13 @@ TEST_F(SurviveEndTest, TheRankChangeWaitsForTheRollingAndComesOnce) {
 
   // A result arriving on another stage only keeps its value.
   game->ChangeStage(StageId::kMainPage);
-  Deliver(SubMessage(455, Result(9, 55)));
-  EXPECT_EQ(end->GetResultValue(), 55);
+  Deliver(SubMessage(455, Result(9, 25)));
+  EXPECT_EQ(end->GetResultValue(), 25);
   EXPECT_TRUE(GamePlay::ScrollScoreManager::GetInstance()->Rolling().digits.empty());
 }
 
 TEST_F(SurviveEndTest, PassedFriendsAreThoseStrictlyBelowTheResult) {
-  ArriveFromGame(30000);
+  ArriveFromGame(45000);
   Deliver(SubMessage(455, Result(3, 40)));
   const MYUI::ImageRef survive = MYUI::ImageRef::FromPicture(GamePlay::PlayerDataHelper::kDefaultSurviveHead);
   const MYUI::ImageRef plain = MYUI::ImageRef::FromPicture(GamePlay::PlayerDataHelper::kDefaultHead);
@@ -704,7 +724,7 @@ TEST_F(SurviveEndTest, ShareReturnAndRetry) {
 
 TEST_F(SurviveEndTest, TheSecondsWordFollowsTheRolledNumber) {
   for (int32_t value : {7, 12, 123}) {
-    ArriveFromGame(30000);
+    ArriveFromGame(130000);
     Deliver(SubMessage(455, Result(45, value)));
     const auto& columns = GamePlay::ScrollScoreManager::GetInstance()->Rolling().columns;
     ASSERT_EQ(columns.size(), std::to_string(value).size());
@@ -715,7 +735,7 @@ TEST_F(SurviveEndTest, TheSecondsWordFollowsTheRolledNumber) {
 }
 
 TEST_F(SurviveEndTest, TheResultScreenAsThePlayerSeesIt) {
-  ArriveFromGame(30000);
+  ArriveFromGame(130000);
   Deliver(SubMessage(455, Result(45, 123, 80, 1)));
   Step(100, 20);
   EXPECT_TRUE(DrawnApart(End(), {"Label7", "Label1", "Label2", "Label4", "lblPrecent", "Label6", "btnReturn", "btnRetry"}));
