@@ -96,11 +96,6 @@ constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 // n x 100 / of in whole numbers; 0 when `of` is not positive.
 int32_t Percent(int64_t n, int64_t of) { return of > 0 ? static_cast<int32_t>(n * 100 / of) : 0; }
 
-// The counts a requirement reads, from the running play or the server.
-struct Counts {
-  int32_t maxCombo, perfect, lesser, miss;
-};
-
 }  // namespace
 
 const char* GradeLetter(int grade) {
@@ -176,59 +171,78 @@ void ScoreCalculator::CountFinal(int finalGrade) {
 
 // [SECTION] requirements
 
+int32_t ScoreCalculator::RequirementValue(int kind, const PlayFacts& f) {
+  const KindRule rule = kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
+  switch (rule.value) {
+    case Value::kNone: return 0;
+    // The play result keeps the hit ratio as a fraction; targets name it in
+    // percent.
+    case Value::kHitRatio: return static_cast<int32_t>(f.accuracy * 100.0f);
+    case Value::kHpPercent: return f.hp < 1 ? 0 : Percent(f.hp, f.maxHp);
+    case Value::kMaxCombo: return f.maxCombo;
+    case Value::kMisses: return f.miss;
+    case Value::kLesser: return f.lesser;
+    case Value::kPerfect: return f.perfect;
+    case Value::kScore: return f.score;
+    case Value::kPerfectPercent: return Percent(f.perfect, f.judgePoints);
+    case Value::kLesserPercent: return Percent(f.lesser, f.judgePoints);
+    case Value::kMissPercent: return Percent(f.miss, f.judgePoints);
+    case Value::kScorePercent: return Percent(f.score, f.maxScore);
+    case Value::kComboPercent: return Percent(f.maxCombo, f.judgePoints);
+  }
+  return 0;
+}
+
+int ScoreCalculator::RequirementState(int kind, int required, const PlayFacts& f, int source) {
+  const KindRule rule = kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
+  const bool fromServer = source == kFromServerResult;
+  const int32_t value = RequirementValue(kind, f);
+  switch (rule.rule) {
+    case Rule::kAtLeastOpen:
+      return value >= required ? kRequirementMet : source == kFromRunningPlay ? kRequirementOpen : kRequirementFailed;
+    case Rule::kAtLeastCounted:
+      return value >= required ? kRequirementMet : fromServer ? kRequirementFailed : kRequirementOpen;
+    case Rule::kAtLeast: return value >= required ? kRequirementMet : kRequirementFailed;
+    case Rule::kAtMost: return value <= required ? kRequirementMet : kRequirementFailed;
+    case Rule::kOwn:
+      if (kind == 14) {
+        if (source != kFromRunningPlay) return f.miss > 0 ? kRequirementFailed : kRequirementMet;
+        return f.miss > 0 ? kRequirementFailed : kRequirementOpen;
+      }
+      if (kind == 15) return fromServer ? kRequirementMet : kRequirementOpen;
+      if (kind == 18) return f.hp == f.maxHp ? kRequirementMet : kRequirementFailed;
+      return kRequirementOpen;
+    case Rule::kUnknown: return kRequirementOpen;
+  }
+  return kRequirementOpen;
+}
+
 void ScoreCalculator::EvaluateRequirement(std::wstring& text, int kind, int required, int source, int& status) const {
   const PlayResult* result = PlayResult::GetInstance();
   const KindRule rule = kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
   const bool fromServer = source == kFromServerResult;
 
-  Counts counts{result->maxCombo, perfectCount, greatCount, missCount};
+  PlayFacts facts;
+  facts.maxCombo = result->maxCombo;
+  facts.perfect = perfectCount;
+  facts.lesser = greatCount;
+  facts.miss = missCount;
   if ((fromServer && rule.server) || (kind == 14 && source != kFromRunningPlay)) {
     const FloorServerResult s = GetFloorServerResult();
-    counts = {s.maxCombo, s.perfectCount, s.lesserCount, s.missCount};
+    facts.maxCombo = s.maxCombo;
+    facts.perfect = s.perfectCount;
+    facts.lesser = s.lesserCount;
+    facts.miss = s.missCount;
   }
+  facts.score = result->score;
+  facts.hp = result->hp;
+  facts.maxHp = result->maxHp;
+  facts.judgePoints = judgePoints;
+  facts.maxScore = maxScore;
+  facts.accuracy = result->accuracy;
 
-  int32_t value = 0;
-  switch (rule.value) {
-    case Value::kNone: break;
-    // The play result keeps the hit ratio as a fraction; targets name it in
-    // percent.
-    case Value::kHitRatio: value = static_cast<int32_t>(result->accuracy * 100.0f); break;
-    case Value::kHpPercent: value = result->hp < 1 ? 0 : Percent(result->hp, result->maxHp); break;
-    case Value::kMaxCombo: value = counts.maxCombo; break;
-    case Value::kMisses: value = counts.miss; break;
-    case Value::kLesser: value = counts.lesser; break;
-    case Value::kPerfect: value = counts.perfect; break;
-    case Value::kScore: value = result->score; break;
-    case Value::kPerfectPercent: value = Percent(counts.perfect, judgePoints); break;
-    case Value::kLesserPercent: value = Percent(counts.lesser, judgePoints); break;
-    case Value::kMissPercent: value = Percent(counts.miss, judgePoints); break;
-    case Value::kScorePercent: value = Percent(result->score, maxScore); break;
-    case Value::kComboPercent: value = Percent(counts.maxCombo, judgePoints); break;
-  }
-
-  switch (rule.rule) {
-    case Rule::kAtLeastOpen:
-      status = value >= required ? kRequirementMet : source == kFromRunningPlay ? kRequirementOpen : kRequirementFailed;
-      break;
-    case Rule::kAtLeastCounted:
-      status = value >= required ? kRequirementMet : fromServer ? kRequirementFailed : kRequirementOpen;
-      break;
-    case Rule::kAtLeast: status = value >= required ? kRequirementMet : kRequirementFailed; break;
-    case Rule::kAtMost: status = value <= required ? kRequirementMet : kRequirementFailed; break;
-    case Rule::kOwn:
-      if (kind == 14) {
-        if (source != kFromRunningPlay) status = counts.miss > 0 ? kRequirementFailed : kRequirementMet;
-        else status = counts.miss > 0 ? kRequirementFailed : kRequirementOpen;
-      } else if (kind == 15) {
-        status = fromServer ? kRequirementMet : kRequirementOpen;
-      } else if (kind == 18) {
-        status = result->hp == result->maxHp ? kRequirementMet : kRequirementFailed;
-      } else {
-        status = kRequirementOpen;
-      }
-      break;
-    case Rule::kUnknown: status = kRequirementOpen; break;
-  }
+  const int32_t value = RequirementValue(kind, facts);
+  status = RequirementState(kind, required, facts, source);
 
   // Texts come from downloaded tables: filled by the checked formatter,
   // never used as printf formats.

@@ -27,6 +27,20 @@ enum RequirementStatus : int {
 // Letter of a result grade 1 "D" to 7 "SSS"; "" for other values.
 const char* GradeLetter(int grade);
 
+// What a play did, as a requirement reads it: the running play's figures,
+// or a finished play's as its result names them. The local server decides
+// a floor's goal from the same figures by the same rule.
+struct PlayFacts {
+  int32_t maxCombo = 0;
+  int32_t perfect = 0;  // final grades 0 to 3
+  int32_t lesser = 0;   // final grade 4
+  int32_t miss = 0;
+  int32_t score = 0;
+  int32_t hp = 0, maxHp = 0;
+  int32_t judgePoints = 0, maxScore = 0;
+  float accuracy = 0.0f;  // judged hits over judge points
+};
+
 class ScoreCalculator {
  public:
   static ScoreCalculator* GetInstance();
@@ -57,6 +71,10 @@ class ScoreCalculator {
   // Value of requirement `kind` from `source` against `required`, its state
   // (RequirementStatus) and its text (entry kind + 250 of the text table).
   void EvaluateRequirement(std::wstring& text, int kind, int required, int source, int& status) const;
+  // The figure requirement `kind` measures of `facts`, and its state against
+  // `required` as seen from `source`; no game state is read.
+  static int32_t RequirementValue(int kind, const PlayFacts& facts);
+  static int RequirementState(int kind, int required, const PlayFacts& facts, int source);
   // The requirement of the selected map step (`mapStep`) or of the current
   // floor node; empty text and state 0 without a row.
   void FormatTargetText(std::wstring& text, int source, int& status, bool mapStep) const;

@@ -254,7 +254,10 @@ std::string ToFirstLight(int panel) {
 TEST(AccountFigures, ANewAccountShowsNoProgressAndEachPlaysBestStaysWhereItShows) {
   lbtest::TempDir dir;
   const std::string state = dir.path() + "/state", player = "fresh-fan";
-  const std::vector<std::string> server = {"--dump", "--state", state};
+  // The song lists' players stay out of reach, so no result brings a rank
+  // change between a play and the song selection it returns to.
+  lbtest::ServerDataWith(dir, "ranks.txt", lbtest::RanksNoPlayPasses());
+  const std::vector<std::string> server = {"--dump", "--data", dir.path(), "--state", state};
   const std::string fresh = ScreenPath("account_fresh_select.png"), info = ScreenPath("account_fresh_info.png"),
                     papa = ScreenPath("account_fresh_papa.png"), map = ScreenPath("account_fresh_map.png"),
                     stars = ScreenPath("account_fresh_stars.png");

@@ -113,7 +113,7 @@ TEST(FloorRoad, AFinishedFloorReportsRollsAndGoesOn) {
   const std::string sent = Received(dump, "subId 310\n");
   EXPECT_TRUE(Has(sent, "gameOver 0")) << sent;
   EXPECT_TRUE(Has(sent, "playMode 0")) << sent;
-  EXPECT_TRUE(Has(dump, "localserver: floor result finished")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: floor result passed")) << dump;
   EXPECT_TRUE(Has(dump, "now floor 2")) << dump;
   EXPECT_GT(lbtest::ReadFile(ScreenPath("floor_result.png")).size(), 1000u);
 }

@@ -50,7 +50,7 @@ TEST(GuildSongRoad, AMemberSeesTheRankAndPlaysTheGuildSong) {
     ++backs;
   EXPECT_EQ(backs, 1u) << "the bar's back during the start does nothing";
   EXPECT_TRUE(Has(dump, "localserver: guild rank of area 1 from 0: 20 of 35")) << dump;
-  EXPECT_TRUE(Has(dump, "localserver: guild song rank from 0: 5 of 5")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: guild song rank from 0: 4 of 4")) << dump << "the members; the player has no score";
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/chart/song_chart.h"
+#include "gameplay/play/score_calculator.h"
 #include "support/account_parts.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
@@ -359,8 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
                     "press BtnStart 5000\n", 52, 2, "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n",
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
-                    "wait-stage 53 150000\nwait 3000\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n", "", 7,
-                    ""},
+                    // The run passes the friends with fewer seconds: the
+                    // rank change first.
+                    "wait-stage 53 150000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
+                    "wait-stage 53 10000\nwait 1500\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n",
+                    "", 7, ""},
         StartScreen{"guild_song", {"--guild", "1001:3"},
                     "press ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\npress ButtonActivity\nwait 800\n"
                     "press BtnInvite\nwait-stage 64 5000\nwait 2500\n",
@@ -378,7 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "wait 1500\npress btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
                     "press BtnStart 5000\n", 38, 33, "press btnBack 5000\nwait-stage 34 10000\nwait 1500\n",
                     "press btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
-                    "wait-stage 37 20000\nwait 3000\npress Button2 5000\nwait-stage 34 5000\nwait 1500\n"
+                    // The whole play tops First Light's list: the rank
+                    // change first.
+                    "wait-stage 37 20000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
+                    "wait-stage 37 10000\nwait 1500\npress Button2 5000\nwait-stage 34 5000\nwait 1500\n"
                     "press btnSelection 5000\nwait-stage 38 5000\nwait 1500\n",
                     // The PaPa mode bought and its tutorial passed.
                     "press BtnMore 20000\nwait-stage 4 10000\nwait 500\npress PanelMode3 5000\n"
@@ -390,3 +398,100 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StartScreen>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// [SECTION] a new player's first screens
+
+namespace {
+
+const std::string kBackToMain = "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n";
+
+}  // namespace
+
+// A new player's floor, survival and short floor screens show nothing it
+// did not earn: no pass used today, no own survival record or place, every
+// short floor on its first node with an empty points box, no place among
+// the friends; its first short floor node, played whole, is graded and
+// judged as the play went, and places it among the friends.
+TEST(OwnFiguresRoad, ANewPlayersFloorSurvivalAndShortFloorScreens) {
+  lbtest::TempDir dir;
+  const std::string state = dir.path() + "/state", player = "first-timer";
+  const std::vector<std::string> server = {"--dump", "--state", state};
+  const std::string pass = ScreenPath("fresh_floor_pass.png"), survival = ScreenPath("fresh_survival.png"),
+                    shorts = ScreenPath("fresh_short_floors.png"), ranks = ScreenPath("fresh_short_ranks.png"),
+                    result = ScreenPath("fresh_short_result.png");
+  for (const std::string& shot : {pass, survival, shorts, ranks, result}) std::remove(shot.c_str());
+  const Walked walk = Walk(
+      dir, server, player,
+      std::string(kMain) + "press BtnFloor 20000\nwait-stage 16 5000\nwait 2500\npress PassLevelBtn\nwait 1500\n"
+          "screenshot " + pass + "\npress btnCancel 5000\nwait 500\n" + kBackToMain +
+          "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n"
+          "screenshot " + survival + "\n" + kBackToMain +
+          "press BtnMore 20000\nwait-stage 4 5000\nwait 1000\npress PanelMode4 5000\nwait-stage 32 5000\n"
+          "wait-shown btnOnceMore 10000\npress btnOnceMore\nwait 500\npress btnConfirm 5000\nwait 2500\n"
+          "screenshot " + shorts + "\npress picUnSelect2\nwait 2000\nscreenshot " + ranks +
+          "\npress picUnSelect1\nwait 500\npress btnEnter\nwait-stage 16 5000\nwait 2500\npress StartBtn\n"
+          "wait-stage 1 15000\nwait-stage 2 60000\npress btnStart 20000\nwait-stage 17 200000\nwait 3000\n"
+          "screenshot " + result + "\n",
+      {"--dev-platform", "2", "--dev-autoplay", "--dev-frame-step", "17"}, TutorialSeen(dir, "game"), 400000);
+  EXPECT_TRUE(Has(walk.out, "Passes used today: 0.")) << walk.out;
+  for (const char* said : {"localserver: survival ranking of activity 7: rows 0 to 25 of 31, own place 0, best 0 s",
+                           "localserver: 5 short floors, points 0 of 5",
+                           "localserver: short floor ranks kind 12 from 0, 25 rows of 30, own place 0",
+                           "localserver: short floor 1 node 1 (node 1001"})
+    EXPECT_TRUE(Has(walk.said, said)) << said << "\n" << walk.said;
+  // The whole first node (First Light, four lanes, easy), autoplayed: the
+  // chart's maximum, SSS, every judge point in one run, its goal ("finish
+  // the song") met, and a node taken.
+  GamePlay::SongChart* chart = GamePlay::SongChart::GetInstance();
+  chart->keyMode = 0;
+  chart->difficulty = 0;
+  chart->mirror = false;
+  ASSERT_TRUE(chart->Load(std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_ez.imd"));
+  const int32_t points = GamePlay::CountJudgePoints(*chart);
+  const long long score = GamePlay::ScoreCalculator::MaxScoreOf(points);
+  chart->Reset();
+  const std::string played = "localserver: floor play of song 1 chart 1: " + std::to_string(score) +
+                             " points, grade 7, combo " + std::to_string(points) + ", " + std::to_string(points) +
+                             "/0/0, goal 15 0 met";
+  EXPECT_TRUE(Has(walk.said, played)) << played << "\n" << walk.said;
+  EXPECT_TRUE(Has(walk.said, "localserver: short floor 1 now on node 2 of 10")) << walk.said;
+  const auto account = lbtest::AccountOf(state, player);
+  ASSERT_TRUE(account.count("short-floors")) << "the node is the account's";
+  EXPECT_EQ(account.at("short-floors").at("weekScore").get<long long>(), score);
+  for (const std::string& shot : {pass, survival, shorts, ranks, result})
+    EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
+}
+
+// A new player's guild and race screens: a guild it makes has no area
+// rank; a race it signs up for shows no best on its songs.
+TEST(OwnFiguresRoad, ANewPlayersGuildAndRaceScreens) {
+  lbtest::TempDir dir;
+  const std::vector<std::string> server = {"--dump"};
+  const std::string guild = ScreenPath("fresh_guild.png"), info = ScreenPath("fresh_race_song_info.png");
+  for (const std::string& shot : {guild, info}) std::remove(shot.c_str());
+  const Walked walk = Walk(
+      dir, server, "first-founder",
+      std::string(kMain) + "press ButtonGuild 20000\nwait-stage 60 5000\nwait 1500\n"
+          "press ButtonCreat\nwait 800\npress EditBoxGuildName\ntext First Steps\nkey Return\nwait 300\n"
+          "press ButtonArea\nwait 500\npress LabelArea\nwait 300\npress ButtonCreat\nwait 1500\n"
+          "press btnConfirm 5000\nwait-stage 61 5000\nwait 2500\nscreenshot " + guild +
+          "\npress ButtonBack 5000\nwait-stage 25 10000\nwait 1500\n"
+          // The notices' last page: the Open Tour (race 5).
+          "press ButtonActivity 20000\nwait 800\npress BtnMatch 5000\nwait 2500\npress Button3\nwait 700\n"
+          "press Button3\nwait 700\npress Button3\nwait 800\npress Button2 5000\n"
+          "wait-stage 20 10000\nwait 1500\npress Button2 5000\nwait 500\npress btnConfirm 5000\nwait 1500\n"
+          "press btnConfirm 5000\nwait 500\npress ButtonRed 5000\nwait-stage 22 10000\nwait 2000\n"
+          "press SelectBtn 5000\nwait-stage 15 10000\nwait 2500\nscreenshot " + info + "\n",
+      {}, TutorialSeen(dir, "game"));
+  for (const char* said : {"localserver: create guild \"First Steps\" in area 1: result 0",
+                           "localserver: the guild's area rank: 0", "localserver: race sign-up in division 5, kind 1"})
+    EXPECT_TRUE(Has(walk.said, said)) << said << "\n" << walk.said;
+  // Every race best the song information asked for: none earned.
+  const std::string best = "localserver: race best of song ";
+  ASSERT_TRUE(Has(walk.said, best)) << walk.said;
+  for (size_t at = walk.said.find(best); at != std::string::npos; at = walk.said.find(best, at + 1)) {
+    const std::string line = walk.said.substr(at, walk.said.find('\n', at) - at);
+    EXPECT_EQ(line.substr(line.size() - 3), ": 0") << line;
+  }
+  for (const std::string& shot : {guild, info}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
+}

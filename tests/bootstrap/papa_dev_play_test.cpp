@@ -145,8 +145,9 @@ TEST(PaPaDevPlay, TheHudItsRolePanelAndThePausePopup) {
 // local server: the play starts with the server (387), every note is
 // touched where the scene shows it and judged best, the report and result
 // go out (389, 391) and the result screen follows with the server's answer
-// (392) and rank (414); its button leads back to the PaPa songs. Pictures
-// mid-song and of the result.
+// (392) and rank (414): the whole play tops the song's list, so the rank
+// change comes first; the result's button leads back to the PaPa songs.
+// Pictures mid-song and of the result.
 TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -156,7 +157,9 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
   for (const std::string& file : {shot, result}) std::remove(file.c_str());
   const std::string script = dir.Write(
       "papa.script", std::string(kSkipTutorial) + "wait-stage 33 60000\npress btnStart 20000\nwait 9000\n"
-                                                  "screenshot " + shot + "\nwait-stage 37 120000\nwait 3000\n"
+                                                  "screenshot " + shot + "\nwait-stage 37 120000\n"
+                                                  "wait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
+                                                  "wait-stage 37 10000\nwait 3000\n"
                                                   "screenshot " + result + "\npress Button2 5000\n"
                                                   "wait-stage 34 10000\nquit\n");
   lbtest::GameProcess game({"--dev-login", "papa-tester", "--dev-play", "papa:1:1", "--dev-autoplay",
@@ -201,6 +204,8 @@ TEST(PaPaDevPlay, AutoplayScoresTheChartsMaximum) {
   EXPECT_NE(said.find("localserver: PaPa result of song 1 difficulty 1: score " + std::to_string(shown)),
             std::string::npos)
       << shown << "\n" << said;
+  EXPECT_NE(said.find("localserver: PaPa rank 1 (was 0), past friend-mira"), std::string::npos) << said;
+  EXPECT_NE(out.find("Game::ChangeStage 37 -> 28"), std::string::npos) << out;
   EXPECT_NE(out.find("Game::ChangeStage 37 -> 34"), std::string::npos) << out;
   EXPECT_GT(Slurp(result).size(), 1000u);
 }

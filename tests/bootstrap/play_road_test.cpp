@@ -44,7 +44,13 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
                                        "wait-stage 2 60000\n"
                                        "press btnStart 20000\n"
                                        "wait-stage 6 120000\n"
-                                       "wait 2600\n"
+                                       // The whole hard chart passes players of
+                                       // the song's list: its rank change first.
+                                       "wait-stage 28 20000\n"
+                                       "wait 1500\n"
+                                       "press btnClose 5000\n"
+                                       "wait-stage 6 10000\n"
+                                       "wait 1000\n"
                                        "screenshot " + std::string(LANEBEAT_BINARY_DIR) + "/screens/result_road.png\n"
                                        "press Button2 5000\n"
                                        "wait-stage 7 10000\n"
@@ -187,9 +193,11 @@ TEST(PlayRoad, TheServersScoreIsTheOneThePlayCounted) {
 // taken once the intro has played) and its continue button returns to the
 // result, which runs no further checks, so the rank change never shows.
 TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
-  // The built server folder, with two lines more in its play terms.
+  // The built server folder, with a level-up in its play terms and a rank
+  // list the play passes.
   lbtest::TempDir data;
-  lbtest::ServerDataWith(data, "play.txt", lbtest::BuiltServerFile("play.txt") + "rank-change 3 1\nlevel-up 5 -3 200 2 250\n");
+  lbtest::ServerDataWith(data, {{"play.txt", lbtest::BuiltServerFile("play.txt") + "level-up 5 -3 200 2 250\n"},
+                                {"ranks.txt", lbtest::RanksAPlayPasses()}});
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;

@@ -1,9 +1,10 @@
 // The race ranking in the real game against the real local server, walked
 // by a script: the Open Tour's notice leads to the race screen, its ranking
 // button to the ranking (the first page of division 3's ranking with heads
-// and the player's own rank), its division button to the division popup,
-// and the back buttons home to the race screen, where the first sign-up
-// option opens the popup for signing up in a chosen division.
+// and the player's own rank: none before a race result), its division
+// button to the division popup, and the back buttons home to the race
+// screen, where the first sign-up option opens the popup for signing up in
+// a chosen division.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,7 +56,7 @@ TEST(RaceRankRoad, FromTheRaceScreenToTheRankingAndTheDivisionPopupAndBack) {
   const std::string fields = dump.substr(request, 600);
   for (const char* field : {"rankKind 4", "value1 3", "value2 1", "value3 3", "firstIndex 0", "count 25"})
     EXPECT_TRUE(Has(fields, field)) << field << "\n" << fields;
-  EXPECT_TRUE(Has(dump, "localserver: race ranking of division 3 kind 1 from 0: 25 of 119 players, own rank 7"))
+  EXPECT_TRUE(Has(dump, "localserver: race ranking of division 3 kind 1 from 0: 25 of 118 players, own rank 0"))
       << dump;
   EXPECT_TRUE(Has(dump, "localserver: race sign-up in division 3, kind 1")) << dump;
   EXPECT_TRUE(Has(out, "You are signed up. Good luck!")) << out;

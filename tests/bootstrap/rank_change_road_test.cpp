@@ -21,7 +21,7 @@ using lbtest::ScreenPath;
 // 25 -> 2 -> 6 -> 28 -> 6.
 TEST(RankChangeRoad, AResultThatPassedAPlayerShowsTheChangeChallengesAndReturns) {
   lbtest::TempDir data;
-  lbtest::ServerDataWith(data, "play.txt", lbtest::BuiltServerFile("play.txt") + "rank-change 3 1\n");
+  lbtest::ServerDataWith(data, "ranks.txt", lbtest::RanksAPlayPasses());
   lbtest::LocalServerProcess server({"--data", data.path(), "--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;
@@ -50,12 +50,12 @@ TEST(RankChangeRoad, AResultThatPassedAPlayerShowsTheChangeChallengesAndReturns)
   const size_t in = out.find("Game::ChangeStage 6 -> 28");
   ASSERT_NE(in, std::string::npos) << out;
   EXPECT_NE(out.find("Game::ChangeStage 28 -> 6", in), std::string::npos) << out;
-  EXPECT_NE(dump.find("localserver: rank change at 3 past rank-player-3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("localserver: song rank 1 (was 0), past rank-player-1"), std::string::npos) << dump;
   const std::string challenge = Received(dump, "subId 361\n");
   ASSERT_FALSE(challenge.empty()) << dump;
-  EXPECT_NE(challenge.find("rank-player-3"), std::string::npos) << challenge;
+  EXPECT_NE(challenge.find("rank-player-1"), std::string::npos) << challenge;
   EXPECT_NE(challenge.find("kind 2\n"), std::string::npos) << challenge;
-  EXPECT_NE(dump.find("localserver: challenge of type 2 to rank-player-3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("localserver: challenge of type 2 to rank-player-1"), std::string::npos) << dump;
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << "the rank change's picture";
 }
 

@@ -21,7 +21,7 @@ using lbtest::ScreenPath;
 // 25 -> 2 -> 6 -> 28 -> the card and its board -> 28 -> 6.
 TEST(ShareCardsRoad, TheRankChangeIsSharedAsItsCard) {
   lbtest::TempDir data;
-  lbtest::ServerDataWith(data, "play.txt", lbtest::BuiltServerFile("play.txt") + "rank-change 3 1\n");
+  lbtest::ServerDataWith(data, "ranks.txt", lbtest::RanksAPlayPasses());
   lbtest::LocalServerProcess server({"--data", data.path(), "--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir dir;

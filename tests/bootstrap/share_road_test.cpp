@@ -34,7 +34,10 @@ TEST(ShareRoad, TheResultSharedToTheZoneAndTheBoardClosed) {
       "share.script",
       "wait-stage 11 60000\npress btnSkip 10000\n"
       "wait-stage 2 60000\npress btnStart 20000\n"
-      "wait-stage 6 150000\nwait 4000\nscreenshot " + result + "\npress Button3 20000\n"
+      // The whole play passes players of the song's list: its rank change
+      // first.
+      "wait-stage 6 150000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\nwait-stage 6 10000\n"
+      "wait 1500\nscreenshot " + result + "\npress Button3 20000\n"
       "wait-stage 58 5000\nwait-shown PanelShare 5000\nwait 1600\nscreenshot " +
           board +
           "\npress ButtonSession 5000\nwait 500\nscreenshot " +

@@ -42,18 +42,19 @@ TEST(ShortFloorRoad, TheListItsRanksAndAFloorEntered) {
   const std::string out = game.Output(), dump = server.Output();
   for (const char* step : {"Game::ChangeStage 4 -> 32", "Game::ChangeStage 32 -> 16"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  EXPECT_TRUE(Has(dump, "localserver: 5 short floors, points 3 of 5")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: 5 short floors, points 0 of 5")) << dump;
   for (const char* picture : {"101", "102", "103", "104"})
     EXPECT_TRUE(Has(dump, std::string("http GET /res/shortfloor/") + picture + ".jpg 20")) << picture << "\n" << dump;
   // The tab asks the first page of the friend ranks (kind 13, the
   // refresh, went out at the screen's first frame).
-  const std::string pageLine = "localserver: short floor ranks kind 12 from 0, 25 rows of 31";
+  const std::string pageLine = "localserver: short floor ranks kind 12 from 0, 25 rows of 30, own place 0";
   ASSERT_TRUE(Has(dump, pageLine)) << dump;
   EXPECT_TRUE(Has(dump, "localserver: short floor ranks kind 13 from 0")) << dump;
-  // The first floor (Night Sprint, on its third node) is the one entered.
+  // The first floor (Night Sprint, on its first node: a new player's) is
+  // the one entered.
   const std::string enter = Received(dump.substr(dump.find(pageLine)), "subId 308\n");
   EXPECT_TRUE(Has(enter, "floorId 1\n")) << enter;
-  EXPECT_TRUE(Has(dump, "localserver: short floor 1 node 3 (node 1003")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: short floor 1 node 1 (node 1001")) << dump;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 

@@ -52,7 +52,7 @@ TEST(WeekRanksRoad, LastWeeksPopupTheFriendsFloorRankAndTheWeeklySummary) {
     EXPECT_TRUE(Has(dump, std::string("http GET ") + icon + " 20")) << icon << "\n" << dump;
   // The friends' tab, then everyone's, each from the first entry.
   EXPECT_TRUE(Has(dump, "kind 18\n    floor 0\n    first 0\n    count 25\n")) << dump;
-  EXPECT_TRUE(Has(dump, "localserver: floor ranking from 0: 25 of 130 players, own rank 57")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: floor ranking from 0: 25 of 130 players, own rank 0")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: short floor ranks kind 13 from 0")) << dump;
   // The week shown is remembered with the player's open id.
   const std::string config = lbtest::ReadFile(game.DataDir() + "/Documents/publicconfig.xml");

@@ -584,13 +584,14 @@ std::string PricedData(lbtest::TempDir& data, const std::string& playerTxt) {
   data.Write("server/player.txt", playerTxt);
   data.Write("server/tables/vireo.scorebuy_client.csv",
              "id,kind,song id,time value,score amount,cost type,price\n"
-             "1,1,4,30,500,2,600\n"            // the shipped offer
+             "1,1,5,30,500,2,600\n"            // the shipped offer
              "2,1,5,7,200,3,20\n"              // diamonds
-             "5,1,4,30,500,2,-10\n"            // a negative price
-             "6,1,4,30,500,2,2147483647\n"     // a price at the 32-bit limit
+             "5,1,5,30,500,2,-10\n"            // a negative price
+             "6,1,5,30,500,2,2147483647\n"     // a price at the 32-bit limit
              "7,1,99,30,500,2,10\n"            // a song the song table lacks
-             "8,1,4,30,2147483647,2,10\n"      // a score past what the account holds
-             "9,1,4,30,500,5,10\n");           // a currency nobody pays in
+             "8,1,5,30,2147483647,2,10\n"      // a score past what the account holds
+             "9,1,5,30,500,5,10\n"             // a currency nobody pays in
+             "10,1,4,30,500,2,10\n");          // a song a new player owns for good
   std::ofstream(data.path() + "/server/guild.txt", std::ios::app)
       << "guild 7001 1 1 1 0 0 1 Only One | Full.\nmember 7001 full-leader 1 1 0 0 Leader\n";
   return data.path() + "/server";
@@ -621,7 +622,7 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
     int result;
     int64_t gold, diamonds;
   } cases[] = {
-      {"offer 1: 600 gold for 500 score and Ember Trail for 30 days", [&] { return offer(1); }, 0, -600, 0},
+      {"offer 1: 600 gold for 500 score and Tide Gift for 30 days", [&] { return offer(1); }, 0, -600, 0},
       {"offer 2: 20 diamonds", [&] { return offer(2); }, 0, 0, -20},
       {"offer 2 again: 10 diamonds left", [&] { return offer(2); }, 1202, 0, 0},
       {"an offer table 27 lacks", [&] { return offer(3); }, 1, 0, 0},
@@ -630,6 +631,7 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
       {"a song the song table lacks", [&] { return offer(7); }, 1, 0, 0},
       {"a score past the limit", [&] { return offer(8); }, 1212, 0, 0},
       {"a currency nobody pays in", [&] { return offer(9); }, 1, 0, 0},
+      {"days of Ember Trail, owned for good", [&] { return offer(10); }, kTakenAlready, 0, 0},
       {"First Light's hard level on four lanes: 400 gold", [&] { return unlock(1, 3); }, 0, -400, 0},
       {"the same level again", [&] { return unlock(1, 3); }, kTakenAlready, 0, 0},
       {"Night Lanes' normal, bought at the start", [&] { return unlock(2, 2); }, kTakenAlready, 0, 0},
@@ -654,7 +656,8 @@ TEST(AccountAnswers, EveryPriceIsTheTablesAndBadOffersChangeNothing) {
   }
   const auto account = AccountOf(State(dir), "ACCT-PRICES");
   EXPECT_EQ(account.at("versus").at("score").get<int>(), 1500 + 500 + 200);
-  EXPECT_NE(account.at("songs").at("owned").dump().find("[4,"), std::string::npos) << "Ember Trail for its days";
+  EXPECT_NE(account.at("songs").at("owned").dump().find("[5,"), std::string::npos) << "Tide Gift for its days";
+  EXPECT_NE(account.at("songs").at("owned").dump().find("[4,0]"), std::string::npos) << "Ember Trail still for good";
   // By song: First Light's normal levels from the start and its hard one
   // bought; Open Weekend's five-lane normal.
   const std::string bought = account.at("songs").at("bought").dump();

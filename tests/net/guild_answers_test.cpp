@@ -177,30 +177,44 @@ TEST(GuildAnswers, RanksByAreaAndTheGuildSongsMembers) {
   RankNames(client, 2, 0, &total);
   EXPECT_EQ(total, 2);
 
+  // The guild song's ranking: the simulated members' scores; a player who
+  // finished no guild song play is not on it.
   auto page = SongPage(client, 1, 0);
   ASSERT_NE(page, nullptr);
   const auto* r = page->Body<FetchGuildPageResponse>();
   EXPECT_EQ(r->result, 0);
   EXPECT_EQ(r->kind, 1) << "the kind echoed";
-  EXPECT_EQ(r->total, 5);
+  EXPECT_EQ(r->total, 4);
   std::vector<std::string> ids;
   for (const GuildSongPlayerInfo& e : r->entries) ids.push_back(e.openId);
-  EXPECT_EQ(ids, (std::vector<std::string>{"guild-owl-1", "guild-owl-2", "GUILD-D", "guild-owl-3", "guild-owl-4"}));
-  // A finished guild song play scores like a floor's and counts when it
-  // beats the player's best.
-  auto& result = client.Ask<FloorResultRequest>(300, 310);
-  result.playMode = 9;
-  result.stats.hitCount = 950;
-  auto scored = client.Answer(311);
-  ASSERT_NE(scored, nullptr);
-  EXPECT_EQ(scored->Body<FloorResultResponse>()->value3, 95000u);
-  auto after = SongPage(client, 1, 0);
-  ASSERT_NE(after, nullptr);
-  const auto& top = after->Body<FetchGuildPageResponse>()->entries.at(0);
-  EXPECT_STREQ(top.openId, "guild-owl-1");
-  const auto& second = after->Body<FetchGuildPageResponse>()->entries.at(1);
-  EXPECT_STREQ(second.openId, "GUILD-D");
-  EXPECT_EQ(second.score, 95000u);
+  EXPECT_EQ(ids, (std::vector<std::string>{"guild-owl-1", "guild-owl-2", "guild-owl-3", "guild-owl-4"}));
+  // A finished guild song play is scored as a floor's and enters the
+  // ranking with its score; a worse one later leaves the best.
+  const auto play = [&](uint32_t hits, uint32_t misses) {
+    auto& result = client.Ask<FloorResultRequest>(300, 310);
+    result.playMode = 9;
+    result.stats.hitCount = hits;
+    result.stats.missCount = misses;
+    auto scored = client.Answer(311);
+    return scored ? scored->Body<FloorResultResponse>()->value3 : 0u;
+  };
+  const uint32_t best = play(250, 3);
+  EXPECT_GT(best, 0u);
+  EXPECT_LT(play(100, 153), best);
+  // Its place: after every member with more (98400, 91200, 64300, 31000).
+  size_t place = 0;
+  for (uint32_t member : {98400u, 91200u, 64300u, 31000u}) place += member > best ? 1 : 0;
+  for (const char* who : {"GUILD-D", "GUILD-MATE"}) {
+    SCOPED_TRACE(who);
+    RoadClient viewer(server, who);
+    auto after = SongPage(viewer, 1, 0);
+    ASSERT_NE(after, nullptr);
+    const auto* ranked = after->Body<FetchGuildPageResponse>();
+    EXPECT_EQ(ranked->total, 5);
+    ASSERT_EQ(ranked->entries.size(), 5u);
+    EXPECT_STREQ(ranked->entries[place].openId, "GUILD-D");
+    EXPECT_EQ(ranked->entries[place].score, best);
+  }
 
   auto week = SongPage(client, 0, 0);
   ASSERT_NE(week, nullptr);

@@ -1,8 +1,8 @@
 // What the local server sends around a song's result: the evaluation 215,
-// the song rank notice 216 after each successful one (its change byte as
-// play.txt says), the experience parts of a song played to its end, the
-// level-up 384 when play.txt asks for it, the race's
-// 321, and result codes asked for on the command line; the player's own
+// the song rank notice 216 after each successful one, the experience parts
+// of a song played to its end, the level-up 384 when play.txt asks for it,
+// the race's 321, and result codes asked for on the command line; the
+// player's own
 // bests kept by chart, each connection's PaPa play counted apart, and a
 // play's start and result sent again on a new line answered as the first
 // time.
@@ -78,10 +78,10 @@ TEST(LocalServerResult, ARankNoticeFollowsEachSuccessfulResultAndALevelUpWhenAsk
     uint16_t experience[3];
   };
   const Case cases[] = {
-      {"shipped", "", 1, 0, false, {20, 8, 4}},
+      // A result without reports scores nothing: no best, no place.
+      {"shipped", "", 0, 0, false, {20, 8, 4}},
       // Short of a level: the file's own level-up notice follows.
-      {"asked", "rank-change 4 1\nlevel-up 12 65535 30 4 250\nresult-experience 0 60 7\n", 4, 1, true,
-       {0, 60, 7}},
+      {"asked", "level-up 12 65535 30 4 250\nresult-experience 0 60 7\n", 0, 0, true, {0, 60, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -576,7 +576,8 @@ TEST(OwnFigures, TheOwnProfileAndFriendsRankAreTheAccountsFigures) {
 
   const std::vector<uint32_t> card = OwnProfile(c, "profiled");
   ASSERT_EQ(card.size(), 10u);
-  EXPECT_EQ((std::vector<uint32_t>{card[0], card[1], card[2]}), (std::vector<uint32_t>{1, 1, 1}))
+  // The floor's D on First Light's easy chart is a chart played too.
+  EXPECT_EQ((std::vector<uint32_t>{card[0], card[1], card[2]}), (std::vector<uint32_t>{1, 1, 2}))
       << "crowns: SSS, no miss, played";
   EXPECT_EQ((std::vector<uint32_t>{card[3], card[4], card[7], card[8]}),
             (std::vector<uint32_t>{1, 1, floorScore, floorScore}));

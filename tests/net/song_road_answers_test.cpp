@@ -83,7 +83,7 @@ TEST(SongRoadAnswers, TheServerAnswersTheSongRoad) {
   client.Ask<FetchMusicInfoRequest>(300, 338);
   auto best = client.Answer(339);
   ASSERT_NE(best, nullptr);
-  EXPECT_EQ(best->Body<FetchMusicInfoResponse>()->value1, 777000u);
+  EXPECT_EQ(best->Body<FetchMusicInfoResponse>()->value1, 0u) << "a new player has no race best";
 }
 
 // The PaPa song selection's two requests, from the built papa.txt: the
@@ -197,14 +197,14 @@ TEST(SongRoadAnswers, ALostPaPaSongsResultIsNotAnswered) {
 
 // A won PaPa song's result carries the reported play's counts, its bonuses
 // at the data file's rates and the data file's experience with the best
-// before it, then the rank answer and, when the file asks for one, the
-// level-up.
+// before it, then the rank answer (its place on the song's list, naming
+// the player it passed) and, when the file asks for one, the level-up.
 TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   lbtest::TempDir data;
   const std::string shipped = std::string(LANEBEAT_SOURCE_DIR) + "/assets/server/";
   for (const char* name : {"songs.txt", "player.txt", "main_page.txt", "messages.txt", "play.txt"})
     data.Write(name, lbtest::ReadFile(shipped + name));
-  data.Write("papa.txt", lbtest::ReadFile(shipped + "papa.txt") + "rank 1 1 friend-mira\nlevel-up 7 65535 2 3 4\n");
+  data.Write("papa.txt", lbtest::ReadFile(shipped + "papa.txt") + "top 1 1 papa-low Low 40\nlevel-up 7 65535 2 3 4\n");
   // The player levels the experience is added by.
   data.Write("tables/vireo_level_client.csv",
              lbtest::ReadFile(std::string(LANEBEAT_SOURCE_DIR) + "/assets/tables/vireo_level_client.csv"));
@@ -239,9 +239,11 @@ TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   ASSERT_NE(rank, nullptr) << server.Output();
   const auto* n = rank->Body<PaPaPlayerInfoNotify>();
   ASSERT_NE(n, nullptr);
-  EXPECT_EQ(n->value1, 1u);
+  EXPECT_EQ(n->value1, 4u) << "below Mira, Jonas and the tester";
   EXPECT_EQ(n->kind, 1u);
-  EXPECT_STREQ(n->openId, "friend-mira");
+  EXPECT_STREQ(n->openId, "papa-low");
+  EXPECT_EQ(n->value3, 40u);
+  EXPECT_EQ(n->value4, 5u);
   const auto up = client.Await(384, before);
   ASSERT_NE(up, nullptr) << server.Output();
   EXPECT_EQ(up->Body<LevelUpNotify>()->value2, 65535u);

@@ -253,7 +253,7 @@ TEST_F(NewMessageBoxTest, PrizePanelsFollowThePrizeKinds) {
   EXPECT_FALSE(Shown(song, "pnlPrize1"));
   EXPECT_FALSE(Shown(song, "pnlPrize2"));
   EXPECT_TRUE(Shown(song, "pnlPrize3"));
-  EXPECT_EQ(PanelText(song, 3), "Night Lanes x7" + Text(TextId::kDays));
+  EXPECT_EQ(PanelText(song, 3), "Long Road x7" + Text(TextId::kDays));
 
   EXPECT_EQ(PanelText(SystemRow(2), 3), "") << "a role the player does not own";
   EXPECT_EQ(IconState(SystemRow(2), 3), 9u);

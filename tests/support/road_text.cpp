@@ -1,5 +1,6 @@
 #include "support/road_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,11 +33,22 @@ std::string BuiltServerFile(const std::string& name) {
 }
 
 void ServerDataWith(const TempDir& dir, const std::string& file, const std::string& text) {
+  ServerDataWith(dir, {{file, text}});
+}
+
+std::string RanksAPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 2000 50\n"; }
+
+std::string RanksNoPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 990000 1500\n"; }
+
+void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+  // The built files are linked, never written through: a file of the test
+  // is a file of its own.
   for (const auto& entry : std::filesystem::directory_iterator(std::string(LANEBEAT_BINARY_DIR) + "/server/")) {
     const std::string name = entry.path().filename().string();
-    if (name != file) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
+    const bool own = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
+    if (!own) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
   }
-  dir.Write(file, text);
+  for (const auto& [name, text] : files) dir.Write(name, text);
 }
 
 CommandOutcome RunLanebeat(const std::string& args) {

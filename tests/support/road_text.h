@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -58,6 +60,15 @@ std::string BuiltServerFile(const std::string& name);
 // A server data folder in `dir` (for `--data`): the built one's files,
 // except `file`, written with `text`.
 void ServerDataWith(const TempDir& dir, const std::string& file, const std::string& text);
+// The built ranks.txt with a first-tab list (2000 down to 550) that a
+// whole play of any shipped chart passes: its rank notice (216) names
+// rank-player-1 as passed.
+std::string RanksAPlayPasses();
+// The built ranks.txt with a first-tab list (990000 down to 946500) no
+// play of a shipped chart reaches: a result brings no rank change.
+std::string RanksNoPlayPasses();
+// The same with several files written (name, text).
+void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files);
 
 struct CommandOutcome {
   int status;       // as pclose gives it

@@ -280,6 +280,13 @@ bool EndAccountAnswer(bool keep) {
 
 const std::string& AccountPlayer() { return S().player; }
 
+bool ReadPlayerPart(const std::string& openId, const std::string& part, std::string& text) {
+  bool found = false;
+  text.clear();
+  if (S().db) Run("SELECT value FROM parts WHERE open_id = ? AND part = ?", {openId, part}, &text, &found);
+  return found;
+}
+
 bool AccountPartWritten(const std::string& part) { return S().written.count(part) != 0; }
 
 bool ChangesAccount(int32_t keyId) {

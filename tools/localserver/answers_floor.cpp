@@ -1,37 +1,45 @@
 // The floor tower: the floor information (308 -> 309, asked by the floor
-// start and by the main page), the pass offer (377 -> 378) and the pass
-// (326 -> 327, then the new floor's 309), from DATA/floor.txt. Every
-// player (by open id) has a tower of their own: the floor they stand on
-// and whether a box waits; a pass goes one floor up, and arriving at
-// floor 6, 11, 16 ... leaves a box waiting. The waiting box opens
-// (312 -> 313) with the next of the file's rewards, in turn; the price of a
-// points box (380 -> 381) is the file's too. A floor result (310 -> 311) of
-// a finished play passes the floor as a pass does; the file's "rank" and
-// "floorflag" lines add a floor rank change (328) and a floor flag (364)
-// before it. A guild song's result (310 of play mode 9) is scored the
-// same way but climbs no floor; its finished score enters the guild
-// song's member ranking (answers_guild.cpp).
+// start and by the main page), the pass offer (377 -> 378: the passes the
+// player used today, the file's price) and the pass (326 -> 327, then the
+// new floor's 309), from DATA/floor.txt. Every player (by open id) has a
+// tower of their own: the floor they stand on and whether a box waits; a
+// pass goes one floor up, and arriving at floor 6, 11, 16 ... leaves a box
+// waiting. The waiting box opens (312 -> 313) with the next of the file's
+// rewards, in turn, a song the player owns for good passed over; the price
+// of a points box (380 -> 381) is the file's too.
 //
-// Short floors: every player gets the file's "short" floors and points on
-// their first request. The list (373 -> 374) names them all, the ones the
-// client has no table row for included; a reset (375 -> 376) puts a floor
-// back on its first node. A 308 that names a short floor answers that
-// floor's current node (a floor the file does not name is closed: 1175);
-// its pass (326) and its finished result (310) move that floor one node on,
-// give a point, and leave its box ready when the last node is passed. Box
-// type 1 opens a ready floor box, types 2 and 3 the points box. The friend
-// ranks of the short floors (324 kinds 12 and 13) list the file's friends
-// with the player among them, the player's place and value and a week key
-// that changes weekly (kind 13 is the weekly summary's).
+// A floor result (310 -> 311) is scored as a song's result is, from the
+// play's reports, and its goal (the floor node's, the map step's, the
+// guild song's) judged by the game's own rule on the same figures: a
+// finished play that meets it passes the floor as a pass does, then the
+// player's floor rank among the friends (328) and the file's floor flag
+// (364) come before the answer. A guild song's result (310 of play mode 9)
+// climbs no floor; its finished score enters the guild song's member
+// ranking (answers_guild.cpp). A friends' floor's (play mode 8) ranks the
+// player among the friends who played it by its best there.
+//
+// Short floors: every player finds the file's "short" floors open on their
+// first node. The list (373 -> 374) names them all, the ones the client
+// has no table row for included; a reset (375 -> 376) puts a floor back on
+// its first node. A 308 that names a short floor answers that floor's
+// current node (a floor the file does not name is closed: 1175); its pass
+// (326) and a result that meets the node's goal move that floor one node
+// on, give a point, and leave its box ready when the last node is passed.
+// Box type 1 opens a ready floor box, types 2 and 3 the points box. The
+// friend ranks of the short floors (324 kinds 12 and 13) list the file's
+// friends with the player among them by its short floors' score of the
+// week, the player's place and value and a week key that changes weekly
+// (kind 13 is the weekly summary's).
 //
 // Floor ranks (324 -> 325) of kinds 10 and 11 list the main page's
-// friends with the player among them (12 and 13 are the short floors',
-// above); a friends' floor's ranks (499 of kind 19 -> 500) list the
-// friends who played the floor asked, with the player; 499 of kind 18 is
-// the main page's. The friends to invite to the friends' floors (495 ->
-// 496) are the same players, every third already invited; an invitation
-// (497 -> 498) is remembered per player, and one of a player who is no
-// friend is refused. Head pictures are served on the HTTP side.
+// friends with the player among them once it passed a floor (12 and 13 are
+// the short floors', above); a friends' floor's ranks (499 of kind 19 ->
+// 500) list the friends who played the floor asked, with the player once
+// it played it; 499 of kind 18 is the main page's. The friends to invite
+// to the friends' floors (495 -> 496) are the same players, every third
+// already invited; an invitation (497 -> 498) is remembered per player,
+// and one of a player who is no friend is refused. Head pictures are
+// served on the HTTP side.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "net/protocol/bodies_161_216.h"
 #include "net/protocol/shared_structs.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
@@ -54,6 +63,8 @@ namespace {
 constexpr uint16_t kShortFloorClosed = 1175;
 constexpr int32_t kBoxEvery = 5;
 constexpr uint16_t kBoxGone = 1162;
+// A box whose every reward is a song the player owns for good.
+constexpr uint16_t kNoPrize = 1;
 // The box types of 312 beside the tower's own (0).
 constexpr uint8_t kShortNodeBox = 1, kPointsBoxFull = 2, kPointsBoxForPrice = 3;
 constexpr uint8_t kShortRankKind = 12, kShortRankRefreshKind = 13;
@@ -63,6 +74,8 @@ constexpr uint16_t kPageRows = 25;
 // The floor rank kinds served here beside the short floors'.
 constexpr uint8_t kFirstFloorRankKind = 10, kLastFloorRankKind = 11;
 constexpr uint8_t kFriendsFloorRankKind = 19;
+// The play mode a friends' floor's result names.
+constexpr uint8_t kFriendsFloorPlayMode = 8;
 // 498's refusal of an open id that names no friend.
 constexpr uint16_t kNotAFriend = 1013;
 constexpr const char* kHeadPicture = "/head/player_100x60.png";
@@ -90,6 +103,9 @@ struct Tower {
   uint32_t passed = 0, weekPassed = 0;
   int64_t score = 0, weekScore = 0;
   int64_t week = 0;
+  // The passes used on the day `passDay` (days since 1970).
+  uint32_t passes = 0;
+  int64_t passDay = 0;
 };
 
 struct ShortFloor {
@@ -106,33 +122,40 @@ struct ShortFloors {
   std::vector<ShortFloor> floors;
   uint32_t collected = 0;
   uint32_t needed = 0;
+  // The short floors' score of the week `week`: the scores of the plays
+  // that took a node, which ranks the player among the friends.
+  int64_t weekScore = 0;
+  int64_t week = 0;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Tower, floor, box, passed, weekPassed, score, weekScore, week)
+// The player's best on each friends' floor (by its floor number), which
+// ranks it among the friends who played it.
+struct FriendsFloors {
+  std::map<std::string, uint32_t> bests;
+};
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Tower, floor, box, passed, weekPassed, score, weekScore, week, passes,
+                                                passDay)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloor, id, progress, box, resetValue, seconds, firstNode, nodeCount)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloors, floors, collected, needed)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShortFloors, floors, collected, needed, weekScore, week)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(FriendsFloors, bests)
 
 struct FloorData {
   std::map<int32_t, Node> nodes;  // by floor
   int32_t startFloor = 1;
   bool startBox = false;
   bool startGiven = false;  // --floor-start wins over the file's line
-  uint16_t passCount = 0;
   int32_t passAmount = 100;
   uint8_t passKind = 0;
   std::vector<Reward> rewards;
   size_t nextReward = 0;
   int32_t boxPrice = 30;
-  bool rankGiven = false;  // "rank": a 328 before each finished result
-  uint16_t rank = 0;
-  bool rankUp = false;
   bool floorFlagGiven = false;  // "floorflag": a 364 before each result
   uint32_t floorFlag = 0;
   std::map<std::string, Tower> towers;  // by open id
   ShortFloors shortStart;                // what a new player starts with
   std::map<std::string, ShortFloors> shortFloors;  // by open id
   uint16_t rankFriends = 30;             // "shortrank": the friends ranked
-  uint16_t ownPlace = 4;                 // and the player's place among them
   bool ownRefuses = false;               // the player refuses presents
   std::map<std::string, std::set<std::string>> invited;  // friends invited, by inviter's open id
 };
@@ -175,7 +198,35 @@ void RecordFloorPassed(int32_t floor, uint32_t floorScore) {
               static_cast<long long>(t.score), t.weekPassed, static_cast<long long>(t.weekScore));
 }
 
-ShortFloors& ShortsOf(const MessageRecord&) { return AccountPart("short-floors", Data().shortStart); }
+int64_t DayNow() { return static_cast<int64_t>(std::time(nullptr)) / 86400; }
+
+// The passes the player used today.
+uint32_t PassesToday() {
+  const Tower& t = CurrentTower();
+  return t.passDay == DayNow() ? t.passes : 0;
+}
+
+void CountPass() {
+  Tower& t = CurrentTower();
+  t.passes = PassesToday() + 1;
+  t.passDay = DayNow();
+}
+
+// The short floors with the week's score started anew once a new week
+// began.
+ShortFloors& ShortsOf(const MessageRecord&) {
+  ShortFloors& s = AccountPart("short-floors", Data().shortStart);
+  if (s.week != WeekNow() && s.weekScore != 0) s.weekScore = 0;
+  return s;
+}
+
+FriendsFloors& FriendsFloorsOf() { return AccountPart("friends-floors", FriendsFloors{}); }
+
+uint32_t FriendsFloorBest(int32_t floor) {
+  const auto& bests = FriendsFloorsOf().bests;
+  auto it = bests.find(std::to_string(floor));
+  return it == bests.end() ? 0 : it->second;
+}
 
 ShortFloor* FindShort(const MessageRecord& req, uint32_t id) {
   for (ShortFloor& f : ShortsOf(req).floors)
@@ -282,7 +333,7 @@ void AnswerFloorInfo(Context& ctx, const MessageRecord& req) {
 void AnswerPassOffer(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 378);
   FloorStartResponse& r = a.SetBody<FloorStartResponse>();
-  r.value1 = Data().passCount;
+  r.value1 = static_cast<uint16_t>(std::min<uint32_t>(PassesToday(), 0xFFFF));
   r.value2 = static_cast<uint32_t>(Data().passAmount);
   r.flag = Data().passKind;
   Reply(ctx, a);
@@ -303,7 +354,10 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
       Reply(ctx, a);
       return;
     }
-    if (ctx.resultCode <= 0) PassShort(req, *f);
+    if (ctx.resultCode <= 0) {
+      PassShort(req, *f);
+      CountPass();
+    }
     r.value2 = f->progress;
     Reply(ctx, a);
     if (ctx.resultCode <= 0 && static_cast<int64_t>(f->progress) <= f->nodeCount) {
@@ -317,6 +371,7 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   // two notices that come with a pass still pass.
   const bool passes = ctx.resultCode <= 0 || ctx.resultCode == 1205 || ctx.resultCode == 5003;
   if (passes) {
+    CountPass();
     CountProgress(Progress::kFloorFinished);
     ++tower.floor;
     if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
@@ -329,116 +384,6 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
     Context plain{ctx.client, ctx.rng, -1};
     SendFloorInfo(plain, req, 0);
   }
-}
-
-// A floor result (310 -> 311) scored as a song's result is: from the play's
-// reports (its score, counts, longest run and the rank rule's grade on the
-// chart it named), or, for a result without reports, from the reported hit
-// and miss counts played out evenly on the node's chart. A finished play
-// passes its floor (the tower goes one up, with a box waiting at 6, 11, 16
-// ...) and earns its experience; a lost one passes nothing. An answer the
-// command line turns into an error passes nothing either.
-PlayFigures FloorPlayFigures(const Client& client, const FloorResultRequest& ask, const Node& node) {
-  if (!client.reportedGrades.empty()) return ReportedFigures(client);
-  const int64_t hits = ask.stats.hitCount, misses = ask.stats.missCount;
-  const int32_t notes = static_cast<int32_t>(std::min<int64_t>(hits + misses, 100000));
-  const int32_t points = ChartJudgePoints(node.songId, node.key);
-  return FiguresOf(SpreadPlay(notes, static_cast<int32_t>(std::min<int64_t>(misses, notes)), 0),
-                   points > 0 ? points : notes);
-}
-
-void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
-  const auto* ask = req.Body<FloorResultRequest>();
-  MessageRecord a = Sub(req, 311);
-  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
-  if (ask == nullptr) {
-    r.result = 1;
-    Reply(ctx, a);
-    return;
-  }
-  if (ask->playMode == kGuildSongPlayMode) {
-    // A guild song is scored as a floor play but climbs no floor; a
-    // finished play's score counts in the guild's member ranking.
-    const uint32_t hits = ask->stats.hitCount;
-    const bool finished = ask->gameOver == 0 && ctx.resultCode <= 0;
-    r.flag1 = 7;
-    r.value3 = hits * 100;
-    r.value4 = r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
-    r.value7 = static_cast<uint16_t>(ask->stats.missCount);
-    r.flag2 = finished ? 1 : 0;
-    if (finished) RecordGuildSongScore(req, r.value3);
-    std::printf("localserver: guild song result %s, score %u\n", finished ? "finished" : "lost", r.value3);
-    Reply(ctx, a);
-    return;
-  }
-  if (ShortFloor* f = ask->floorId != 0 ? FindShort(req, ask->floorId) : nullptr) {
-    const uint32_t hits = ask->stats.hitCount;
-    const bool passes = ask->gameOver == 0 && ctx.resultCode <= 0;
-    if (passes) PassShort(req, *f);
-    r.flag1 = 7;
-    r.value3 = hits * 100;
-    r.value4 = r.value5 = static_cast<uint16_t>(std::min<uint32_t>(hits, 0xFFFF));
-    r.value7 = static_cast<uint16_t>(ask->stats.missCount);
-    r.flag2 = passes ? 1 : 0;
-    r.flag3 = passes && f->box ? 1 : 0;
-    std::printf("localserver: short floor %u result %s\n", f->id, passes ? "finished" : "lost");
-    Reply(ctx, a);
-    return;
-  }
-  Tower& tower = TowerOf(req);
-  const PlayFigures played = FloorPlayFigures(ctx.client, *ask, NodeOf(tower.floor));
-  const uint32_t hits = static_cast<uint32_t>(played.perfect) + played.great;
-  const uint8_t grade = played.grade;
-  const bool lost = ask->gameOver != 0;
-  const bool passes = !lost && ctx.resultCode <= 0;
-  const Node node = NodeOf(tower.floor);
-  const uint32_t best = BestScore(node.songId, node.key);
-  const FloorData& d = Data();
-  Context plain{ctx.client, ctx.rng, -1};
-  if (d.rankGiven && !lost) {
-    MessageRecord n = Sub(req, 328);
-    FloorPlayerInfoNotify& change = n.SetBody<FloorPlayerInfoNotify>();
-    change.value2 = d.rank;
-    change.flag = d.rankUp ? 1 : 0;
-    std::printf("localserver: floor rank %u%s\n", d.rank, d.rankUp ? ", up" : "");
-    Reply(plain, n);
-  }
-  if (d.floorFlagGiven) {
-    MessageRecord n = Sub(req, 364);
-    n.SetBody<FloorFlagNotify>().value = d.floorFlag;
-    std::printf("localserver: floor flag %u\n", d.floorFlag);
-    Reply(plain, n);
-  }
-  r.flag1 = grade;
-  r.value3 = static_cast<uint32_t>(std::max(played.score, 0));
-  r.value4 = played.maxCombo;
-  r.value5 = played.perfect;
-  r.value6 = played.great;
-  r.value7 = played.miss;
-  r.value8 = static_cast<uint32_t>(tower.floor) * 1000 + hits;
-  r.value9 = passes ? 10 : 0;
-  r.value12 = best;
-  int32_t levelsGained = 0;
-  if (ctx.resultCode <= 0) {
-    r.value13 = static_cast<uint16_t>(passes ? 20 : 5);
-    levelsGained = GrantResultExperience(r.value13, r.value14, r.value15);
-  }
-  if (passes) {
-    CountProgress(Progress::kFloorFinished);
-    if (played.miss == 0 && hits > 0) CountProgress(Progress::kFloorFullCombo);
-    RecordFloorPassed(tower.floor, r.value8);
-    ++tower.floor;
-    if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
-  }
-  // The floor's figures (100 a hit) are not the song's score: the song's
-  // best stays what its own plays scored.
-  r.flag2 = passes ? 1 : 0;
-  r.flag3 = passes && tower.box ? 1 : 0;
-  std::printf("localserver: floor result %s, grade %u, score %u, combo %u (best %u), now floor %d%s\n",
-              lost ? "lost" : "finished", grade, r.value3, unsigned{r.value4}, best, tower.floor,
-              tower.box ? ", a box waits" : "");
-  Reply(ctx, a);
-  if (levelsGained > 0) SendLevelUp(ctx, req);
 }
 
 // The waiting box opens; a floor box that does not wait is gone (1162).
@@ -472,15 +417,37 @@ void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
     else if (ask->boxIndex == kPointsBoxForPrice) shorts.collected = 0;
   }
   FloorData& d = Data();
+  // The rewards in turn; a song the player owns for good is no prize: it
+  // is passed over for the next reward in turn.
   Reward reward{0, 0, 1, 50};
-  if (!d.rewards.empty()) reward = d.rewards[d.nextReward++ % d.rewards.size()];
+  int32_t kind = reward.kind, amount = reward.value;
+  bool found = d.rewards.empty();
+  for (size_t tries = 0; tries < d.rewards.size() && !found; ++tries) {
+    reward = d.rewards[d.nextReward++ % d.rewards.size()];
+    kind = reward.kind;
+    amount = reward.value;
+    if (reward.rowId != 0 && !FloorRewardRow(reward.rowId, kind, amount)) kind = amount = 0;
+    const bool ownedSong = (kind == 3 || kind == 8) && reward.drawnId > 0 && reward.drawnId <= 0xFFFF &&
+                           OwnsSongForGood(static_cast<uint16_t>(reward.drawnId));
+    if (ownedSong) std::printf("localserver: box reward %d is song %d, owned for good: passed over\n", reward.rowId,
+                               reward.drawnId);
+    found = !ownedSong;
+  }
+  if (!found) {
+    r.result = kNoPrize;
+    std::printf("localserver: every box reward is a song the player owns\n");
+    RefuseAccountChanges();
+    Reply(ctx, a);
+    return;
+  }
   if (ctx.resultCode <= 0 && floorBox) tower.box = false;
   // The reward goes into the account (a kind the account does not hold is
   // only shown).
-  if (ctx.resultCode <= 0 && reward.value > 0 &&
-      !GrantReward(reward.kind, static_cast<uint32_t>(std::max(reward.drawnId, 0)), static_cast<uint32_t>(reward.value)) &&
-      (reward.kind == 1 || reward.kind == 2 || reward.kind == 5 || reward.kind == 6 || reward.kind == 7 ||
-       reward.kind == 11)) {
+  const bool songOrRole = kind == 3 || kind == 9;
+  if (ctx.resultCode <= 0 && (amount > 0 || songOrRole) &&
+      !GrantReward(static_cast<uint32_t>(kind), static_cast<uint32_t>(std::max(reward.drawnId, 0)),
+                   static_cast<uint32_t>(std::max(amount, 0))) &&
+      (kind == 1 || kind == 2 || kind == 5 || kind == 6 || kind == 7 || kind == 11)) {
     r.result = kPastLimit;
     RefuseAccountChanges();
   }
@@ -531,11 +498,10 @@ void AnswerShortFloorReset(Context& ctx, const MessageRecord& req) {
 }
 
 // Lines: "node <floor> <node id> <song id> <key>", "start <floor> [box]",
-// "pass <count> <amount> <kind>", "reward row <row id> <drawn id>",
-// "reward kind <kind> <value>", "boxprice <price>", "rank <floor rank> [up]",
-// "floorflag <value>", "short <id> <progress> <box 0|1> <reset value>
-// <seconds left> <first node id> <node count>", "points <collected>
-// <needed>", "shortrank <friends> <own place> [refuses]".
+// "pass <amount> <kind>", "reward row <row id> <drawn id>", "reward kind
+// <kind> <value>", "boxprice <price>", "floorflag <value>", "short <id>
+// <reset value> <seconds left> <first node id> <node count>", "points
+// <needed>", "shortrank <friends> [refuses]".
 bool LoadFloors(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -573,42 +539,34 @@ bool LoadFloors(const std::string& path, bool* missing) {
             return Refuse(why, "reward is \"row <row id> <drawn id>\" or \"kind <kind> <value>\"");
           }
           d.rewards.push_back(r);
-        } else if (kind == "rank") {
-          std::string up;
-          if (!ReadNumber(s, d.rank)) return Refuse(why, "rank wants the floor rank and, optionally, up");
-          if (s >> up && up != "up") return Refuse(why, "rank takes a floor rank and, optionally, up");
-          d.rankGiven = true;
-          d.rankUp = up == "up";
         } else if (kind == "floorflag") {
           if (!ReadNumber(s, d.floorFlag)) return Refuse(why, "floorflag wants a value (0 closes the tower)");
           d.floorFlagGiven = true;
         } else if (kind == "boxprice") {
           if (!ReadNumber(s, d.boxPrice)) return Refuse(why, "boxprice wants a price");
         } else if (kind == "short") {
+          // A new player stands on every floor's first node, no box ready.
           ShortFloor f;
-          int32_t box = 0;
-          if (!ReadNumber(s, f.id) || f.id == 0 || !ReadNumber(s, f.progress) || f.progress < 1 ||
-              !ReadNumber(s, box) || box < 0 || box > 1 || !ReadNumber(s, f.resetValue) || !ReadNumber(s, f.seconds) ||
+          if (!ReadNumber(s, f.id) || f.id == 0 || !ReadNumber(s, f.resetValue) || !ReadNumber(s, f.seconds) ||
               !ReadNumber(s, f.firstNode) || !ReadNumber(s, f.nodeCount) || f.nodeCount < 1)
-            return Refuse(why, "short wants an id from 1, a progress from 1, a box 0 or 1, a reset value, the "
-                               "seconds left, the first node id and a node count from 1");
-          f.box = box == 1;
+            return Refuse(why, "short wants an id from 1, a reset value, the seconds left, the first node id and a "
+                               "node count from 1");
           if (d.shortStart.floors.size() >= proto::ListLimit(FetchShortFloorResponse::Desc(), "floors"))
             return Refuse(why, "more short floors than the list answer holds");
           d.shortStart.floors.push_back(f);
         } else if (kind == "points") {
-          if (!ReadNumber(s, d.shortStart.collected) || !ReadNumber(s, d.shortStart.needed))
-            return Refuse(why, "points wants the points collected and the points needed");
+          if (!ReadNumber(s, d.shortStart.needed) || d.shortStart.needed == 0)
+            return Refuse(why, "points wants the points a box needs (a new player has none collected)");
         } else if (kind == "shortrank") {
           std::string refuses;
-          if (!ReadNumber(s, d.rankFriends) || !ReadNumber(s, d.ownPlace) || d.ownPlace < 1 ||
-              d.ownPlace > d.rankFriends + 1u)
-            return Refuse(why, "shortrank wants the friends and the player's place among them (1 to friends + 1)");
+          if (!ReadNumber(s, d.rankFriends) || d.rankFriends > 1000)
+            return Refuse(why, "shortrank wants the friends ranked (at most 1000; the player stands among them by "
+                               "its own score)");
           if (s >> refuses && refuses != "refuses") return Refuse(why, "shortrank takes, last, only \"refuses\"");
           d.ownRefuses = refuses == "refuses";
         } else if (kind == "pass") {
-          if (!ReadNumber(s, d.passCount) || !ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind))
-            return Refuse(why, "pass wants a count, an amount and a kind");
+          if (!ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind))
+            return Refuse(why, "pass wants an amount and a kind (the passes used are the player's own)");
         } else {
           return Refuse(why, "unknown line");
         }
@@ -619,32 +577,37 @@ bool LoadFloors(const std::string& path, bool* missing) {
 
 }  // namespace
 
-// The friends (friend-01 ...) with the player at the file's place, scores
-// falling with the place.
+// The friends (friend-01 ...) by falling scores, and the player among them
+// by its short floors' score of the week (not at all before a node is
+// taken).
 bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchFloorRankRequest>();
   if (ask == nullptr || (ask->kind != kShortRankKind && ask->kind != kShortRankRefreshKind)) return false;
   const FloorData& d = Data();
+  std::vector<uint32_t> friends;
+  for (uint32_t f = 1; f <= d.rankFriends; ++f) friends.push_back(f * 5000u < 200000u ? 200000u - 5000u * f : 1u);
+  const uint32_t own = static_cast<uint32_t>(std::clamp<int64_t>(ShortsOf(req).weekScore, 0, kAccountLimit));
+  const uint32_t ownPlace = PlaceAmong(friends, own);
   MessageRecord a = Sub(req, 325);
   FetchFloorRankResponse& r = a.SetBody<FetchFloorRankResponse>();
-  const uint16_t total = static_cast<uint16_t>(d.rankFriends + 1u);
+  const uint16_t total = static_cast<uint16_t>(d.rankFriends + (ownPlace != 0 ? 1u : 0u));
   const uint16_t from = std::min(ask->start, total);
   const uint16_t n = static_cast<uint16_t>(std::min<int>(std::min(ask->count, kRankPageMost), total - from));
   r.kind = ask->kind;
   r.total = total;
   r.start = from;
   for (uint16_t i = 0; i < n; ++i) {
-    const uint16_t place = static_cast<uint16_t>(from + i + 1);
+    const uint32_t place = from + i + 1u;
     WeekRankPlayerInfo e;
-    e.score = 200000u - 5000u * place;
-    if (place == d.ownPlace) {
-      const std::string openId = OpenIdOf(req);
-      std::snprintf(e.openId, sizeof e.openId, "%s", openId.c_str());
-      std::snprintf(e.nickName, sizeof e.nickName, "%s", openId.c_str());
+    if (place == ownPlace) {
+      e.score = own;
+      std::snprintf(e.openId, sizeof e.openId, "%s", OpenIdOf(req).c_str());
+      std::snprintf(e.nickName, sizeof e.nickName, "%s", PlayerNickname().c_str());
       e.flag5 = d.ownRefuses ? 1 : 0;
-      e.value6 = 12;
+      e.value6 = static_cast<uint32_t>(PlayerLevelNow());
     } else {
-      const unsigned friendNo = place < d.ownPlace ? place : place - 1u;
+      const unsigned friendNo = ownPlace != 0 && place > ownPlace ? place - 1u : place;
+      e.score = friends[friendNo - 1];
       std::snprintf(e.openId, sizeof e.openId, "friend-%02u", friendNo);
       std::snprintf(e.nickName, sizeof e.nickName, "Friend %u", friendNo);
       e.flag5 = friendNo % 3 == 0 ? 1 : 0;
@@ -659,11 +622,11 @@ bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req) {
   // Every page carries the player's own place and value, and the week's
   // key, which changes every Monday 00:00 UTC: the weekly summary is
   // shown once a week.
-  r.value1 = d.ownPlace;
-  r.value2 = 200000u - 5000u * d.ownPlace;
+  r.value1 = ownPlace;
+  r.value2 = own;
   r.value3 = static_cast<uint32_t>((std::time(nullptr) / 86400 + 3) / 7);
-  std::printf("localserver: short floor ranks kind %u from %u, %u rows of %u, week %u\n", ask->kind, from, n, total,
-              r.value3);
+  std::printf("localserver: short floor ranks kind %u from %u, %u rows of %u, own place %u, week %u\n", ask->kind,
+              from, n, total, ownPlace, r.value3);
   Reply(ctx, a);
   return true;
 }
@@ -697,22 +660,41 @@ struct Ranked {
   uint32_t score = 0;
 };
 
-// The list a kind ranks: the friends (of a friends' floor, those who
-// played it) and the player, best first.
-std::vector<Ranked> RankList(uint8_t kind, uint16_t floor) {
+// The friends a kind ranks (of a friends' floor, those who played it), by
+// falling score.
+std::vector<uint32_t> FriendScores(uint8_t kind, uint16_t floor) {
   const uint16_t friends = FriendCount();
-  std::vector<Ranked> list;
+  std::vector<uint32_t> scores;
   if (kind == kFriendsFloorRankKind) {
     const uint16_t played = std::min<uint16_t>(friends, static_cast<uint16_t>(4 + floor % 7));
-    for (uint16_t i = 0; i < played; ++i) list.push_back({i, 200000u - 7000u * i + 300u * floor});
-    list.push_back({-1, 180000u + 300u * floor});
+    for (uint16_t i = 0; i < played; ++i) scores.push_back(200000u - 7000u * i + 300u * floor);
   } else {
-    for (uint16_t i = 0; i < friends; ++i) list.push_back({i, 300000u - 9000u * i - 4000u * (kind - kFirstFloorRankKind)});
-    // The player by its own floor score: in all, or this week's (kind 11).
-    const Tower& own = CurrentTower();
-    list.push_back({-1, static_cast<uint32_t>(kind == kLastFloorRankKind ? own.weekScore : own.score)});
+    for (uint16_t i = 0; i < friends; ++i) {
+      const uint32_t fall = 9000u * i + 4000u * static_cast<uint32_t>(kind - kFirstFloorRankKind);
+      scores.push_back(fall < 300000u ? 300000u - fall : 1u);
+    }
   }
-  std::stable_sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+  return scores;
+}
+
+// The player's own figure of a kind: its floor score in all, or this
+// week's (kind 11), or its best on the friends' floor.
+uint32_t OwnFloorScore(uint8_t kind, uint16_t floor) {
+  if (kind == kFriendsFloorRankKind) return FriendsFloorBest(floor);
+  const Tower& own = CurrentTower();
+  return static_cast<uint32_t>(std::clamp<int64_t>(kind == kLastFloorRankKind ? own.weekScore : own.score, 0,
+                                                   kAccountLimit));
+}
+
+// The list a kind ranks: the friends and the player at the place its own
+// figure earns (not at all without one), best first.
+std::vector<Ranked> RankList(uint8_t kind, uint16_t floor) {
+  const std::vector<uint32_t> scores = FriendScores(kind, floor);
+  std::vector<Ranked> list;
+  for (size_t i = 0; i < scores.size(); ++i) list.push_back({static_cast<int32_t>(i), scores[i]});
+  const uint32_t own = OwnFloorScore(kind, floor);
+  if (const uint32_t place = PlaceAmong(scores, own); place != 0)
+    list.insert(list.begin() + static_cast<long>(place - 1), Ranked{-1, own});
   return list;
 }
 
@@ -855,6 +837,262 @@ void AnswerInvite(Context& ctx, const MessageRecord& req) {
   else r.result = kNotAFriend;
   std::printf("localserver: friends' floor invitation of %s: %s\n", id.c_str(), known ? "sent" : "no such friend");
   Reply(ctx, a);
+}
+
+}  // namespace
+
+// [SECTION] a floor result (310 -> 311)
+
+namespace {
+
+// A floor play, scored as a song's result is: from the play's reports (its
+// score, counts, longest run and the rank rule's grade on the chart it
+// named), or, for a result without reports (a test's), from its hit and
+// miss counts played out evenly on the chart of the floor's song. Its goal
+// is judged by the game's own rule on those figures; a play that was not
+// finished (or an answer turned into an error) meets none.
+struct FloorPlay {
+  PlayFigures figures;
+  int32_t judgePoints = 0;
+  bool finished = false;
+  bool goalMet = false;
+  uint32_t best = 0;  // the song's best on that chart before the play
+};
+
+FloorPlay ScoreFloorPlay(Context& ctx, const FloorResultRequest& ask, uint16_t songId, uint8_t key, const Goal* goal) {
+  FloorPlay p;
+  Client& client = ctx.client;
+  if (!client.reportedGrades.empty()) {
+    // The reports are the started play's, on the chart its start named; a
+    // play whose start this server never saw is judged on the floor's.
+    if (client.playSongId == 0) {
+      client.playJudgePoints = ChartJudgePoints(songId, key);
+    } else {
+      songId = client.playSongId;
+      key = client.playLevelKey;
+    }
+    p.figures = ReportedFigures(client);
+    p.judgePoints = client.playJudgePoints;
+  } else {
+    const int64_t hits = ask.stats.hitCount, misses = ask.stats.missCount;
+    const int32_t notes = static_cast<int32_t>(std::min<int64_t>(hits + misses, 100000));
+    const int32_t points = ChartJudgePoints(songId, key);
+    p.judgePoints = points > 0 ? points : notes;
+    p.figures = FiguresOf(SpreadPlay(std::min(notes, p.judgePoints), static_cast<int32_t>(std::min<int64_t>(misses, notes)), 0),
+                          p.judgePoints);
+  }
+  p.finished = ask.gameOver == 0 && ctx.resultCode <= 0;
+  p.goalMet = p.finished && (goal == nullptr || GoalMet(goal->kind, goal->value, p.figures, p.judgePoints,
+                                                        ask.stats.startHp, ask.stats.endHp));
+  p.best = BestScore(songId, key);
+  // The result screen keeps a finished play as the song's best where it
+  // beats it; so does the account.
+  if (p.finished && songId != 0)
+    RecordScore(songId, key, static_cast<uint32_t>(std::max(p.figures.score, 0)), p.figures.grade, p.figures.miss == 0);
+  std::printf("localserver: floor play of song %u chart %u: %d points, grade %u, combo %u, %u/%u/%u, goal %d %d %s\n",
+              songId, key, p.figures.score, p.figures.grade, unsigned{p.figures.maxCombo}, unsigned{p.figures.perfect},
+              unsigned{p.figures.great}, unsigned{p.figures.miss}, goal ? goal->kind : 0, goal ? goal->value : 0,
+              p.goalMet ? "met" : "not met");
+  return p;
+}
+
+void FillPlay(FloorResultResponse& r, const FloorPlay& p) {
+  r.flag1 = p.figures.grade;
+  r.value3 = static_cast<uint32_t>(std::max(p.figures.score, 0));
+  r.value4 = p.figures.maxCombo;
+  r.value5 = p.figures.perfect;
+  r.value6 = p.figures.great;
+  r.value7 = p.figures.miss;
+  r.value12 = p.best;
+  r.flag2 = p.goalMet ? 1 : 0;
+}
+
+// A finished floor play's experience (a lost one's less), into the account.
+int32_t FloorExperience(Context& ctx, FloorResultResponse& r, bool finished) {
+  if (ctx.resultCode > 0) return 0;
+  r.value13 = static_cast<uint16_t>(finished ? 20 : 5);
+  return GrantResultExperience(r.value13, r.value14, r.value15);
+}
+
+// A friend a floor rank change names as passed.
+PassedPlayer PassedFriend(int32_t index, const std::vector<uint32_t>& scores, uint32_t rank) {
+  PassedPlayer p;
+  p.openId = FriendId(static_cast<uint16_t>(index));
+  p.nickname = "Friend " + std::to_string(index + 1);
+  p.score = scores[static_cast<size_t>(index)];
+  p.rank = rank;
+  p.roleId = static_cast<uint16_t>(1 + index % 2);
+  return p;
+}
+
+// The tower: a play that meets its floor's goal passes the floor (one up,
+// a box waiting at 6, 11, 16 ...) and adds its floor score (the floor
+// times 1000 plus the hits); then the player's place among the friends by
+// its floor score (328, the popup when it passed one), and the floor flag
+// of floor.txt (364), before the answer.
+void AnswerTowerResult(Context& ctx, const MessageRecord& req, const FloorResultRequest& ask) {
+  MessageRecord a = Sub(req, 311);
+  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
+  Tower& tower = TowerOf(req);
+  const Node node = NodeOf(tower.floor);
+  Goal goal;
+  const bool hasGoal = FloorNodeGoal(node.nodeId, goal);
+  const FloorPlay p = ScoreFloorPlay(ctx, ask, node.songId, node.key, hasGoal ? &goal : nullptr);
+  FillPlay(r, p);
+  const uint32_t hits = static_cast<uint32_t>(p.figures.perfect) + p.figures.great;
+  r.value8 = static_cast<uint32_t>(tower.floor) * 1000 + hits;
+  r.value9 = p.goalMet ? 10 : 0;
+  const int32_t levelsGained = FloorExperience(ctx, r, p.finished);
+  const uint32_t oldScore = OwnFloorScore(kFirstFloorRankKind, 0);
+  if (p.goalMet) {
+    CountProgress(Progress::kFloorFinished);
+    if (p.figures.miss == 0 && hits > 0) CountProgress(Progress::kFloorFullCombo);
+    RecordFloorPassed(tower.floor, r.value8);
+    ++tower.floor;
+    if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;
+  }
+  r.flag3 = p.goalMet && tower.box ? 1 : 0;
+  Context plain{ctx.client, ctx.rng, -1};
+  const uint32_t newScore = OwnFloorScore(kFirstFloorRankKind, 0);
+  const std::vector<uint32_t> friends = FriendScores(kFirstFloorRankKind, 0);
+  const PlaceChange place = ChangeOfPlace(friends, oldScore, newScore);
+  if (ask.gameOver == 0 && place.now != 0) {
+    MessageRecord n = Sub(req, 328);
+    FloorPlayerInfoNotify& change = n.SetBody<FloorPlayerInfoNotify>();
+    change.value2 = static_cast<uint16_t>(std::min<uint32_t>(place.now, 0xFFFF));
+    change.value3 = newScore;
+    if (place.passed >= 0) {
+      const PassedPlayer passed = PassedFriend(place.passed, friends, place.now + 1);
+      change.flag = 1;
+      Put(change.openId, passed.openId);
+      Put(change.nickName, passed.nickname);
+      Put(change.text3, HeadAddress());
+      change.value5 = passed.score;
+      change.value6 = passed.rank;
+      change.value7 = passed.roleId;
+    }
+    std::printf("localserver: floor rank %u (was %u)%s\n", place.now, place.before, change.flag ? ", up" : "");
+    Reply(plain, n);
+  }
+  if (Data().floorFlagGiven) {
+    MessageRecord n = Sub(req, 364);
+    n.SetBody<FloorFlagNotify>().value = Data().floorFlag;
+    std::printf("localserver: floor flag %u\n", Data().floorFlag);
+    Reply(plain, n);
+  }
+  std::printf("localserver: floor result %s, grade %u, score %u, combo %u (best %u), now floor %d%s\n",
+              ask.gameOver != 0 ? "lost" : p.goalMet ? "passed" : "short of its goal", r.flag1, r.value3,
+              unsigned{r.value4}, p.best, tower.floor, tower.box ? ", a box waits" : "");
+  Reply(ctx, a);
+  if (levelsGained > 0) SendLevelUp(ctx, req);
+}
+
+// A short floor: a play that meets its node's goal takes the node (a
+// point, the box after the last) and adds its score to the week's.
+void AnswerShortResult(Context& ctx, const MessageRecord& req, const FloorResultRequest& ask, ShortFloor& f) {
+  MessageRecord a = Sub(req, 311);
+  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
+  const Node node = ShortNode(f);
+  Goal goal;
+  const bool hasGoal = FloorNodeGoal(node.nodeId, goal);
+  const FloorPlay p = ScoreFloorPlay(ctx, ask, node.songId, node.key, hasGoal ? &goal : nullptr);
+  FillPlay(r, p);
+  // As a tower floor's: the node times 1000 plus the hits; the point a
+  // node taken brings is the points gained.
+  r.value8 = f.progress * 1000 + static_cast<uint32_t>(p.figures.perfect) + p.figures.great;
+  r.value9 = p.goalMet ? 1 : 0;
+  if (p.goalMet) {
+    PassShort(req, f);
+    ShortFloors& shorts = ShortsOf(req);
+    shorts.weekScore = std::min<int64_t>(shorts.weekScore + r.value3, kAccountLimit);
+    shorts.week = WeekNow();
+  }
+  r.flag3 = p.goalMet && f.box ? 1 : 0;
+  std::printf("localserver: short floor %u result %s\n", f.id,
+              ask.gameOver != 0 ? "lost" : p.goalMet ? "passed" : "short of its goal");
+  Reply(ctx, a);
+}
+
+// A friends' floor (a map step): its goal and song are the step's; a
+// finished play keeps its best on the step's floor, which places the
+// player among the friends who played it; passing one sends the rank
+// change (216) the result screen's popup shows.
+void AnswerFriendsFloorResult(Context& ctx, const MessageRecord& req, const FloorResultRequest& ask) {
+  MessageRecord a = Sub(req, 311);
+  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
+  MapStep step;
+  const bool known = FindMapStep(MapLevel(), static_cast<int32_t>(std::min<uint32_t>(ask.floorToken, INT32_MAX)), step);
+  if (!known) {
+    step.songId = ctx.client.playSongId;
+    step.levelKey = ctx.client.playLevelKey;
+    step.floor = static_cast<int32_t>(std::min<uint32_t>(ask.floorToken, INT32_MAX));
+  }
+  const FloorPlay p = ScoreFloorPlay(ctx, ask, step.songId, step.levelKey, known ? &step.goal : nullptr);
+  FillPlay(r, p);
+  const uint16_t floor = static_cast<uint16_t>(std::clamp(step.floor, 0, 0xFFFF));
+  const uint32_t oldBest = FriendsFloorBest(floor);
+  if (p.finished) {
+    uint32_t& best = FriendsFloorsOf().bests[std::to_string(floor)];
+    best = std::max(best, r.value3);
+  }
+  const std::vector<uint32_t> friends = FriendScores(kFriendsFloorRankKind, floor);
+  const PlaceChange place = ChangeOfPlace(friends, oldBest, FriendsFloorBest(floor));
+  r.value17 = place.now;
+  r.value16 = place.passed >= 0 ? 1 : 0;
+  const int32_t levelsGained = FloorExperience(ctx, r, p.finished);
+  std::printf("localserver: friends' floor %u (step %u) result %s, rank %u (was %u)\n", floor, ask.floorToken,
+              ask.gameOver != 0 ? "lost" : p.goalMet ? "passed" : "short of its goal", place.now, place.before);
+  Reply(ctx, a);
+  if (place.passed >= 0 && ctx.resultCode <= 0) {
+    const PassedPlayer passed = PassedFriend(place.passed, friends, place.now + 1);
+    MessageRecord m = AnswerTo(req, 216);
+    SongRankChangeNotify& n = m.SetBody<SongRankChangeNotify>();
+    n.rankPosition = place.now;
+    n.flag5 = 1;
+    Put(n.text7, passed.openId);
+    Put(n.text8, passed.nickname);
+    n.value10 = passed.score;
+    n.value11 = passed.rank;
+    n.value12 = passed.roleId;
+    n.value13 = r.value3;
+    Send(ctx.client, m);
+  }
+  if (levelsGained > 0) SendLevelUp(ctx, req);
+}
+
+// A guild song, scored as a floor play, climbs no floor; its goal is the
+// guild song's target, and a finished play's score counts in the guild
+// song's member ranking.
+void AnswerGuildSongResult(Context& ctx, const MessageRecord& req, const FloorResultRequest& ask) {
+  MessageRecord a = Sub(req, 311);
+  FloorResultResponse& r = a.SetBody<FloorResultResponse>();
+  TableGuildSong song;
+  const bool known = FindGuildSong(GuildSongId(), song);
+  if (!known) {
+    song.songId = ctx.client.playSongId;
+    song.levelKey = ctx.client.playLevelKey;
+  }
+  const FloorPlay p = ScoreFloorPlay(ctx, ask, song.songId, song.levelKey, known ? &song.goal : nullptr);
+  FillPlay(r, p);
+  if (p.finished) RecordGuildSongScore(req, r.value3);
+  std::printf("localserver: guild song result %s, score %u\n",
+              ask.gameOver != 0 ? "lost" : p.goalMet ? "passed" : "short of its goal", r.value3);
+  Reply(ctx, a);
+}
+
+void AnswerFloorResult(Context& ctx, const MessageRecord& req) {
+  const auto* ask = req.Body<FloorResultRequest>();
+  if (ask == nullptr) {
+    MessageRecord a = Sub(req, 311);
+    a.SetBody<FloorResultResponse>().result = 1;
+    Reply(ctx, a);
+    return;
+  }
+  if (ask->playMode == kGuildSongPlayMode) return AnswerGuildSongResult(ctx, req, *ask);
+  if (ask->playMode == kFriendsFloorPlayMode) return AnswerFriendsFloorResult(ctx, req, *ask);
+  if (ShortFloor* f = ask->floorId != 0 ? FindShort(req, ask->floorId) : nullptr)
+    return AnswerShortResult(ctx, req, *ask, *f);
+  AnswerTowerResult(ctx, req, *ask);
 }
 
 }  // namespace

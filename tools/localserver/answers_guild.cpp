@@ -11,9 +11,12 @@
 //
 // Ranks: the guilds of an area by activity (532 -> 533, 20 a page; area 0
 // ranks every area), counting the file's "rankguilds" besides its guild
-// lines; the guild song's member ranking (547 of kind 1 -> 548, 20 a page)
-// from the file's "songscore" lines of the player's guild, the player's
-// own score included; 547 of kind 0 is the guild match's week rank.
+// lines, a guild without activity not ranked (its area rank, 549, is 0);
+// the guild song's member ranking (547 of kind 1 -> 548, 20 a page): the
+// file's "songscore" lines of the guild's simulated members and the best
+// guild song score every player member finished (kept with the guilds);
+// 547 of kind 0 is the guild match's week rank. A player member's row
+// shows its level as its account holds it.
 //
 // The guild match: the week rank (547 of kind 0 -> 548, 20 a page) from
 // the file's "weekrank" line, drawn from every guild's member lines with
@@ -74,7 +77,7 @@ std::vector<SimGuild>& RankOnlyGuilds() {
   return guilds;
 }
 
-// A score on the guild song, by guild; "player" stands for whoever asks.
+// A simulated member's score on the guild song, by guild.
 struct SongScore {
   std::string openId, nickname;
   uint32_t score = 0;
@@ -84,10 +87,10 @@ std::map<uint64_t, std::vector<SongScore>>& SongScores() {
   static std::map<uint64_t, std::vector<SongScore>> scores;
   return scores;
 }
-// The best guild song score each player finished here, by open id.
+// The best guild song score each player finished, by open id (kept with
+// the guilds in the account file).
 std::map<std::string, uint32_t>& PlayedScores() {
-  static std::map<std::string, uint32_t> scores;
-  return scores;
+  return World().songBests;
 }
 
 struct GuildMatchData {
@@ -217,15 +220,14 @@ bool LoadGuilds(const std::string& path, bool* missing) {
           SongScore e;
           if (!ReadNumber(in, guildId) || !(in >> e.openId) || !ReadNumber(in, e.score) || !ReadNumber(in, e.roleId) ||
               !ReadNumber(in, e.roleLevel))
-            return Refuse(why, "songscore wants a guild id, an open id (or player), a score, a role id and level");
+            return Refuse(why, "songscore wants a guild id, a member's open id, a score, a role id and level");
           SimGuild* g = FindGuild(guildId);
           if (g == nullptr) return Refuse(why, "songscore of a guild without a guild line above");
-          if (e.openId != "player") {
-            const auto m = std::find_if(g->members.begin(), g->members.end(),
-                                        [&](const SimMember& member) { return member.openId == e.openId; });
-            if (m == g->members.end()) return Refuse(why, "songscore of an open id that is no member line above");
-            e.nickname = m->nickname;
-          }
+          const auto m = std::find_if(g->members.begin(), g->members.end(),
+                                      [&](const SimMember& member) { return member.openId == e.openId; });
+          if (m == g->members.end())
+            return Refuse(why, "songscore of an open id that is no member line above (a player's score is its own)");
+          e.nickname = m->nickname;
           SongScores()[guildId].push_back(e);
           return true;
         }
@@ -591,8 +593,14 @@ SimMember PlayerLine(const std::string& openId, uint32_t role) {
   m.openId = openId;
   m.nickname = PlayerNickname();
   m.role = role;
-  m.level = 1;
+  m.level = static_cast<uint32_t>(PlayerLevelNow());
   return m;
+}
+
+// Whether an open id is a player's (the asking one, or one who made or
+// joined a guild here) rather than a simulated member's.
+bool IsPlayer(const std::string& openId, const std::string& asking) {
+  return openId == asking || World().memberships.count(openId) != 0;
 }
 
 // The guild's members as the player's screen lists them: the lines, and
@@ -604,6 +612,9 @@ std::vector<SimMember> MembersOf(const SimGuild& g, const std::string& openId, u
   if (!listed) out.push_back(PlayerLine(openId, role));
   return out;
 }
+
+// The guilds of an area (0: all) with activity, the higher first.
+std::vector<const SimGuild*> RankedGuilds(uint32_t area);
 
 // Sets the requesting player's own role, where it is kept.
 void SetPlayerRole(SimGuild& g, const std::string& openId, uint32_t role) {
@@ -626,10 +637,11 @@ void AnswerAreaRank(Context& ctx, const MessageRecord& req) {
   if (g == nullptr) {
     r.result = kGuildNoGuild;
   } else {
-    // The place by activity among the guilds of its area.
-    r.rank = 1;
-    for (const SimGuild& other : World().guilds)
-      if (other.area == g->area && other.activity > g->activity) ++r.rank;
+    // Its place on the area's rank list; a guild without activity is not
+    // on it.
+    const std::vector<const SimGuild*> ranked = RankedGuilds(g->area);
+    const auto at = std::find(ranked.begin(), ranked.end(), g);
+    r.rank = at == ranked.end() ? 0 : static_cast<uint32_t>(at - ranked.begin() + 1);
   }
   std::printf("localserver: the guild's area rank: %u\n", r.rank);
   Reply(ctx, a);
@@ -697,7 +709,8 @@ void AnswerMembers(Context& ctx, const MessageRecord& req) {
       Put(e.openId, m.openId);
       Put(e.nickName, m.nickname);
       e.position = static_cast<uint8_t>(m.role);
-      e.level = m.level;
+      // A player's level is its account's, whenever it was listed.
+      e.level = IsPlayer(m.openId, openId) ? static_cast<uint32_t>(PlayerLevelOf(m.openId)) : m.level;
       e.vitality = m.totalVitality;
       e.todayVitality = m.todayVitality;
     }
@@ -1108,12 +1121,11 @@ void AnswerChat(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// The guilds of an area (0: all) by activity, the higher first.
 std::vector<const SimGuild*> RankedGuilds(uint32_t area) {
   std::vector<const SimGuild*> out;
   for (const std::vector<SimGuild>* list : {&World().guilds, &RankOnlyGuilds()})
     for (const SimGuild& g : *list)
-      if (area == 0 || g.area == area) out.push_back(&g);
+      if ((area == 0 || g.area == area) && g.activity > 0) out.push_back(&g);
   std::stable_sort(out.begin(), out.end(),
                    [](const SimGuild* a, const SimGuild* b) { return a->activity > b->activity; });
   return out;
@@ -1149,6 +1161,23 @@ void AnswerGuildWeekRank(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The guild song's ranking of a guild, best first: its simulated members'
+// scores and every player member's best (none before a finished play).
+std::vector<SongScore> GuildSongRanking(const SimGuild& g, const std::string& asking) {
+  // Players first, so a player stands ahead of a simulated member's equal
+  // score, as every list places the player.
+  std::vector<SongScore> ranked;
+  for (const auto& [openId, best] : PlayedScores()) {
+    if (best == 0 || GuildOf(openId, nullptr) != &g) continue;
+    const bool asks = openId == asking;
+    ranked.push_back(SongScore{openId, asks ? PlayerNickname() : NicknameOf(openId), best, 0, 0});
+  }
+  auto fileScores = SongScores().find(g.id);
+  if (fileScores != SongScores().end()) ranked.insert(ranked.end(), fileScores->second.begin(), fileScores->second.end());
+  std::stable_sort(ranked.begin(), ranked.end(), [](const SongScore& x, const SongScore& y) { return x.score > y.score; });
+  return ranked;
+}
+
 // The guild song's member ranking (547 of kind 1), best score first.
 void AnswerGuildSongRank(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchGuildPageRequest>();
@@ -1161,19 +1190,7 @@ void AnswerGuildSongRank(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
-  std::vector<SongScore> ranked = SongScores()[g->id];
-  const std::string me = OpenIdOf(req);
-  const auto played = PlayedScores().find(me);
-  bool listed = false;
-  for (SongScore& e : ranked) {
-    if (e.openId != "player") continue;
-    e.openId = me;
-    e.nickname = PlayerNickname();
-    if (played != PlayedScores().end()) e.score = std::max(e.score, played->second);
-    listed = true;
-  }
-  if (!listed && played != PlayedScores().end()) ranked.push_back(SongScore{me, PlayerNickname(), played->second, 1, 1});
-  std::stable_sort(ranked.begin(), ranked.end(), [](const SongScore& x, const SongScore& y) { return x.score > y.score; });
+  const std::vector<SongScore> ranked = GuildSongRanking(*g, OpenIdOf(req));
   const size_t first = ask ? ask->first : 0;
   const size_t want = std::min<size_t>(ask ? ask->count : 0, kSongRankPage);
   for (size_t i = first; i < ranked.size() && r.entries.size() < want; ++i) {
@@ -1237,7 +1254,8 @@ nlohmann::json SaveGuildWorld() {
   nlohmann::json j = {{"guilds", w.guilds},
                       {"memberships", nlohmann::json::object()},
                       {"applied", w.applied},
-                      {"refusals", w.refusals}};
+                      {"refusals", w.refusals},
+                      {"songBests", w.songBests}};
   for (const auto& [openId, m] : w.memberships) j["memberships"][openId] = {m.guildId, m.role};
   return j;
 }
@@ -1264,6 +1282,7 @@ void LoadGuildWorld(const nlohmann::json& j) {
     w.memberships[openId] = {m.at(0).get<uint64_t>(), m.at(1).get<uint32_t>()};
   w.applied = j.at("applied").get<std::map<std::string, std::vector<uint64_t>>>();
   w.refusals = j.value("refusals", std::map<std::string, std::vector<uint64_t>>{});
+  w.songBests = j.value("songBests", std::map<std::string, uint32_t>{});
 }
 
 }  // namespace
@@ -1374,7 +1393,7 @@ void FillWeekRankRow(GuildSongPlayerInfo& e, uint32_t i, const std::string& play
   if (i + 1 == kPlayerWeekPlace) {
     Put(e.openId, playerOpenId);
     Put(e.nickName, PlayerNickname());
-    e.level = 1;
+    e.level = static_cast<uint32_t>(PlayerLevelNow());
     return;
   }
   std::vector<const SimMember*> roster;

@@ -535,6 +535,21 @@ bool AddExperience(uint32_t points, int32_t* levelsGained, uint32_t* added) {
 
 int32_t PlayerLevelNow() { return static_cast<int32_t>(std::clamp<int64_t>(LevelOf().level, 1, kAccountLimit)); }
 
+int32_t PlayerLevelOf(const std::string& openId) {
+  if (openId == AccountPlayer()) return PlayerLevelNow();
+  std::string stored;
+  if (!ReadPlayerPart(openId, "level", stored)) return 1;
+  const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
+  Level level;
+  try {
+    if (j.is_discarded()) return 1;
+    j.get_to(level);
+  } catch (const nlohmann::json::exception&) {
+    return 1;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(level.level, 1, kAccountLimit));
+}
+
 int32_t PlayerLevelThreshold() {
   int64_t needed = 0;
   std::string why;

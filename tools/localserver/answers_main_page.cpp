@@ -126,11 +126,13 @@ void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 500);
   FetchFriendFloorRankResponse& r = a.SetBody<FetchFriendFloorRankResponse>();
   // The friends, best first, and the player among them by its own floor
-  // score (after the friends it ties).
+  // score, as every list places it (not at all before a floor is passed).
   const uint32_t own = OwnFloorRecord().score;
-  uint16_t above = 0;
-  while (above < Data().friends && FriendAt<FloorRankPlayerInfo>(above).score >= own) ++above;
-  const uint16_t total = static_cast<uint16_t>(Data().friends + 1);
+  std::vector<uint32_t> friends;
+  for (uint16_t i = 0; i < Data().friends; ++i) friends.push_back(FriendAt<FloorRankPlayerInfo>(i).score);
+  const uint32_t place = PlaceAmong(friends, own);
+  const uint16_t above = place == 0 ? 0xFFFF : static_cast<uint16_t>(place - 1);
+  const uint16_t total = static_cast<uint16_t>(Data().friends + (place != 0 ? 1 : 0));
   const auto [from, n] = PageRange(ask->first, std::min<uint16_t>(ask->count, 25), total);
   r.kind = ask->kind;
   r.total = total;
@@ -143,7 +145,7 @@ void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req) {
       e.score = own;
       e.level = static_cast<uint32_t>(PlayerLevelNow());
     } else {
-      const uint16_t friendNo = i < above ? i : static_cast<uint16_t>(i - 1);
+      const uint16_t friendNo = place == 0 || i < above ? i : static_cast<uint16_t>(i - 1);
       e = FriendAt<FloorRankPlayerInfo>(friendNo);
       e.level = 10u + friendNo % 20u;
       e.badgeLevel = friendNo % 6u;
@@ -151,7 +153,7 @@ void AnswerMainPageFriendRanks(Context& ctx, const MessageRecord& req) {
     r.entries.push_back(e);
   }
   r.entryCount = n;
-  r.value2 = above + 1u;
+  r.value2 = place;
   std::printf("localserver: friends' floor ranks kind %u from %u: %u of %u, own rank %u by %u\n", ask->kind, from, n,
               total, r.value2, own);
   Reply(ctx, a);

@@ -109,9 +109,6 @@ struct PaPaData {
   // star, per note of the longest run without a miss.
   int32_t bonuses[3] = {};  // perfect, luck, combo
   uint16_t experience[3] = {};
-  uint32_t rank = 0;
-  uint8_t rankKind = 0;
-  std::string rankTakenFrom;  // the first text of 414; empty: none
   bool levelUp = false;
   uint16_t levelUpValues[5] = {};
 };
@@ -250,14 +247,6 @@ bool LoadPaPa(const std::string& path, PaPaData& out, bool* missing) {
             if (!ReadNumber(s, e)) return Refuse(why, "result-experience wants three parts up to 65535");
           return true;
         }
-        if (kind == "rank") {
-          if (!ReadNumber(s, out.rank) || out.rank > 0x7FFFFFFF || !ReadNumber(s, out.rankKind))
-            return Refuse(why, "rank wants a rank and a kind byte");
-          if (!(s >> out.rankTakenFrom)) out.rankTakenFrom.clear();
-          if (!FitsField<sizeof(PaPaPlayerInfoNotify::openId)>(out.rankTakenFrom))
-            return Refuse(why, "rank's open id too long");
-          return true;
-        }
         if (kind == "level-up") {
           for (uint16_t& value : out.levelUpValues) {
             long long v = 0;
@@ -330,7 +319,9 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
+  // A new play: the earlier one's reports, of either kind, are not its.
   ctx.client.papaReported.clear();
+  ctx.client.reportedGrades.clear();
   // A start in a versus room makes its result the match's.
   ctx.client.playRoom = asked->roomId;
   ctx.client.playSongId = asked->songId;
@@ -360,22 +351,44 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// What follows every answered result: the player's rank on the song's
-// list (414), and the level-up its experience reached or, without one, the
-// one the data file asks for (384).
-void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, uint8_t difficulty,
-                       int32_t levelsGained) {
+// The other players of a PaPa song's list (its top lines), best first.
+std::vector<TopEntry> TopsOf(uint32_t songId, uint8_t difficulty) {
+  auto it = Data().tops.find({songId, difficulty});
+  return it == Data().tops.end() ? std::vector<TopEntry>{} : it->second;
+}
+
+std::vector<uint32_t> TopScores(const std::vector<TopEntry>& tops) {
+  std::vector<uint32_t> scores;
+  for (const TopEntry& e : tops) scores.push_back(e.score);
+  return scores;
+}
+
+// What follows every answered result: the player's place on the song's
+// list by its best (414; kind 1, naming the player passed, when the play
+// moved it past someone), and the level-up its experience reached or,
+// without one, the one the data file asks for (384).
+void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, uint8_t difficulty, uint32_t oldBest,
+                       uint32_t newBest, int32_t levelsGained) {
   const PaPaData& d = Data();
   MessageRecord rank = AnswerTo(req, kSubMessageId);
   rank.subId = 414;
   PaPaPlayerInfoNotify& n = rank.SetBody<PaPaPlayerInfoNotify>();
   n.songId = static_cast<uint16_t>(songId);
   n.difficulty = difficulty;
-  n.value1 = d.rank;
-  n.kind = d.rankKind;
-  std::memcpy(n.openId, d.rankTakenFrom.data(), d.rankTakenFrom.size());
+  const std::vector<TopEntry> tops = TopsOf(songId, difficulty);
+  const PlaceChange place = ChangeOfPlace(TopScores(tops), oldBest, newBest);
+  n.value1 = place.now;
+  if (place.passed >= 0) {
+    const TopEntry& passed = tops[static_cast<size_t>(place.passed)];
+    n.kind = 1;
+    Put(n.openId, passed.openId);
+    Put(n.nickName, passed.nickname);
+    n.value3 = passed.score;
+    n.value4 = place.now + 1;
+  }
   Send(ctx.client, rank);
-  std::printf("localserver: PaPa rank %u of kind %u\n", d.rank, d.rankKind);
+  std::printf("localserver: PaPa rank %u (was %u)%s%s\n", place.now, place.before, place.passed >= 0 ? ", past " : "",
+              place.passed >= 0 ? tops[static_cast<size_t>(place.passed)].openId.c_str() : "");
   if (levelsGained > 0) return SendLevelUp(ctx, req);
   if (!d.levelUp) return;
   MessageRecord up = AnswerTo(req, kSubMessageId);
@@ -463,7 +476,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.value11 = count(g[2]);
   r.value12 = count(g[3]);
   Reply(ctx, a);
-  SendResultNotices(ctx, req, result->songId, result->difficulty, levelsGained);
+  SendResultNotices(ctx, req, result->songId, result->difficulty, previousBest, kept.best, levelsGained);
   if (ctx.resultCode <= 0 && bonus[0] + bonus[1] + bonus[2] > 0) SendBalances(ctx, req);
   AfterPvpPlay(ctx, req, static_cast<int32_t>(std::min<uint32_t>(score, INT32_MAX)));
 }
@@ -611,13 +624,11 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
   r.value3 = ask->levelKey;
   r.rankKind = ask->rankKind;
   uint16_t n = 0;
-  std::vector<TopEntry> list;
-  if (auto it = Data().tops.find({ask->songId, ask->levelKey}); it != Data().tops.end()) list = it->second;
+  std::vector<TopEntry> list = TopsOf(ask->songId, ask->levelKey);
   // The player stands on the song's list by its own best.
-  if (const uint32_t best = OwnResultOf(ask->songId, ask->levelKey).best; best > 0) {
-    auto at = std::find_if(list.begin(), list.end(), [best](const TopEntry& e) { return e.score < best; });
-    list.insert(at, TopEntry{AccountPlayer(), PlayerNickname(), best});
-  }
+  const uint32_t best = OwnResultOf(ask->songId, ask->levelKey).best;
+  if (const uint32_t place = PlaceAmong(TopScores(list), best); place != 0)
+    list.insert(list.begin() + static_cast<long>(place - 1), TopEntry{AccountPlayer(), PlayerNickname(), best});
   {
     for (const TopEntry& e : list) {
       if (n < ask->firstIndex) {

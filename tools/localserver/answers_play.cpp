@@ -33,10 +33,6 @@ struct PlayTerms {
   uint8_t currency = 0;  // 7: diamonds, anything else gold
   int32_t shieldSeconds = 3;
   uint16_t freeRevives = 0;
-  // The song rank notice after each result: the position it names and its
-  // change byte (0: the client shows no rank change).
-  uint32_t rankPosition = 1;
-  uint8_t rankChanged = 0;
   // A level-up notice after each successful result, when asked for.
   bool levelUp = false;
   uint16_t levelUpValues[5] = {};
@@ -102,7 +98,7 @@ int32_t JudgePointsOfPlay(const PlayRequest& play) {
 }
 
 // Lines: "revive <p1> .. <p5>", "currency <byte>", "shield <seconds>",
-// "free-revives <count>", "rank-change <position> <byte>",
+// "free-revives <count>",
 // "level-up <level> <signed amount> <amount> <song id> <rate>",
 // "result-experience <first> <second> <third>".
 bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
@@ -119,12 +115,6 @@ bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
     } else if (kind == "free-revives") {
       if (!(s >> v) || v < 0 || v > 65535) return Refuse(why, "free-revives wants a count");
       t.freeRevives = static_cast<uint16_t>(v);
-    } else if (kind == "rank-change") {
-      long changed = 0;
-      if (!(s >> v >> changed) || v < 0 || v > 0x7FFFFFFF || changed < 0 || changed > 255)
-        return Refuse(why, "rank-change wants a position and a byte");
-      t.rankPosition = static_cast<uint32_t>(v);
-      t.rankChanged = static_cast<uint8_t>(changed);
     } else if (kind == "level-up") {
       for (uint16_t& value : t.levelUpValues) {
         if (!(s >> v) || v < -32768 || v > 65535) return Refuse(why, "level-up wants five 16-bit values");
@@ -166,6 +156,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playSongId = play ? play->songId : 0;
   ctx.client.playLevelKey = play ? play->levelKey : 0;
   ctx.client.reportedGrades.clear();
+  ctx.client.papaReported.clear();
   ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
   ctx.client.freeRevivesLeft = t.freeRevives;
   ctx.client.playRoom = play ? play->roomId : LongId{};
@@ -193,11 +184,18 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss.
+// Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss. A
+// play judges each judge point of its chart at most once: a report past
+// them is not the play's, and counting it would score above the chart's
+// maximum.
 std::vector<int> ReportedGrades(const Client& client) {
   std::vector<int> grades;
   for (const auto& [index, code] : client.reportedGrades) {
-    (void)index;
+    if (client.playJudgePoints > 0 && index >= client.playJudgePoints) {
+      std::printf("localserver: report of judgement %u on a chart of %d judge points is not counted\n", index,
+                  client.playJudgePoints);
+      continue;
+    }
     grades.push_back(code >= 5 && code <= 9 ? code - 5 : GamePlay::kGradeMiss);
   }
   return grades;
@@ -234,6 +232,28 @@ PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints) 
 
 PlayFigures ReportedFigures(const Client& client) { return FiguresOf(ReportedGrades(client), client.playJudgePoints); }
 
+bool GoalMet(int32_t kind, int32_t value, const PlayFigures& figures, int32_t judgePoints, uint32_t startHp,
+             uint32_t endHp) {
+  constexpr int32_t kGradeGoal = 7;
+  if (kind == kGradeGoal) return figures.grade >= value;
+  GamePlay::PlayFacts facts;
+  facts.maxCombo = figures.maxCombo;
+  facts.perfect = figures.perfect;
+  facts.lesser = figures.great;
+  facts.miss = figures.miss;
+  facts.score = figures.score;
+  facts.hp = static_cast<int32_t>(std::min<uint32_t>(endHp, INT32_MAX));
+  facts.maxHp = static_cast<int32_t>(std::min<uint32_t>(startHp, INT32_MAX));
+  facts.judgePoints = judgePoints;
+  facts.maxScore = GamePlay::ScoreCalculator::MaxScoreOf(judgePoints);
+  // The play's hit ratio as it counts it: every hit judged, over the
+  // chart's judge points, in single precision.
+  facts.accuracy = judgePoints > 0 ? static_cast<float>(figures.perfect + figures.great) / static_cast<float>(judgePoints)
+                                   : 0.0f;
+  return GamePlay::ScoreCalculator::RequirementState(kind, value, facts, GamePlay::kFromServerResult) !=
+         GamePlay::kRequirementFailed;
+}
+
 std::vector<int> SpreadPlay(int32_t judgements, int32_t misses, int32_t greats) {
   std::vector<int> grades(static_cast<size_t>(std::max(judgements, 0)), 0);
   auto spread = [&grades](int32_t count, int grade) {
@@ -269,26 +289,30 @@ int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey) {
 
 namespace {
 
-// What follows a successful result: the song rank notice, and the level-up
-// the result's experience reached (or, without one, the one play.txt's
-// level-up line asks for).
-void SendResultNotices(Context& ctx, const MessageRecord& req, int32_t score, int32_t levelsGained) {
+// What follows a successful result: the song rank notice, the player's
+// place on the chart's list by its best, which names the player passed
+// when the play moved it past someone; and the level-up the result's
+// experience reached (or, without one, the one play.txt's level-up line
+// asks for).
+void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t oldBest, uint32_t newBest, int32_t score,
+                       int32_t levelsGained) {
   const PlayTerms& t = Terms();
   MessageRecord rank = AnswerTo(req, 216);
   SongRankChangeNotify& n = rank.SetBody<SongRankChangeNotify>();
-  n.rankPosition = t.rankPosition;
-  n.flag5 = t.rankChanged;
   PassedPlayer passed;
-  if (t.rankChanged != 0 && FindPassedPlayer(t.rankPosition, passed)) {
+  const PlaceChange place = SongPlaceChange(oldBest, newBest, passed);
+  n.rankPosition = place.now;
+  if (place.passed >= 0) {
+    n.flag5 = 1;
     std::snprintf(n.text7, sizeof n.text7, "%s", passed.openId.c_str());
     std::snprintf(n.text8, sizeof n.text8, "%s", passed.nickname.c_str());
-    // Passed means below the play: the list's score is capped under it.
-    n.value10 = score > 0 ? std::min<uint32_t>(passed.score, static_cast<uint32_t>(score) - 1) : passed.score;
+    n.value10 = passed.score;
     n.value11 = passed.rank;
     n.value12 = passed.roleId;
     n.value13 = static_cast<uint32_t>(std::max(score, 0));
-    std::printf("localserver: rank change at %u past %s\n", t.rankPosition, passed.openId.c_str());
   }
+  std::printf("localserver: song rank %u (was %u)%s%s\n", place.now, place.before, place.passed >= 0 ? ", past " : "",
+              passed.openId.c_str());
   Send(ctx.client, rank);
   if (levelsGained > 0) return SendLevelUp(ctx, req);
   if (!t.levelUp) return;
@@ -320,7 +344,8 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   r.missCount = scored.miss;
   const uint16_t songId = score ? score->songId : ctx.client.playSongId;
   const uint8_t levelKey = score ? score->modeKey : ctx.client.playLevelKey;
-  r.bestScore = static_cast<int32_t>(BestScore(songId, levelKey));
+  const uint32_t oldBest = BestScore(songId, levelKey);
+  r.bestScore = static_cast<int32_t>(oldBest);
   // A failed song earns no experience.
   const bool finished = score && score->gameOver == 0;
   int32_t levelsGained = 0;
@@ -336,22 +361,27 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
               r.score, r.bestScore, int{r.expPart1}, int{r.expPart2}, int{r.expPart3});
   Reply(ctx, a);
   // A failed play, or an answer made to fail on request, ranks nothing.
-  if (r.result == 0 && !(score && score->gameOver != 0)) SendResultNotices(ctx, req, r.score, levelsGained);
+  if (r.result == 0 && !(score && score->gameOver != 0))
+    SendResultNotices(ctx, req, oldBest, BestScore(songId, levelKey), r.score, levelsGained);
   if (r.result == 0) AfterPvpPlay(ctx, req, r.score);
 }
 
-// The race's own answer: the score, the grade and the race value (here the
-// score as well).
+// The race's own answer: the score and the grade the reports earned, and
+// the race value, the player's place in its race's ranking once the
+// result is kept (0: not ranked).
 void AnswerRaceResult(Context& ctx, const MessageRecord& req) {
   const RaceResultRequest* race = req.Body<RaceResultRequest>();
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 321;
   RaceResultResponse& r = a.SetBody<RaceResultResponse>();
+  if (race && ctx.client.playSongId == 0) ctx.client.playJudgePoints = ChartJudgePoints(race->songId, race->levelKey);
   const PlayFigures scored = ReportedFigures(ctx.client);
-  r.value3 = static_cast<uint32_t>(scored.score);
+  r.value3 = static_cast<uint32_t>(std::max(scored.score, 0));
   r.flag4 = scored.grade;
-  r.value5 = static_cast<uint32_t>(scored.score);
-  std::printf("localserver: race result of song %u: %d points\n", race ? race->songId : 0, scored.score);
+  if (race && ctx.resultCode <= 0)
+    r.value5 = RecordRaceResult(req, race->raceId, race->songId, race->levelKey, r.value3, scored.grade);
+  std::printf("localserver: race result of song %u: %u points, grade %u, place %u\n", race ? race->songId : 0,
+              r.value3, r.flag4, r.value5);
   Reply(ctx, a);
 }
 

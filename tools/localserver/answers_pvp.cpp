@@ -888,7 +888,8 @@ void AnswerExchange(Context& ctx, const MessageRecord& req) {
 // A score offer of table 27: paid at its price in its currency, it brings
 // what its row shows, its score and its song for its days; an offer the
 // table lacks, or whose song the song table lacks (the game does not list
-// it), is refused.
+// it), is refused, and so is one of days of a song the player owns for
+// good (1163, as the key shop refuses it).
 void AnswerScoreBuy(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<PvpScoreQueryRequest>();
   const uint32_t id = ask ? ask->value : 0;
@@ -902,6 +903,11 @@ void AnswerScoreBuy(Context& ctx, const MessageRecord& req) {
   if (offer == nullptr || !songListed || offer->score < 0 || offer->days < 0) {
     std::printf("localserver: versus score offer %u is not an offer of table 27: nothing charged\n", id);
     r.result = kNoSuchOffer;
+  } else if (OwnsSongForGood(static_cast<uint16_t>(offer->songId))) {
+    // A song the player owns for good is nothing to sell, for days or for
+    // good.
+    std::printf("localserver: versus score offer %u: song %d is owned for good: nothing charged\n", id, offer->songId);
+    r.result = kTakenAlready;
   } else if (static_cast<int64_t>(Account().score) + offer->score > kAccountLimit) {
     std::printf("localserver: versus score offer %u: past the limit\n", id);
     r.result = kPastLimit;

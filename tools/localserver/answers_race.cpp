@@ -1,10 +1,15 @@
 // Races: the race information (316 -> 317) with the phase of each
 // division's race and the player's sign-up state, kept per open id; the
 // sign-up (314 -> 315), which keeps the kind as the state; the race songs
-// (318 -> 319) of each division, from DATA/race.txt; the race ranking of
-// each division and kind (111 with tab 4 -> 112, then 141 with the page's
-// head addresses). A division may count every player as signed up
-// ("everyone"), so its race songs open at once.
+// (318 -> 319) of each division, from DATA/race.txt, each with the
+// player's best grade on it; the race ranking of each division and kind
+// (111 with tab 4 -> 112, then 141 with the page's head addresses). A
+// division may count every player as signed up ("everyone"), so its race
+// songs open at once.
+//
+// The player's race results are the account's: each race song's best
+// score and grade in its race, whose sum is the player's race score, which
+// places it in the race's ranking of the kind it signed up with.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -32,11 +37,10 @@ struct Division {
   std::vector<RaceSongInfo> songs;
 };
 
-// A division's ranking of one kind: that many players with falling scores,
-// the caller at its own rank (0: not on it).
+// A division's ranking of one kind: that many other players with falling
+// scores.
 struct Ranking {
   uint16_t players = 0;
-  uint16_t ownRank = 0;
 };
 
 struct RaceData {
@@ -80,13 +84,12 @@ bool LoadRace(const std::string& path, RaceData& out, bool* missing) {
           std::string song;
           while (s >> song) {
             RaceSongInfo info;
-            unsigned id16 = 0, level = 0, grade = 0;
-            if (std::sscanf(song.c_str(), "%u:%u:%u", &id16, &level, &grade) != 3 || id16 > 0xFFFF || level > 255 ||
-                grade > 255)
-              return Refuse(why, "a race song is <song id>:<level key>:<evaluation>");
+            unsigned id16 = 0, level = 0;
+            char extra = 0;
+            if (std::sscanf(song.c_str(), "%u:%u%c", &id16, &level, &extra) != 2 || id16 > 0xFFFF || level > 255)
+              return Refuse(why, "a race song is <song id>:<level key> (its evaluation is the player's own)");
             info.songId = static_cast<uint16_t>(id16);
             info.value1 = static_cast<uint8_t>(level);
-            info.value2 = static_cast<uint8_t>(grade);
             d.songs.push_back(info);
           }
           if (d.songs.size() > kMaxSongs) return Refuse(why, "a division has at most 8 race songs");
@@ -96,10 +99,10 @@ bool LoadRace(const std::string& path, RaceData& out, bool* missing) {
           uint32_t id = 0;
           uint8_t rankingKind = 0;
           Ranking r;
-          if (!ReadNumber(s, id) || !ReadNumber(s, rankingKind) || !ReadNumber(s, r.players) ||
-              !ReadNumber(s, r.ownRank))
-            return Refuse(why, "ranking wants a division id, a kind, a number of players and an own rank");
-          if (r.ownRank > r.players + 1) return Refuse(why, "the own rank lies past the end of the ranking");
+          std::string extra;
+          if (!ReadNumber(s, id) || !ReadNumber(s, rankingKind) || !ReadNumber(s, r.players) || (s >> extra))
+            return Refuse(why, "ranking wants a division id, a kind and a number of players (the player's own "
+                               "place is its race score's)");
           out.rankings[{id, rankingKind}] = r;
           return true;
         }
@@ -110,6 +113,39 @@ bool LoadRace(const std::string& path, RaceData& out, bool* missing) {
 
 std::string OpenIdOf(const MessageRecord& req) {
   return std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+}
+
+// A race song's best in a race, and the account's part that keeps them by
+// "race:song:level key".
+struct RaceBest {
+  uint32_t score = 0;
+  uint8_t grade = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RaceBest, score, grade)
+struct RaceRecords {
+  std::map<std::string, RaceBest> bests;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RaceRecords, bests)
+
+RaceRecords& Records() { return AccountPart("races", RaceRecords{}); }
+
+std::string BestKey(uint32_t raceId, uint16_t songId, uint8_t levelKey) {
+  return std::to_string(raceId) + ":" + std::to_string(songId) + ":" + std::to_string(levelKey);
+}
+
+RaceBest BestOf(uint32_t raceId, uint16_t songId, uint8_t levelKey) {
+  const auto& bests = Records().bests;
+  auto it = bests.find(BestKey(raceId, songId, levelKey));
+  return it == bests.end() ? RaceBest{} : it->second;
+}
+
+// The player's race score: its bests of the race's songs together.
+uint32_t RaceScore(uint32_t raceId) {
+  const std::string prefix = std::to_string(raceId) + ":";
+  uint64_t sum = 0;
+  for (const auto& [key, best] : Records().bests)
+    if (key.compare(0, prefix.size(), prefix) == 0) sum += best.score;
+  return static_cast<uint32_t>(std::min<uint64_t>(sum, kAccountLimit));
 }
 
 uint8_t& SignUpState(const MessageRecord& req, uint32_t division) {
@@ -172,6 +208,8 @@ void AnswerSongs(Context& ctx, const MessageRecord& req) {
     r.division = it->second.phase;
     r.signUpState = SignUpState(req, asked->raceId);
     r.songs = it->second.songs;
+    // Each song's evaluation is the player's best grade on it in this race.
+    for (RaceSongInfo& song : r.songs) song.value2 = BestOf(asked->raceId, song.songId, song.value1).grade;
     r.songCount = static_cast<uint16_t>(r.songs.size());
   }
   std::printf("localserver: race songs of division %u: %u songs\n", asked->raceId, r.songCount);
@@ -196,19 +234,40 @@ std::string HeadAddress() {
   return "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + "/" + kHeadPicture;
 }
 
+constexpr uint8_t kNotSignedUp = 0;
+
+std::vector<uint32_t> OtherScores(const Ranking& ranking) {
+  std::vector<uint32_t> scores;
+  for (uint32_t i = 0; i < ranking.players; ++i) scores.push_back(kTopScore > i * kScoreStep ? kTopScore - i * kScoreStep : 1);
+  return scores;
+}
+
+Ranking RankingOf(uint32_t division, uint8_t kind) {
+  const auto it = Data().rankings.find({division, kind});
+  return it == Data().rankings.end() ? Ranking{} : it->second;
+}
+
+// The player's place in a division's ranking of a kind: by its race score,
+// in the kind it signed up with; 0 elsewhere and before a race result.
+uint32_t OwnPlace(const MessageRecord& req, uint32_t division, uint8_t kind) {
+  const uint8_t state = SignUpState(req, division);
+  if (state == kNotSignedUp || state != kind) return 0;
+  return PlaceAmong(OtherScores(RankingOf(division, kind)), RaceScore(division));
+}
+
 // Player `i` (0-based) of a division's ranking, the caller in its place.
-RankPlayerInfo RankedPlayer(uint32_t division, uint8_t kind, const Ranking& ranking, size_t i,
-                            const std::string& caller) {
+RankPlayerInfo RankedPlayer(uint32_t division, uint8_t kind, const std::vector<uint32_t>& scores, size_t own, size_t i,
+                            const std::string& caller, uint32_t ownScore) {
   RankPlayerInfo p;
-  p.score = kTopScore - static_cast<uint32_t>(i) * kScoreStep;
   Put(p.text4, HeadAddress());
-  const size_t own = ranking.ownRank;
   if (own != 0 && i + 1 == own) {
+    p.score = ownScore;
     Put(p.openId, caller);
     Put(p.nickName, PlayerNickname());
     return p;
   }
   const size_t n = own != 0 && i + 1 > own ? i - 1 : i;
+  p.score = scores[n];
   char id[64];
   std::snprintf(id, sizeof id, "racer-%u-%u-%03zu", division, kind, n + 1);
   Put(p.openId, id);
@@ -220,19 +279,20 @@ void AnswerRanking(Context& ctx, const MessageRecord& req, const FetchRankReques
   const uint32_t division = ask.value1;
   const uint8_t kind = ask.value2;
   const std::string caller = OpenIdOf(req);
-  const auto it = Data().rankings.find({division, kind});
-  const Ranking ranking = it == Data().rankings.end() ? Ranking{} : it->second;
-  const size_t total = ranking.players + (ranking.ownRank != 0 ? 1u : 0u);
+  const std::vector<uint32_t> scores = OtherScores(RankingOf(division, kind));
+  const uint32_t own = OwnPlace(req, division, kind);
+  const size_t total = scores.size() + (own != 0 ? 1u : 0u);
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
   r.rankKind = ask.rankKind;
   r.value9 = ask.firstIndex;
-  r.value12 = ranking.ownRank;
+  r.value12 = own;
   MessageRecord heads = AnswerTo(req, 141);
   FetchHeadUrlResponse& h = heads.SetBody<FetchHeadUrlResponse>();
   const size_t room = std::min<size_t>(ask.count, std::size(r.entries));
   for (size_t i = ask.firstIndex; i < total && r.wM_ushNumber < room; ++i) {
-    RankPlayerInfo& row = r.entries[r.wM_ushNumber++] = RankedPlayer(division, kind, ranking, i, caller);
+    RankPlayerInfo& row = r.entries[r.wM_ushNumber++] =
+        RankedPlayer(division, kind, scores, own, i, caller, RaceScore(division));
     if (h.players.size() < proto::ListLimit(FetchHeadUrlResponse::Desc(), "players")) {
       HeadUrlInfo info;
       std::memcpy(info.openId, row.openId, sizeof info.openId);
@@ -242,7 +302,7 @@ void AnswerRanking(Context& ctx, const MessageRecord& req, const FetchRankReques
   }
   h.playerCount = static_cast<uint8_t>(h.players.size());
   std::printf("localserver: race ranking of division %u kind %u from %u: %u of %zu players, own rank %u\n",
-              division, kind, ask.firstIndex, r.wM_ushNumber, total, ranking.ownRank);
+              division, kind, ask.firstIndex, r.wM_ushNumber, total, own);
   Reply(ctx, a);
   if (r.wM_ushNumber > 0) Send(ctx.client, heads);
 }
@@ -254,6 +314,19 @@ bool AnswerRaceRank(Context& ctx, const MessageRecord& req) {
   if (ask == nullptr || ask->rankKind != kRaceRankTab) return false;
   AnswerRanking(ctx, req, *ask);
   return true;
+}
+
+uint32_t RaceBestScore(uint32_t raceId, uint16_t songId, uint8_t levelKey) {
+  return BestOf(raceId, songId, levelKey).score;
+}
+
+uint32_t RecordRaceResult(const MessageRecord& req, uint32_t raceId, uint16_t songId, uint8_t levelKey,
+                          uint32_t score, uint8_t grade) {
+  RaceBest& best = Records().bests[BestKey(raceId, songId, levelKey)];
+  best.score = std::max(best.score, score);
+  best.grade = std::max(best.grade, grade);
+  const uint8_t kind = SignUpState(req, raceId);
+  return kind == kNotSignedUp ? 0 : OwnPlace(req, raceId, kind);
 }
 
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir) {

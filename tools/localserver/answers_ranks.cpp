@@ -1,7 +1,7 @@
 // The song ranks (ranks.txt): a song's rank pages (111 -> 112) of the
 // first tab (kind 2), the global tab (kind 0) and the PaPa global tab
-// (kind 14), with the player placed by songs.txt's best (never first) and
-// the own rank in every page; another player's record beside the player's
+// (kind 14), with the player placed by its best on the chart (the
+// account's; not at all without one) and the own rank in every page; another player's record beside the player's
 // own (118 -> 119) and a PaPa player's detail (407 -> 408); a challenge
 // (361 -> 362, 0 or --answer 361=CODE) and the replay mark (417, logged).
 //
@@ -53,10 +53,9 @@ struct RankData {
   std::map<uint8_t, KindList> kinds;
   std::vector<std::string> names;
   uint16_t opponentRole = 1;  // the role a rank change's passed player plays
-  // "floor-ranking": everyone's floor ranking (kind 20) and the player's
-  // place in it.
+  // "floor-ranking": everyone's floor ranking (kind 20), the player among
+  // them by its floor score.
   uint16_t floorPlayers = 0;
-  uint16_t floorOwnRank = 0;
   LastWeek lastWeek;
 };
 
@@ -94,9 +93,9 @@ bool LoadRanks(const std::string& path, RankData& data, bool* missing) {
           return true;
         }
         if (kind == "floor-ranking") {
-          if (!ReadNumber(in, data.floorPlayers) || !ReadNumber(in, data.floorOwnRank) || data.floorPlayers > 2000 ||
-              data.floorOwnRank > data.floorPlayers)
-            return Refuse(why, "floor-ranking wants at most 2000 players and the player's place among them (0: none)");
+          std::string extra;
+          if (!ReadNumber(in, data.floorPlayers) || data.floorPlayers > 2000 || (in >> extra))
+            return Refuse(why, "floor-ranking wants at most 2000 players (the player's place is its floor score's)");
           return true;
         }
         LastWeek& w = data.lastWeek;
@@ -142,9 +141,8 @@ struct Place {
   std::string openId, nickname;
 };
 
-// The whole list of a kind on a chart: the others by falling score, the
-// player put in by `own` (nowhere for 0), never first.
-std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string& selfId) {
+// The others of a kind's list, by falling score.
+std::vector<Place> Others(const KindList& list) {
   std::vector<Place> out;
   const RankData& data = Data();
   for (uint16_t i = 0; i < list.players; ++i) {
@@ -155,29 +153,59 @@ std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string
     if (!data.names.empty() && i >= data.names.size()) p.nickname += std::to_string(i / data.names.size() + 1);
     out.push_back(p);
   }
-  if (own == 0) return out;
-  size_t at = 1;
-  while (at < out.size() && out[at].score > own) ++at;
-  out.insert(out.begin() + static_cast<long>(std::min(at, out.size())), Place{true, own, selfId, PlayerNickname()});
+  return out;
+}
+
+std::vector<uint32_t> ScoresOf(const std::vector<Place>& places) {
+  std::vector<uint32_t> scores;
+  for (const Place& p : places) scores.push_back(p.score);
+  return scores;
+}
+
+// The whole list of a kind on a chart: the others, and the player at the
+// place its best earns (nowhere for 0).
+std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string& selfId) {
+  std::vector<Place> out = Others(list);
+  const uint32_t place = PlaceAmong(ScoresOf(out), own);
+  if (place == 0) return out;
+  out.insert(out.begin() + static_cast<long>(place - 1), Place{true, own, selfId, PlayerNickname()});
   return out;
 }
 
 }  // namespace
 
-bool FindPassedPlayer(uint32_t position, PassedPlayer& out) {
+uint32_t PlaceAmong(const std::vector<uint32_t>& others, uint32_t own) {
+  if (own == 0) return 0;
+  return 1 + static_cast<uint32_t>(std::count_if(others.begin(), others.end(), [own](uint32_t s) { return s > own; }));
+}
+
+PlaceChange ChangeOfPlace(const std::vector<uint32_t>& others, uint32_t oldBest, uint32_t newBest) {
+  PlaceChange c;
+  c.before = PlaceAmong(others, oldBest);
+  c.now = PlaceAmong(others, std::max(oldBest, newBest));
+  // Passed: above the player before (or ranked at all, when it was not),
+  // at or below it now; the best of them stands just below it.
+  for (size_t i = 0; i < others.size(); ++i) {
+    const uint32_t s = others[i];
+    if (s == 0 || s <= oldBest || s > newBest) continue;
+    if (c.passed < 0 || s > others[static_cast<size_t>(c.passed)]) c.passed = static_cast<int32_t>(i);
+  }
+  return c;
+}
+
+PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& passed) {
   auto it = Data().kinds.find(2);
-  if (it == Data().kinds.end() || position < 1) return false;
-  // The others alone: those above the player keep their places, the first
-  // below is the one passed.
-  const std::vector<Place> others = Ranking(it->second, 0, "");
-  if (position > others.size()) return false;
-  const Place& p = others[position - 1];
-  out.openId = p.openId;
-  out.nickname = p.nickname;
-  out.score = p.score;
-  out.rank = position + 1;
-  out.roleId = Data().opponentRole;
-  return true;
+  const std::vector<Place> others = it == Data().kinds.end() ? std::vector<Place>{} : Others(it->second);
+  const PlaceChange c = ChangeOfPlace(ScoresOf(others), oldBest, newBest);
+  if (c.passed >= 0) {
+    const Place& p = others[static_cast<size_t>(c.passed)];
+    passed.openId = p.openId;
+    passed.nickname = p.nickname;
+    passed.score = p.score;
+    passed.rank = c.now + 1;
+    passed.roleId = Data().opponentRole;
+  }
+  return c;
 }
 
 namespace {
@@ -335,34 +363,41 @@ void LogReplayMark(Context&, const MessageRecord& req) {
   std::printf("localserver: replay mark %u\n", ask ? ask->value : 0u);
 }
 
-// Everyone's floor ranking: rank-player-1 ... by falling score, the
-// player at the file's place; pages of at most 25.
+// Everyone's floor ranking: floor-player-1 ... by falling score, the
+// player among them by its floor score (not before a floor is passed);
+// pages of at most 25.
 bool AnswerFloorRanking(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankRequest>();
   if (ask == nullptr || ask->rankKind != kFloorRankingKind) return false;
   const RankData& data = Data();
+  std::vector<uint32_t> others;
+  for (uint32_t n = 1; n <= data.floorPlayers; ++n) others.push_back(120000u - 50u * n);
+  const uint32_t own = OwnFloorRecord().score;
+  const uint32_t ownPlace = PlaceAmong(others, own);
+  const uint32_t total = data.floorPlayers + (ownPlace != 0 ? 1u : 0u);
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
   r.rankKind = ask->rankKind;
   r.value9 = ask->firstIndex;
-  r.value12 = data.floorOwnRank;
+  r.value12 = ownPlace;
   const std::string head = "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + kHeadPicture;
   const uint16_t most = std::min<uint16_t>(ask->count, 25);
-  for (uint32_t place = ask->firstIndex + 1u; place <= data.floorPlayers && r.wM_ushNumber < most; ++place) {
+  for (uint32_t place = ask->firstIndex + 1u; place <= total && r.wM_ushNumber < most; ++place) {
     RankPlayerInfo& e = r.entries[r.wM_ushNumber++];
-    e.score = 120000u - 50u * place;
-    if (place == data.floorOwnRank) {
+    if (place == ownPlace) {
+      e.score = own;
       Put(e.openId, OpenIdOf(req));
       Put(e.nickName, PlayerNickname());
-    } else {
-      Put(e.openId, "floor-player-" + std::to_string(place));
-      Put(e.nickName, data.names.empty() ? "Player " + std::to_string(place)
-                                         : data.names[place % data.names.size()] + std::to_string(place));
-      Put(e.text4, head);
+      continue;
     }
+    const uint32_t n = ownPlace != 0 && place > ownPlace ? place - 1 : place;
+    e.score = others[n - 1];
+    Put(e.openId, "floor-player-" + std::to_string(n));
+    Put(e.nickName, data.names.empty() ? "Player " + std::to_string(n) : data.names[n % data.names.size()] + std::to_string(n));
+    Put(e.text4, head);
   }
-  std::printf("localserver: floor ranking from %u: %u of %u players, own rank %u\n", ask->firstIndex,
-              r.wM_ushNumber, data.floorPlayers, data.floorOwnRank);
+  std::printf("localserver: floor ranking from %u: %u of %u players, own rank %u\n", ask->firstIndex, r.wM_ushNumber,
+              total, ownPlace);
   Reply(ctx, a);
   return true;
 }

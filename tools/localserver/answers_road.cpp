@@ -86,10 +86,16 @@ void AnswerMark(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The player's best of the race song in its race, the account's.
 void AnswerRaceBest(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 339;
-  a.SetBody<FetchMusicInfoResponse>().value1 = 777000;
+  FetchMusicInfoResponse& r = a.SetBody<FetchMusicInfoResponse>();
+  if (const auto* ask = req.Body<FetchMusicInfoRequest>()) {
+    r.value1 = RaceBestScore(ask->raceId, ask->songId, ask->levelKey);
+    std::printf("localserver: race best of song %u chart %u in race %u: %u\n", ask->songId, ask->levelKey,
+                ask->raceId, r.value1);
+  }
   Reply(ctx, a);
 }
 

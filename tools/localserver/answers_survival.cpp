@@ -1,10 +1,12 @@
 // Survival: the friends' ranking pages (452 -> 453) by start and count,
-// the asking player's own row among them, and the result of a run (454 ->
-// 455, whose value is the seconds received, then the rank-change record
-// 456), from DATA/survival.txt.
+// with the asking player's own row among them, and the result of a run
+// (454 -> 455, whose value is the seconds received, then the rank-change
+// record 456). The friends are DATA/survival.txt's; the player's best run
+// is the account's, and places it among them: a new player is not ranked.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,22 +17,33 @@ namespace localserver {
 namespace {
 
 constexpr uint16_t kPageLimit = 25;
+// A percentage the result screen leaves out (nobody to be better than).
+constexpr uint32_t kNoPercentage = 0xFFFFFFFFu;
 
 struct SurvivalData {
   uint16_t friends = 0;
   uint32_t bestSeconds = 0;
   uint32_t step = 0;
-  uint16_t selfRank = 0;  // 0: the player is not listed
   uint16_t zeros = 0;
-  uint32_t ownA = 0, ownB = 0;
-  uint32_t rank = 0, percent = 0;
-  uint8_t mark = 0;
-  uint8_t rankChanged = 0;
 };
 
 SurvivalData& Data() {
   static SurvivalData data;
   return data;
+}
+
+// The player's best run of each activity, in seconds.
+struct SurvivalRecord {
+  std::map<std::string, uint32_t> bests;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SurvivalRecord, bests)
+
+SurvivalRecord& Record() { return AccountPart("survival", SurvivalRecord{}); }
+
+uint32_t BestOf(uint32_t activityId) {
+  const auto& bests = Record().bests;
+  auto it = bests.find(std::to_string(activityId));
+  return it == bests.end() ? 0 : it->second;
 }
 
 template <size_t N>
@@ -39,24 +52,21 @@ void Put(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-uint16_t Total() {
+// The friends' seconds, best first: those with a run, then those without.
+std::vector<uint32_t> FriendSeconds() {
   const SurvivalData& d = Data();
-  return static_cast<uint16_t>(d.friends + (d.selfRank != 0 ? 1 : 0) + d.zeros);
+  std::vector<uint32_t> seconds;
+  for (uint32_t f = 0; f < d.friends; ++f) {
+    const uint32_t drop = d.step * f;
+    seconds.push_back(drop >= d.bestSeconds ? 1u : d.bestSeconds - drop);
+  }
+  seconds.insert(seconds.end(), d.zeros, 0u);
+  return seconds;
 }
 
-// Row i (0-based) of the whole ranking: the friends with falling seconds,
-// the player's own row at its rank, the friends without a run at the end.
-RankPlayerInfo RowAt(uint16_t i, const std::string& ownOpenId) {
+RankPlayerInfo FriendRow(uint32_t f, uint32_t seconds) {
   const SurvivalData& d = Data();
   RankPlayerInfo e;
-  const uint16_t self = d.selfRank == 0 ? 0xFFFF : static_cast<uint16_t>(d.selfRank - 1);
-  if (i == self) {
-    Put(e.openId, ownOpenId);
-    Put(e.nickName, "Me");
-    e.score = d.ownB;
-    return e;
-  }
-  const uint16_t f = i > self ? static_cast<uint16_t>(i - 1) : i;
   char id[24];
   if (f >= d.friends) {
     std::snprintf(id, sizeof id, "newcomer-%02u", f - d.friends + 1u);
@@ -67,8 +77,7 @@ RankPlayerInfo RowAt(uint16_t i, const std::string& ownOpenId) {
   std::snprintf(id, sizeof id, "friend-%02u", f + 1u);
   Put(e.openId, id);
   Put(e.nickName, "Friend " + std::to_string(f + 1));
-  const uint32_t drop = d.step * f;
-  e.score = drop >= d.bestSeconds ? 1u : d.bestSeconds - drop;
+  e.score = seconds;
   return e;
 }
 
@@ -78,47 +87,80 @@ void AnswerRankPage(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = SurviveBeginResponse::kId;
   SurviveBeginResponse& r = a.SetBody<SurviveBeginResponse>();
-  const uint16_t total = Total();
+  const std::vector<uint32_t> friends = FriendSeconds();
+  const uint32_t best = BestOf(ask->activityId);
+  const uint32_t own = PlaceAmong(friends, best);
+  const uint16_t total = static_cast<uint16_t>(friends.size() + (own != 0 ? 1 : 0));
   const uint16_t from = std::min(ask->first, total);
   const uint16_t n = static_cast<uint16_t>(std::min<int>({ask->count, kPageLimit, total - from}));
-  const std::string own(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
+  const std::string openId(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId));
   r.total = total;
   r.first = from;
-  for (uint16_t i = 0; i < n; ++i) r.entries.push_back(RowAt(static_cast<uint16_t>(from + i), own));
+  for (uint32_t i = from; i < from + n; ++i) {
+    if (own != 0 && i + 1 == own) {
+      RankPlayerInfo e;
+      Put(e.openId, openId);
+      Put(e.nickName, PlayerNickname());
+      e.score = best;
+      r.entries.push_back(e);
+      continue;
+    }
+    const uint32_t f = own != 0 && i + 1 > own ? i - 1 : i;
+    r.entries.push_back(FriendRow(f, friends[f]));
+  }
   r.entryCount = n;
-  r.value2 = Data().ownA;
-  r.value3 = Data().ownB;
-  std::printf("localserver: survival ranking of activity %u: rows %u to %u of %u\n", ask->activityId, from,
-              from + n, total);
+  // The own record of the start screen: the place and the best seconds.
+  r.value2 = own;
+  r.value3 = best;
+  std::printf("localserver: survival ranking of activity %u: rows %u to %u of %u, own place %u, best %u s\n",
+              ask->activityId, from, from + n, total, own, best);
   Reply(ctx, a);
 }
 
+// A run's seconds: kept as the best when they beat it; the answer names
+// the place the best earns, the share of the others it is better than,
+// and the mark of a new best; the record that follows names the friend
+// passed when the run moved the player past one.
 void AnswerResult(Context& ctx, const MessageRecord& req) {
   const auto* run = req.Body<SurviveResultRequest>();
   if (run == nullptr) return;
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = SurviveResultResponse::kId;
   SurviveResultResponse& r = a.SetBody<SurviveResultResponse>();
-  r.value2 = Data().rank;
+  const std::vector<uint32_t> friends = FriendSeconds();
+  const uint32_t oldBest = BestOf(run->activityId);
+  const uint32_t seconds = std::min<uint32_t>(run->playSeconds, static_cast<uint32_t>(kAccountLimit));
+  if (ctx.resultCode <= 0 && seconds > oldBest) Record().bests[std::to_string(run->activityId)] = seconds;
+  const uint32_t best = std::max(oldBest, seconds);
+  const PlaceChange place = ChangeOfPlace(friends, oldBest, best);
+  const size_t below = static_cast<size_t>(std::count_if(friends.begin(), friends.end(), [best](uint32_t s) { return s <= best; }));
+  r.value2 = place.now;
   r.shownNumber = run->playSeconds;
-  r.percent = Data().percent;
-  r.flag = Data().mark;
-  std::printf("localserver: survival result of activity %u, song %u, code %u: %u s\n", run->activityId, run->songId,
-              run->levelKey, run->playSeconds);
+  r.percent = place.now == 0 || friends.empty() ? kNoPercentage : static_cast<uint32_t>(below * 100 / friends.size());
+  r.flag = seconds > oldBest ? 1 : 0;
+  std::printf("localserver: survival result of activity %u, song %u, code %u: %u s (best %u), place %u\n",
+              run->activityId, run->songId, run->levelKey, run->playSeconds, best, place.now);
   Reply(ctx, a);
   if (ctx.resultCode > 0) return;
   MessageRecord change = AnswerTo(req, kSubMessageId);
   change.subId = SurviveRecordNotify::kId;
   SurviveRecordNotify& c = change.SetBody<SurviveRecordNotify>();
-  c.value5 = Data().rankChanged;
-  Put(c.openId, std::string(req.head.openId, strnlen(req.head.openId, sizeof req.head.openId)));
-  Put(c.nickName, "Me");
+  c.value4 = place.now;
+  c.value10 = best;
+  if (place.passed >= 0) {
+    const uint32_t f = static_cast<uint32_t>(place.passed);
+    const RankPlayerInfo passed = FriendRow(f, friends[f]);
+    c.value5 = 1;
+    std::memcpy(c.openId, passed.openId, sizeof c.openId);
+    std::memcpy(c.nickName, passed.nickName, sizeof c.nickName);
+    c.value7 = friends[f];
+    c.value8 = place.now + 1;
+    c.value11 = static_cast<uint16_t>(1 + f % 2);
+  }
   Send(ctx.client, change);
 }
 
-// Lines: "friends <count> <best seconds> <step>", "self <rank>",
-// "zero <count>", "own <value A> <value B>", "result <rank> <percentage>
-// <mark 0-1>", "rank-change <0|1>".
+// Lines: "friends <count> <best seconds> <step>", "zero <count>".
 bool LoadSurvival(const std::string& path, bool* missing) {
   return ReadDataFile(
       path,
@@ -127,15 +169,10 @@ bool LoadSurvival(const std::string& path, bool* missing) {
         std::string extra;
         bool ok = false;
         if (kind == "friends") ok = ReadNumber(s, d.friends) && ReadNumber(s, d.bestSeconds) && ReadNumber(s, d.step);
-        else if (kind == "self") ok = ReadNumber(s, d.selfRank);
         else if (kind == "zero") ok = ReadNumber(s, d.zeros);
-        else if (kind == "own") ok = ReadNumber(s, d.ownA) && ReadNumber(s, d.ownB);
-        else if (kind == "result") ok = ReadNumber(s, d.rank) && ReadNumber(s, d.percent) && ReadNumber(s, d.mark) && d.mark <= 1;
-        else if (kind == "rank-change") ok = ReadNumber(s, d.rankChanged) && d.rankChanged <= 1;
-        else return Refuse(why, "unknown line");
+        else return Refuse(why, "unknown line (the player's own figures are its account's)");
         if (!ok || (s >> extra)) return Refuse(why, "wrong numbers for this line (see the file's head)");
         if (d.friends > 1000 || d.zeros > 1000) return Refuse(why, "at most 1000 rows of a kind");
-        if (d.selfRank > d.friends + 1) return Refuse(why, "self ranks within the friends");
         return true;
       },
       missing);

@@ -219,6 +219,9 @@ void RefuseAccountChanges();
 bool AccountDamaged();
 // The open id whose request is being answered.
 const std::string& AccountPlayer();
+// Another player's part as the file holds it (read only: what its own
+// answers keep); false when it has none.
+bool ReadPlayerPart(const std::string& openId, const std::string& part, std::string& text);
 // Whether the answer that ended last wrote that part.
 bool AccountPartWritten(const std::string& part);
 // The balances (352 of gold and diamonds) and the energy (358) as the
@@ -357,6 +360,32 @@ int32_t TopLevel();
 // for a quest id it has no row for).
 bool QuestTableRead();
 bool QuestTarget(uint32_t questId, int64_t& target);
+// A goal of the game's tables: a requirement kind (the number of its
+// text) and its value.
+struct Goal {
+  int32_t kind = 0, value = 0;
+};
+// The goal of a floor node (vireo.floornode_client); false for a node the
+// table lacks.
+bool FloorNodeGoal(int32_t nodeId, Goal& out);
+// A map step of table 33 (a friends' floor): the floor it plays, its goal,
+// its song and chart; false for a level and step the table lacks.
+struct MapStep {
+  int32_t floor = 0;
+  Goal goal;
+  uint16_t songId = 0;
+  uint8_t levelKey = 0;
+};
+bool FindMapStep(uint32_t level, int32_t step, MapStep& out);
+// A guild song of table 39: its song, chart and target.
+struct TableGuildSong {
+  uint16_t songId = 0;
+  uint8_t levelKey = 0;
+  Goal goal;
+};
+bool FindGuildSong(uint32_t id, TableGuildSong& out);
+// A floor reward row (table 0): its reward type and amount.
+bool FloorRewardRow(int32_t id, int32_t& kind, int32_t& amount);
 // Takes `price` of the balance a cost type names (1 or 2 gold, 3 or 7
 // diamonds, as the game's tables write them) from the current player;
 // 0 when paid, else the refusal the game shows: 1008 or 1202 when the
@@ -474,6 +503,9 @@ bool AddExperience(uint32_t points, int32_t* levelsGained = nullptr, uint32_t* a
 // The player's level (1 at first) and the experience completing it (0 when
 // the table has no usable row for it).
 int32_t PlayerLevelNow();
+// Any player's level as its account holds it (the asking player's as
+// PlayerLevelNow; 1 for a player with none).
+int32_t PlayerLevelOf(const std::string& openId);
 int32_t PlayerLevelThreshold();
 // The player values (191): balances, level and experience, energy, as the
 // account holds them.
@@ -551,16 +583,33 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req);
 using RankKindAnswer = bool (*)(Context& ctx, const MessageRecord& req);
 std::vector<RankKindAnswer>& RankKindAnswers();
 
-// The player a song's rank change names as passed: the one ranks.txt's
-// first-tab list (kind 2) holds just below `position` once the player
-// stands there, with its open id, nickname, score, rank and the role id of
-// ranks.txt's "opponent-role" line. False when the list is too short.
+// [SECTION] a player's place among others (answers_ranks.cpp)
+//
+// Every list that ranks the asking player (a chart's, a PaPa song's, the
+// friends' floors, survival, races, the guild song) places it by its own
+// figure from the account: first those with more, then the player, then
+// those with as much or less. A player without a figure is not ranked.
+
+// The player's place among `others` with `own` (1 is first); 0 for 0.
+uint32_t PlaceAmong(const std::vector<uint32_t>& others, uint32_t own);
+// What a new best did: the places before and after (0: not ranked) and,
+// when it moved past someone who had a figure, the index in `others` of
+// the one now just below the player; -1 when it passed nobody.
+struct PlaceChange {
+  uint32_t before = 0, now = 0;
+  int32_t passed = -1;
+};
+PlaceChange ChangeOfPlace(const std::vector<uint32_t>& others, uint32_t oldBest, uint32_t newBest);
+// A player a result names as passed.
 struct PassedPlayer {
   std::string openId, nickname;
   uint32_t score = 0, rank = 0;
   uint16_t roleId = 0;
 };
-bool FindPassedPlayer(uint32_t position, PassedPlayer& out);
+// The player's place on a chart's first-tab list (ranks.txt's kind 2)
+// when its best went from `oldBest` to `newBest`; `passed` names the
+// player it passed, with the role of ranks.txt's "opponent-role" line.
+PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& passed);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
 // Last week's rank (494 from ranks.txt's "last-week-..." lines) goes out
 // after each login once the --after-login file's "last-week" line asked.
@@ -585,6 +634,14 @@ bool AnswerShortFloorRanks(Context& ctx, const MessageRecord& req);
 bool AddPvpAnswers(AnswerTable& table, const std::string& dataDir);
 // Races (race.txt): the race information, the sign-up and the race songs.
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir);
+// The player's best score of a race song (its song and level key) in a
+// race, the account's; 0 before a result there.
+uint32_t RaceBestScore(uint32_t raceId, uint16_t songId, uint8_t levelKey);
+// Keeps a race result's score and grade where they beat the song's best in
+// that race; the player's place in the race's ranking after it (0: not
+// ranked, as before signing up).
+uint32_t RecordRaceResult(const MessageRecord& req, uint32_t raceId, uint16_t songId, uint8_t levelKey,
+                          uint32_t score, uint8_t grade);
 // A rank request of the race ranking's tab (4) answered from race.txt's
 // ranking lines, followed by the page's head addresses (141); false,
 // answering nothing, for any other tab.
@@ -629,6 +686,13 @@ struct PlayFigures {
   uint8_t grade = 0;
 };
 PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints);
+// Whether a finished key-mode play meets a goal (a requirement kind of the
+// game's tables and its value): the game's own rule on the play's figures,
+// its judge points and its start and end HP; the grade goal (7), which the
+// game leaves to the server, by a grade at least the value; no goal (0)
+// by finishing.
+bool GoalMet(int32_t kind, int32_t value, const PlayFigures& figures, int32_t judgePoints, uint32_t startHp,
+             uint32_t endHp);
 // The running play's, from the reports the client sent.
 PlayFigures ReportedFigures(const Client& client);
 // A play of that many judgements with misses and greats spread evenly, the
@@ -768,6 +832,8 @@ struct GuildWorld {
   // Guilds whose leader turned an open id's application down while it was
   // away: told after its next login.
   std::map<std::string, std::vector<uint64_t>> refusals;
+  // The best guild song score each player finished, by open id.
+  std::map<std::string, uint32_t> songBests;
 };
 bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir);
 // The guild refusals kept for the player of `login` (509 with 5044 each).

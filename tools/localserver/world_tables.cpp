@@ -1,9 +1,11 @@
 // What the game's own data tables say the world offers, read from their
 // readable sources (DATA/tables/, copied from assets/tables/ at build time):
 // the game information file's unlock prices, the score offers of table 27,
-// the song table's lock tags, the versus rooms of table 21 and the player
-// levels of table 15. The server charges and grants what the game shows,
-// so both read the same rows.
+// the song table's lock tags, the versus rooms of table 21, the player
+// levels of table 15, the goals of the floor nodes, the map steps (table
+// 33) and the guild songs (table 39), and the floor rewards (table 0). The
+// server charges, grants and judges what the game shows, so both read the
+// same rows.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +34,10 @@ struct Tables {
   std::map<int64_t, int64_t> levels;  // level -> the experience completing it
   bool questsRead = false;
   std::map<int64_t, int64_t> questTargets;  // quest id -> target
+  std::map<int32_t, Goal> nodeGoals;                      // floor node id -> its goal
+  std::map<std::pair<int32_t, int32_t>, MapStep> steps;   // (map level, step) -> the step
+  std::map<int32_t, TableGuildSong> guildSongs;           // guild song id -> its row
+  std::map<int32_t, std::pair<int32_t, int32_t>> floorRewards;  // row id -> kind, amount
 };
 
 Tables& T() {
@@ -51,6 +57,22 @@ bool Number(const std::string& text, int64_t& out) {
     return false;
   }
   return used == text.size();
+}
+
+// A cell of a goal table: a whole number of the 32-bit range.
+bool Cell32(const std::string& text, int32_t& out) {
+  int64_t v = 0;
+  if (!Number(text, v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+// A chart's level key (1 to 15) of a key mode and a difficulty counted
+// from 1, as the game's tables count them; 0 outside them.
+uint8_t LevelKeyOf(int32_t keyMode, int32_t difficulty) {
+  if (keyMode < 1 || keyMode > 3 || difficulty < 1 || difficulty > 3) return 0;
+  return static_cast<uint8_t>((keyMode - 1) * 5 + difficulty);
 }
 
 // Rows of a table source by column name; false (with the file named) when
@@ -107,6 +129,75 @@ bool ReadGameInfo(const std::string& path, bool* missing) {
     T().gameInfo[name] = text.substr(close + 1, end - close - 1);
   }
   return true;
+}
+
+// The tables whose goals the floor results are judged by and the floor
+// rewards; a missing or unreadable one leaves its rows out (a floor
+// without a goal row is passed by finishing it; a reward row without a
+// table row gives nothing).
+void LoadGoalTables(const std::string& dir) {
+  Tables& t = T();
+  bool missing = false;
+  if (!ReadCsv(dir + "/vireo.floornode_client.csv", {"nodeId", "goalKind", "goalValue"},
+               [&](const std::vector<std::string>& c, std::string& why) {
+                 int32_t id = 0;
+                 Goal g;
+                 if (!Cell32(c[0], id) || !Cell32(c[1], g.kind) || !Cell32(c[2], g.value))
+                   return Refuse(why, "a floor node's cells are 32-bit numbers");
+                 t.nodeGoals[id] = g;
+                 return true;
+               },
+               &missing)) {
+    t.nodeGoals.clear();
+    std::printf("localserver: no floor node goals in %s: floors are passed by finishing them\n", dir.c_str());
+  }
+  if (!ReadCsv(dir + "/vireo_Map_client.csv",
+               {"level", "step", "floor", "goal kind", "goal value", "song", "difficulty", "key mode"},
+               [&](const std::vector<std::string>& c, std::string& why) {
+                 int32_t v[8] = {};
+                 for (size_t i = 0; i < 8; ++i)
+                   if (!Cell32(c[i], v[i])) return Refuse(why, "a map step's cells are 32-bit numbers");
+                 MapStep m;
+                 m.floor = v[2];
+                 m.goal = {v[3], v[4]};
+                 m.songId = v[5] >= 0 && v[5] <= 0xffff ? static_cast<uint16_t>(v[5]) : 0;
+                 m.levelKey = LevelKeyOf(v[7], v[6]);
+                 t.steps[{v[0], v[1]}] = m;
+                 return true;
+               },
+               &missing)) {
+    t.steps.clear();
+    std::printf("localserver: no map steps (table 33) in %s: friends' floors have no goals\n", dir.c_str());
+  }
+  if (!ReadCsv(dir + "/vireo_guild_song_client.csv",
+               {"guild song id", "song id", "difficulty", "key mode", "target kind", "target value"},
+               [&](const std::vector<std::string>& c, std::string& why) {
+                 int32_t v[6] = {};
+                 for (size_t i = 0; i < 6; ++i)
+                   if (!Cell32(c[i], v[i])) return Refuse(why, "a guild song's cells are 32-bit numbers");
+                 TableGuildSong g;
+                 g.songId = v[1] >= 0 && v[1] <= 0xffff ? static_cast<uint16_t>(v[1]) : 0;
+                 g.levelKey = LevelKeyOf(v[3], v[2]);
+                 g.goal = {v[4], v[5]};
+                 t.guildSongs[v[0]] = g;
+                 return true;
+               },
+               &missing)) {
+    t.guildSongs.clear();
+    std::printf("localserver: no guild songs (table 39) in %s: guild songs have no goals\n", dir.c_str());
+  }
+  if (!ReadCsv(dir + "/vireo.floorreward_client.csv", {"id", "kind", "amount"},
+               [&](const std::vector<std::string>& c, std::string& why) {
+                 int32_t id = 0, kind = 0, amount = 0;
+                 if (!Cell32(c[0], id) || !Cell32(c[1], kind) || !Cell32(c[2], amount))
+                   return Refuse(why, "a floor reward's cells are 32-bit numbers");
+                 t.floorRewards[id] = {kind, amount};
+                 return true;
+               },
+               &missing)) {
+    t.floorRewards.clear();
+    std::printf("localserver: no floor rewards (table 0) in %s: reward rows give nothing\n", dir.c_str());
+  }
 }
 
 }  // namespace
@@ -217,6 +308,7 @@ bool LoadWorldTables(const std::string& dataDir) {
     t.questTargets.clear();
     std::printf("localserver: no quest table (19) in %s: quests are not checked against it\n", dir.c_str());
   }
+  LoadGoalTables(dir);
   return true;
 }
 
@@ -270,6 +362,37 @@ bool LevelThreshold(int32_t level, int64_t& needed, std::string& why) {
 }
 
 bool QuestTableRead() { return T().questsRead; }
+
+bool FloorNodeGoal(int32_t nodeId, Goal& out) {
+  auto it = T().nodeGoals.find(nodeId);
+  if (it == T().nodeGoals.end()) return false;
+  out = it->second;
+  return true;
+}
+
+bool FindMapStep(uint32_t level, int32_t step, MapStep& out) {
+  if (level > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
+  auto it = T().steps.find({static_cast<int32_t>(level), step});
+  if (it == T().steps.end()) return false;
+  out = it->second;
+  return true;
+}
+
+bool FindGuildSong(uint32_t id, TableGuildSong& out) {
+  if (id > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
+  auto it = T().guildSongs.find(static_cast<int32_t>(id));
+  if (it == T().guildSongs.end()) return false;
+  out = it->second;
+  return true;
+}
+
+bool FloorRewardRow(int32_t id, int32_t& kind, int32_t& amount) {
+  auto it = T().floorRewards.find(id);
+  if (it == T().floorRewards.end()) return false;
+  kind = it->second.first;
+  amount = it->second.second;
+  return true;
+}
 
 bool QuestTarget(uint32_t questId, int64_t& target) {
   auto it = T().questTargets.find(questId);
