@@ -52,6 +52,19 @@ struct Rgba {
 // `maxPixels` lowers the limit for callers that hold pictures in memory.
 std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels = kMaxPixels);
 
+// A picture fitted into `fitWidth` x `fitHeight` (never enlarged, its
+// aspect kept), with its own size as its header gives it. A JPEG is
+// decoded at the smallest of the decoder's reduced scales that still holds
+// the fit, so a large photo costs a fraction of a whole decode. `stop`,
+// when given, is asked between rows: once it answers true the decode gives
+// nothing, and logs nothing.
+struct Fitted {
+  Rgba picture;
+  int sourceWidth = 0, sourceHeight = 0;
+};
+std::optional<Fitted> DecodeFitted(const uint8_t* data, size_t size, int fitWidth, int fitHeight, uint64_t maxPixels,
+                                   bool (*stop)() = nullptr);
+
 // The picture redrawn at `width` x `height` (at least one pixel each way),
 // stretched: each target pixel averages the source pixels its square
 // covers. (ScalePicture below fills a control instead.)

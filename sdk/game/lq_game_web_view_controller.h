@@ -158,6 +158,7 @@ class LQGameWebViewController : public lb::WebViewDelegate,
 
  private:
   void BuildViews();
+  void RegisterHandlers();
   void UpdateBars();
   void ShowPageFacts();
   void UpdateProgress();
@@ -170,4 +171,5 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   double barsHidden_ = 0;
   int progressTimer_ = 0;
   bool closed_ = false;
+  StoreHandOff storeHandOff_;
 };

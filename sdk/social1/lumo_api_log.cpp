@@ -56,17 +56,39 @@ void CutDown(const std::string& log, const std::string& temp) {
   fs::rename(temp, log, ec);
 }
 
+// When the file could not be opened last (0: it could).
+int64_t gFailedMs = 0;
+bool gBegun = false;
+
+int64_t SteadyMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 void Open() {
+  // A file that cannot be opened is tried again only a while later: a full
+  // disk costs one failed open then, never one a line.
+  const int64_t now = SteadyMs();
+  if (gFailedMs != 0 && now - gFailedMs < lumoapilog::kRetryMs) return;
   const std::string folder = GetDocumentsPath();
   std::error_code ec;
   fs::create_directories(folder, ec);  // a tool may log before the game made its folders
   const std::string log = folder + "/" + lumoapilog::kFileName;
   CutDown(log, folder + "/" + lumoapilog::kTempName);
   gFile = std::fopen(log.c_str(), "a+");
-  if (gFile == nullptr) return;
-  const time_t now = std::time(nullptr);
+  if (gFile == nullptr) {
+    if (gFailedMs == 0) LB_LOG("LumoApiLog: %s cannot be written; its lines go to standard output only", log.c_str());
+    gFailedMs = now;
+    return;
+  }
+  gFailedMs = 0;
+  // Once a process: a file opened again after its cut goes on as it was.
+  if (gBegun) return;
+  gBegun = true;
+  const time_t wall = std::time(nullptr);
   tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&wall, &local);
   std::fprintf(gFile, "\n\n\n\n\n********** BEGIN LOG ON %04d-%02d-%02d %02d:%02d:%02d **********\n",
                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::fflush(gFile);
@@ -85,6 +107,8 @@ std::string BaseName(const char* path) {
 void ResetForTesting() {
   if (gFile != nullptr) std::fclose(gFile);
   gFile = nullptr;
+  gFailedMs = 0;
+  gBegun = false;
 }
 
 }  // namespace lumoapilog
@@ -117,4 +141,12 @@ void LumoApiLog(const char* sourcePath, int line, const char* format, ...) {
   if (gFile == nullptr) return;
   std::fprintf(gFile, "%s-LUMOAPI- %s%s\n", stamp.c_str(), where.c_str(), message.c_str());
   std::fflush(gFile);
+  // A run that logs without end cuts its file as a new run would, once it
+  // has grown by the part a cut keeps.
+  if (std::ftell(gFile) > static_cast<long>(lumoapilog::kRunCutAbove)) {
+    std::fclose(gFile);
+    gFile = nullptr;
+    const std::string folder = GetDocumentsPath();
+    CutDown(folder + "/" + lumoapilog::kFileName, folder + "/" + lumoapilog::kTempName);
+  }
 }
