@@ -30,6 +30,7 @@
 #include "platform/jpeg_writer.h"
 #include "platform/log_limits.h"
 #include "platform/page/page_pictures.h"
+#include "platform/page/page_view.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
 #include "platform/web_view.h"
@@ -217,16 +218,19 @@ class HostilePageRoad : public ::testing::TestWithParam<std::string> {
 // they come in and are decoded: it leaves at once, and none of them is
 // called broken for it.
 void BigPicturesNeverHoldTheExit(HostilePageRoad& t) {
+  ASSERT_LT(BigJpeg().size(), lb::page::PageView::kMaxPictureBytes);
   std::string html = "<title>Photos</title><p><a href='more.html'>more</a></p>";
   for (int i = 0; i < 10; ++i) html += "<img src='/big/exit-" + std::to_string(i) + ".jpg'>";
   t.pages_["photos"] = html;
-  const std::string out = t.OnPage("photos", "wait-shown pageHref:more.html 30000\nquit\n");
+  const std::string out = t.OnPage("photos", "wait-shown pageHref:more.html 30000\nwait 100\nquit\n");
   EXPECT_EQ(t.ExitStatus(), 0) << out;
   std::smatch left;
   ASSERT_TRUE(std::regex_search(out, left, std::regex(R"(lanebeat: left in (\d+) ms \((\d+) ms of processor time\))")))
       << out;
   // The processor time is what the leaving cost, however busy the
   // machine; the wall clock only has to rule out a hold of many seconds.
+  std::printf("left in %s ms (%s ms of processor time) with %zu photos fetched\n", left[1].str().c_str(),
+              left[2].str().c_str(), t.Served("/big/"));
   EXPECT_LT(std::stol(left[2]), 1000) << out;
   EXPECT_LT(std::stol(left[1]), 8000) << out;
   EXPECT_FALSE(Has(out, "does not decode")) << out;
@@ -236,13 +240,16 @@ void BigPicturesNeverHoldTheExit(HostilePageRoad& t) {
 // Twenty pages of ten large photos each, one after another: the pictures'
 // folder stays under its bound, the oldest pictures making room.
 void TheCacheStaysUnderItsBound(HostilePageRoad& t) {
+  ASSERT_LT(BigJpeg().size(), lb::page::PageView::kMaxPictureBytes);
   constexpr int kPages = 20;
   for (int k = 1; k <= kPages; ++k) {
     std::string html = "<title>Album " + std::to_string(k) + "</title><p>page " + std::to_string(k) + "</p>";
     for (int i = 0; i < 10; ++i)
       html += "<img src='/big/album" + std::to_string(k) + "-" + std::to_string(i) + ".jpg' width=300>";
     const std::string next = k == kPages ? "done" : "album" + std::to_string(k + 1);
-    html += "<script>setTimeout(function () { location.href = '/page/" + next + "'; }, 1500);</script>";
+    // Again and again: a page's scripts move it on at most once a second,
+    // and the game's clock may run ahead of that.
+    html += "<script>setInterval(function () { location.href = '/page/" + next + "'; }, 1500);</script>";
     t.pages_["album" + std::to_string(k)] = html;
   }
   t.pages_["done"] = "<title>Done</title><p><a href='album-again.html'>again</a></p>";
