@@ -28,11 +28,7 @@ uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
   return hash;
 }
 
-bool Opaque(const picture::Rgba& p) {
-  for (size_t i = 3; i < p.pixels.size(); i += 4)
-    if (p.pixels[i] != 0xFF) return false;
-  return true;
-}
+bool IsPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
 
 }  // namespace
 
@@ -166,8 +162,10 @@ PagePicture StorePicture(const std::string& url, const std::string& bytes, int a
   p.width = fitted->sourceWidth;
   p.height = fitted->sourceHeight;
   std::vector<uint8_t> file;
-  const bool opaque = Opaque(fitted->picture);
-  if (opaque) {
+  // Kept in its own kind: a PNG (drawn art, see-through pixels) loses
+  // nothing, a photo sent as JPEG stays one.
+  const bool jpeg = !IsPng(bytes);
+  if (jpeg) {
     if (!EncodeJpeg(fitted->picture.pixels.data(), fitted->picture.width, fitted->picture.height, kJpegQuality, &file))
       return p;
   } else if (std::optional<std::vector<uint8_t>> png = picture::EncodePng(fitted->picture)) {
@@ -181,7 +179,7 @@ PagePicture StorePicture(const std::string& url, const std::string& bytes, int a
   hash = Fnv(hash, bytes.data(), bytes.size());
   hash = Fnv(hash, &fitWidth, sizeof fitWidth);
   char name[40];
-  std::snprintf(name, sizeof name, "%016llx.%s", static_cast<unsigned long long>(hash), opaque ? "jpg" : "png");
+  std::snprintf(name, sizeof name, "%016llx.%s", static_cast<unsigned long long>(hash), jpeg ? "jpg" : "png");
   p.path = PictureCache::Get().Put(name, file);
   return p;
 }

@@ -1,8 +1,8 @@
 // The pictures the page areas draw, as files in Library/Caches/pages: each
 // fetched picture decoded and scaled off the frame (on the pictures'
 // worker, never the layouts'), kept at most as wide as the page area that
-// shows it (and kMaxStoredHeight high), compressed: JPEG, or PNG for one
-// with see-through pixels.
+// shows it (and kMaxStoredHeight high), compressed in its own kind: a
+// PNG as PNG (nothing of drawn art is lost), a JPEG as JPEG.
 //
 // The folder holds at most PictureCache::kBytes. Keeping a picture makes
 // room by removing those used longest ago that no open page shows; one

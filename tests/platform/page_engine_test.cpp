@@ -381,8 +381,7 @@ std::string Png(uint32_t format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 // Pictures of the kinds the host's loader never read (16-bit, grey, grey
-// with alpha) are kept as what it reads, so they are drawn, with their
-// pixels: JPEG when they are opaque, 8-bit RGBA PNG when not.
+// with alpha) are kept as 8-bit RGBA, so they are drawn, with their pixels.
 TEST_F(PageViewTest, PicturesOfEveryPngKindAreKeptAsPixelsTheHostDraws) {
   lbtest::TempDir dir;
   lbtest::ScopedFolders folders(dir.path() + "/bundle", dir.path() + "/data");
@@ -417,21 +416,15 @@ TEST_F(PageViewTest, PicturesOfEveryPngKindAreKeptAsPixelsTheHostDraws) {
     const std::vector<const PaintItem*> pictures = Items(*view.layout(), PaintItem::kPicture);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0]->box, (Box{0, 0, 40, 40}));
+    // The kept file: PNG, 8 bits a sample, RGBA (colour type 6).
     const std::string kept = lbtest::ReadFile(pictures[0]->text);
     ASSERT_GT(kept.size(), 26u);
-    if (c.a == 255) {
-      EXPECT_EQ(static_cast<uint8_t>(kept[0]), 0xFF);
-      EXPECT_EQ(static_cast<uint8_t>(kept[1]), 0xD8) << "JPEG";
-    } else {
-      // PNG, 8 bits a sample, RGBA (colour type 6).
-      EXPECT_EQ(kept.compare(1, 3, "PNG"), 0);
-      EXPECT_EQ(static_cast<int>(kept[24]), 8);
-      EXPECT_EQ(static_cast<int>(kept[25]), 6);
-    }
+    EXPECT_EQ(kept.compare(1, 3, "PNG"), 0);
+    EXPECT_EQ(static_cast<int>(kept[24]), 8);
+    EXPECT_EQ(static_cast<int>(kept[25]), 6);
     const lb::picture::Rgba drawn = view.Snapshot();
     const uint8_t* px = &drawn.pixels[(20 * static_cast<size_t>(drawn.width) + 20) * 4];
-    for (int channel = 0; channel < 3; ++channel)
-      EXPECT_NEAR(px[channel], (c.shown >> (16 - 8 * channel)) & 0xFF, 2) << "channel " << channel;
+    EXPECT_EQ((uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]), c.shown);
   }
 }
 
