@@ -1,11 +1,13 @@
 // The game's one picture codec (PNG or JPEG bytes, told apart by their
-// first bytes). Two kinds of callers use it:
+// first bytes). Three kinds of callers use it:
 // - pictures handed between applications (`lb::picture`): decoded to RGBA
 //   under a cap the use sets, or redrawn at a fraction of their size as PNG
 //   (the thumbnail the NR app shows of a shared picture);
 // - pictures fetched over HTTP for the game's own controls (head pictures,
 //   covers, item icons: `DecodePicture`), held to the largest texture the
-//   engine takes, scaled to fill a control and cached as PNG.
+//   engine takes, scaled to fill a control and cached as PNG;
+// - pictures of the page windows (`DecodeFitted`), read at the size they
+//   are shown and given up at once when the process ends.
 // Every size is checked on the header before anything is allocated; a
 // picture that does not decode, or is too large, gives nothing and one log
 // line. JPEG encoding is platform/jpeg_writer.h.

@@ -250,7 +250,8 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     if (!*alive) return false;
     asking_ = false;
     if (!go) {
-      Log("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
+      // A page may lead there again and again: its lines share its budget.
+      pageLog_.Line("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
       // What was asked to run meanwhile runs where the view stays.
       if (!loading_) RunWaiting();
     }
