@@ -347,8 +347,9 @@ void PageView::PictureArrived(const std::string& url, const std::string& bytes) 
         if (!picture.path.empty()) PictureCache::Get().Release(picture.path);
         return;
       }
+      // The picture comes with a hold of its own: the one it replaces goes.
       PagePicture& kept = pictures_[url];
-      if (!kept.path.empty() && kept.path != picture.path) PictureCache::Get().Release(kept.path);
+      if (!kept.path.empty()) PictureCache::Get().Release(kept.path);
       kept = picture;
       if (picture.width > 0 && picture.path.empty() && picturesNotKept_++ == 0)
         Log("page: the picture cache has no room beside the pictures shown; pictures of %s are not drawn",
