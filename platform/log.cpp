@@ -367,14 +367,11 @@ void LogFiles::SetMaxBytesForTesting(uint64_t maxBytes) {
 bool LogFiles::Append(const std::string& path, const std::string& line) {
   std::lock_guard<std::mutex> lock(mutex_);
   File& file = files_[path];
-  const int64_t now = SteadyMs();
-  if (file.failed && now - file.failedMs < kRetryMs) return false;
   const std::string text = line + "\n";
   auto fail = [&](int error) {
-    if (!file.failed) Log("log: %s cannot be written (%s); its lines are left out for a while", path.c_str(),
-                          std::strerror(error));
+    if (!file.failed)
+      Log("log: %s cannot be written (%s); its lines are left out until it can", path.c_str(), std::strerror(error));
     file.failed = true;
-    file.failedMs = now;
     return false;
   };
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

@@ -34,13 +34,11 @@ class LogThrottle {
 // line appended whole (0600), a file held to kMaxBytes. A line that would
 // take it past the cap first moves it to NAME.1 (the one before goes), so
 // a log never holds more than twice the cap on disk. A file that cannot
-// be written is said once on standard output, and tried again only after
-// kRetryMs: a full disk or a folder taken away costs a failed open a
-// while, never one a line.
+// be written (a full disk, a folder taken away) costs each line one failed
+// call and is said once on standard output, until it can be written again.
 class LogFiles {
  public:
   static constexpr uint64_t kMaxBytes = 1u << 20;
-  static constexpr int64_t kRetryMs = 10000;
   static LogFiles& Get();
   // True when the line is in the file.
   bool Append(const std::string& path, const std::string& line);
@@ -49,7 +47,6 @@ class LogFiles {
 
  private:
   struct File {
-    int64_t failedMs = 0;
     bool failed = false;
   };
   std::mutex mutex_;

@@ -561,7 +561,7 @@ void WithoutNul(std::string& text) {
   std::string out;
   out.reserve(text.size() + 16);
   for (char c : text) {
-    if (c == '\0') out += "\xEF\xBF\xBD";  // U+FFFD, as a browser reads it
+    if (c == '\0') AppendUtf8(out, 0xFFFD);  // the replacement character, as a browser reads it
     else out += c;
   }
   text = std::move(out);

@@ -56,21 +56,12 @@ void CutDown(const std::string& log, const std::string& temp) {
   fs::rename(temp, log, ec);
 }
 
-// When the file could not be opened last (0: it could).
-int64_t gFailedMs = 0;
+// Whether the file could not be opened last, and whether this process
+// began its part of the file.
+bool gFailed = false;
 bool gBegun = false;
 
-int64_t SteadyMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 void Open() {
-  // A file that cannot be opened is tried again only a while later: a full
-  // disk costs one failed open then, never one a line.
-  const int64_t now = SteadyMs();
-  if (gFailedMs != 0 && now - gFailedMs < lumoapilog::kRetryMs) return;
   const std::string folder = GetDocumentsPath();
   std::error_code ec;
   fs::create_directories(folder, ec);  // a tool may log before the game made its folders
@@ -78,11 +69,11 @@ void Open() {
   CutDown(log, folder + "/" + lumoapilog::kTempName);
   gFile = std::fopen(log.c_str(), "a+");
   if (gFile == nullptr) {
-    if (gFailedMs == 0) LB_LOG("LumoApiLog: %s cannot be written; its lines go to standard output only", log.c_str());
-    gFailedMs = now;
+    if (!gFailed) LB_LOG("LumoApiLog: %s cannot be written; its lines go to standard output only", log.c_str());
+    gFailed = true;
     return;
   }
-  gFailedMs = 0;
+  gFailed = false;
   // Once a process: a file opened again after its cut goes on as it was.
   if (gBegun) return;
   gBegun = true;
@@ -107,7 +98,7 @@ std::string BaseName(const char* path) {
 void ResetForTesting() {
   if (gFile != nullptr) std::fclose(gFile);
   gFile = nullptr;
-  gFailedMs = 0;
+  gFailed = false;
   gBegun = false;
 }
 

@@ -6,13 +6,13 @@
 // than 1 MiB is first cut to its last 512 KiB (through "LumoApiTemp.log"
 // beside it), and so is one that a run's lines take past 1.5 MiB. The log
 // never fails its caller: a file that cannot be opened leaves the line on
-// standard output (said once) and is tried again kRetryMs later.
+// standard output (said once until it opens) and is tried again at the
+// next line.
 //
 // Main thread only.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 #define LUMO_API_LOG(...) ::LumoApiLog(__FILE__, __LINE__, __VA_ARGS__)
@@ -24,7 +24,6 @@ namespace lumoapilog {
 constexpr size_t kCutAbove = 1048576;
 constexpr size_t kKeepBytes = 524288;
 constexpr size_t kRunCutAbove = kCutAbove + kKeepBytes;
-constexpr int64_t kRetryMs = 10000;
 constexpr const char* kFileName = "LumoApi.log";
 constexpr const char* kTempName = "LumoApiTemp.log";
 

@@ -344,7 +344,7 @@ void ABridgeFloodKeepsTheLogBounded(HostilePageRoad& t) {
   const std::string data = lbtest::TutorialSeen(t.dir_);
   const std::string log = data + "/Library/Caches/orvik.log";
   std::string old;
-  while (old.size() + 200 < lb::LogFiles::kMaxBytes - 8192) old += std::string(120, 'o') + " an earlier run's line\n";
+  while (old.size() + 200 < lb::LogFiles::kMaxBytes - 1024) old += std::string(120, 'o') + " an earlier run's line\n";
   t.dir_.Write("data/Library/Caches/orvik.log", old);
   t.pages_["flood"] =
       "<title>Flood</title><p><a href='more.html'>more</a></p>"

@@ -1,6 +1,5 @@
 // The log files the game keeps stay within their cap, whatever writes to
-// them, and one that cannot be written costs a line once, never a line
-// (or a try) for every line.
+// them, and one that cannot be written is said once, never at every line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,17 +36,19 @@ TEST_F(LogFilesTest, AFileIsHeldToItsCapWithOneOlderFileBeside) {
   EXPECT_NE(now.find("line 199 of a page that says a lot\n"), std::string::npos);
 }
 
-TEST_F(LogFilesTest, AFileThatCannotBeWrittenIsSaidOnceAndNotTriedAgainAtOnce) {
+TEST_F(LogFilesTest, AFileThatCannotBeWrittenIsSaidOnceUntilItCanAgain) {
   const std::string folder = dir_.path() + "/gone";
   const std::string path = folder + "/app.log";
   const bool muted = lb::SetLogMuted(true);
-  const unsigned before = lb::LogLineCount();
+  unsigned before = lb::LogLineCount();
   for (int i = 0; i < 100; ++i) EXPECT_FALSE(lb::LogFiles::Get().Append(path, "a line"));
   EXPECT_EQ(lb::LogLineCount() - before, 1u);
-  // The folder is back, but the next try is a while away: no open a line.
+  // The folder is back: the lines go on, and it is said once.
   ASSERT_TRUE(lb::MakeDirs(folder));
-  EXPECT_FALSE(lb::LogFiles::Get().Append(path, "a line"));
-  EXPECT_FALSE(lb::IsRegularFile(path));
+  before = lb::LogLineCount();
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(lb::LogFiles::Get().Append(path, "a line"));
+  EXPECT_EQ(lb::LogLineCount() - before, 1u);
+  EXPECT_EQ(lbtest::ReadFile(path).size(), 10 * std::string("a line\n").size());
   lb::SetLogMuted(muted);
 }
 
