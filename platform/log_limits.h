@@ -21,7 +21,6 @@ class LogThrottle {
   // Whether a line may be written now (counted as written when so).
   bool Allow();
   void Line(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-  int LeftOut() const { return leftOut_; }
 
  private:
   int perSecond_;
