@@ -755,6 +755,9 @@ int GameRun::RunFrames(int64_t contextReadyUs) {
 }
 
 bool GameRun::End() {
+  // What leaving costs, said at the end: nothing the game holds (a page
+  // and its pictures, a script, a write) may keep it from going.
+  const int64_t endFromUs = lb::MonotonicMicros(), endFromCpuMs = lb::ProcessCpuMs();
   driver_->Stop();
   lb::SetKeyHandler(nullptr);
   lb::FrameImage picture;
@@ -774,6 +777,9 @@ bool GameRun::End() {
   // The SDKs' queued writes finish before the exit handlers destroy what
   // they reach (the timers, the defaults, the shared locks).
   lb::SerialQueue::DrainAll();
+  LB_LOG("lanebeat: left in %lld ms (%lld ms of processor time)",
+         static_cast<long long>((lb::MonotonicMicros() - endFromUs) / 1000),
+         static_cast<long long>(lb::ProcessCpuMs() - endFromCpuMs));
   return shot;
 }
 

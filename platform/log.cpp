@@ -1,6 +1,12 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/log_limits.h"
 #include "platform/log_text.h"
 
 namespace lb {
@@ -311,5 +318,80 @@ void Log(const char* fmt, ...) {
 
 bool SetLogMuted(bool muted) { return gMuted.exchange(muted); }
 unsigned LogLineCount() { return gCount.load(); }
+
+namespace {
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+void LogThrottle::SetSource(std::string source) { source_ = std::move(source); }
+
+bool LogThrottle::Allow() {
+  const int64_t now = SteadyMs();
+  if (now - secondMs_ >= 1000) {
+    if (leftOut_ > 0)
+      Log("log: %d lines about %s were left out (more than %d a second)", leftOut_, source_.c_str(), perSecond_);
+    secondMs_ = now;
+    lines_ = 0;
+    leftOut_ = 0;
+  }
+  if (lines_ >= perSecond_) {
+    ++leftOut_;
+    return false;
+  }
+  ++lines_;
+  return true;
+}
+
+void LogThrottle::Line(const char* fmt, ...) {
+  if (!Allow()) return;
+  va_list args;
+  va_start(args, fmt);
+  LogV(fmt, args);
+  va_end(args);
+}
+
+LogFiles& LogFiles::Get() {
+  static LogFiles* files = new LogFiles();
+  return *files;
+}
+
+void LogFiles::SetMaxBytesForTesting(uint64_t maxBytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maxBytes_ = maxBytes == 0 ? kMaxBytes : maxBytes;
+  files_.clear();
+}
+
+bool LogFiles::Append(const std::string& path, const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  File& file = files_[path];
+  const std::string text = line + "\n";
+  auto fail = [&](int error) {
+    if (!file.failed)
+      Log("log: %s cannot be written (%s); its lines are left out until it can", path.c_str(), std::strerror(error));
+    file.failed = true;
+    return false;
+  };
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) + text.size() > maxBytes_) {
+    // The file moves aside whole and a new one starts: lines stay whole.
+    ::close(fd);
+    if (std::rename(path.c_str(), (path + ".1").c_str()) != 0) return fail(errno);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(errno);
+  }
+  // One write per line keeps lines of several threads whole in the file.
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  const int error = errno;
+  ::close(fd);
+  if (written != static_cast<ssize_t>(text.size())) return fail(written < 0 ? error : ENOSPC);
+  if (file.failed) Log("log: %s is written again", path.c_str());
+  file.failed = false;
+  return true;
+}
 
 }  // namespace lb

@@ -22,7 +22,30 @@ struct Limits {
   uint64_t maxPixels;
   uint32_t maxSide;
   bool refuseDamagedJpeg;
+  // A JPEG is decoded at the smallest of its reduced scales that still
+  // holds the picture fitted into this box (0: whole).
+  int fitWidth = 0, fitHeight = 0;
+  // Asked between rows; true gives up without a log line.
+  bool (*stop)() = nullptr;
+  // The picture's own size, as its header gives it.
+  uint32_t* sourceWidth = nullptr;
+  uint32_t* sourceHeight = nullptr;
 };
+
+bool Stopped(const Limits& limits) { return limits.stop != nullptr && limits.stop(); }
+
+void NoteSource(const Limits& limits, uint32_t w, uint32_t h) {
+  if (limits.sourceWidth != nullptr) *limits.sourceWidth = w;
+  if (limits.sourceHeight != nullptr) *limits.sourceHeight = h;
+}
+
+// The scale (in eighths, 1 to 8) that still holds a w x h picture fitted
+// into the box, never enlarged.
+unsigned EighthsToFit(uint32_t w, uint32_t h, int fitWidth, int fitHeight) {
+  if (fitWidth <= 0 || fitHeight <= 0 || w == 0 || h == 0) return 8;
+  const double s = std::min({1.0, static_cast<double>(fitWidth) / w, static_cast<double>(fitHeight) / h});
+  return std::clamp(static_cast<unsigned>(std::ceil(s * 8 - 1e-9)), 1u, 8u);
+}
 // libpng's own default side limit, for the uses that set none.
 constexpr uint32_t kLibpngSideLimit = 1000000;
 
@@ -86,6 +109,7 @@ bool DecodePng(const uint8_t* data, size_t size, const Limits& limits, const cha
     refused = true;
     png_error(png, "too large");
   }
+  NoteSource(limits, w, h);
   const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   out->width = static_cast<int>(w);
   out->height = static_cast<int>(h);
@@ -98,13 +122,22 @@ bool DecodePng(const uint8_t* data, size_t size, const Limits& limits, const cha
   if (trns) png_set_tRNS_to_alpha(png);
   if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t{w} * 4) png_error(png, "unexpected row size");
   out->rgba.resize(size_t{w} * h * 4);
   rows->resize(h);
   for (png_uint_32 r = 0; r < h; ++r) (*rows)[r] = out->rgba.data() + size_t{r} * w * 4;
-  png_read_image(png, rows->data());
+  // Row by row, so a decode the process no longer wants ends at once.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 r = 0; r < h; ++r) {
+      if (Stopped(limits)) {
+        refused = true;
+        png_error(png, "stopped");
+      }
+      png_read_row(png, (*rows)[r], nullptr);
+    }
+  }
   png_read_end(png, nullptr);
   delete rows;
   png_destroy_read_struct(&png, &info, nullptr);
@@ -164,7 +197,11 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const Limits& limits, const ch
     err.logged = true;
     OnJpegError(reinterpret_cast<j_common_ptr>(&cinfo));
   }
+  NoteSource(limits, cinfo.image_width, cinfo.image_height);
   cinfo.out_color_space = JCS_RGB;
+  // The decoder's own reduced scales cost a fraction of a whole decode.
+  cinfo.scale_num = EighthsToFit(cinfo.image_width, cinfo.image_height, limits.fitWidth, limits.fitHeight);
+  cinfo.scale_denom = 8;
   jpeg_start_decompress(&cinfo);
   const uint32_t w = cinfo.output_width, h = cinfo.output_height;
   const int components = cinfo.output_components;
@@ -177,6 +214,10 @@ bool DecodeJpeg(const uint8_t* data, size_t size, const Limits& limits, const ch
   out->rgba.resize(size_t{w} * h * 4);
   row->resize(size_t{w} * components);
   while (cinfo.output_scanline < h) {
+    if (Stopped(limits)) {
+      err.logged = true;
+      OnJpegError(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
     const uint32_t y = cinfo.output_scanline;
     JSAMPROW rowPtr = row->data();
     jpeg_read_scanlines(&cinfo, &rowPtr, 1);
@@ -214,6 +255,32 @@ std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels)
   out.width = picture.width;
   out.height = picture.height;
   out.pixels = std::move(picture.rgba);
+  return out;
+}
+
+std::optional<Fitted> DecodeFitted(const uint8_t* data, size_t size, int fitWidth, int fitHeight, uint64_t maxPixels,
+                                   bool (*stop)()) {
+  if (data == nullptr || size == 0 || fitWidth <= 0 || fitHeight <= 0) return std::nullopt;
+  uint32_t sourceWidth = 0, sourceHeight = 0;
+  Limits limits{std::min(maxPixels, kMaxPixels), kLibpngSideLimit, false};
+  limits.fitWidth = fitWidth;
+  limits.fitHeight = fitHeight;
+  limits.stop = stop;
+  limits.sourceWidth = &sourceWidth;
+  limits.sourceHeight = &sourceHeight;
+  DecodedPicture decoded;
+  if (!DecodeAny(data, size, limits, "Picture", &decoded) || sourceWidth == 0 || sourceHeight == 0) return std::nullopt;
+  Fitted out;
+  out.sourceWidth = static_cast<int>(sourceWidth);
+  out.sourceHeight = static_cast<int>(sourceHeight);
+  const double s = std::min({1.0, static_cast<double>(fitWidth) / sourceWidth,
+                             static_cast<double>(fitHeight) / sourceHeight});
+  const int w = std::max(1, static_cast<int>(std::lround(sourceWidth * s)));
+  const int h = std::max(1, static_cast<int>(std::lround(sourceHeight * s)));
+  out.picture.width = decoded.width;
+  out.picture.height = decoded.height;
+  out.picture.pixels = std::move(decoded.rgba);
+  if (w != decoded.width || h != decoded.height) out.picture = ScaleTo(out.picture, w, h);
   return out;
 }
 

@@ -1,11 +1,13 @@
 // The game's one picture codec (PNG or JPEG bytes, told apart by their
-// first bytes). Two kinds of callers use it:
+// first bytes). Three kinds of callers use it:
 // - pictures handed between applications (`lb::picture`): decoded to RGBA
 //   under a cap the use sets, or redrawn at a fraction of their size as PNG
 //   (the thumbnail the NR app shows of a shared picture);
 // - pictures fetched over HTTP for the game's own controls (head pictures,
 //   covers, item icons: `DecodePicture`), held to the largest texture the
-//   engine takes, scaled to fill a control and cached as PNG.
+//   engine takes, scaled to fill a control and cached as PNG;
+// - pictures of the page windows (`DecodeFitted`), read at the size they
+//   are shown and given up at once when the process ends.
 // Every size is checked on the header before anything is allocated; a
 // picture that does not decode, or is too large, gives nothing and one log
 // line. JPEG encoding is platform/jpeg_writer.h.
@@ -51,6 +53,19 @@ struct Rgba {
 };
 // `maxPixels` lowers the limit for callers that hold pictures in memory.
 std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels = kMaxPixels);
+
+// A picture fitted into `fitWidth` x `fitHeight` (never enlarged, its
+// aspect kept), with its own size as its header gives it. A JPEG is
+// decoded at the smallest of the decoder's reduced scales that still holds
+// the fit, so a large photo costs a fraction of a whole decode. `stop`,
+// when given, is asked between rows: once it answers true the decode gives
+// nothing, and logs nothing.
+struct Fitted {
+  Rgba picture;
+  int sourceWidth = 0, sourceHeight = 0;
+};
+std::optional<Fitted> DecodeFitted(const uint8_t* data, size_t size, int fitWidth, int fitHeight, uint64_t maxPixels,
+                                   bool (*stop)() = nullptr);
 
 // The picture redrawn at `width` x `height` (at least one pixel each way),
 // stretched: each target pixel averages the source pixels its square

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -24,6 +25,10 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxOpeners = 4;
+}  // namespace
 
 bool OpenUrl(const char* url) {
   if (!url) return false;
@@ -38,15 +43,32 @@ bool OpenUrl(const char* url) {
     LB_LOG("OpenUrl no desktop to open %s", shown.c_str());
     return false;
   }
+  // The opener runs apart: a desktop that takes its time to open a link
+  // never stops the frames. Openers that ended are reaped at the next
+  // call, and only a few run at once.
+  static std::vector<pid_t> running;
+  running.erase(std::remove_if(running.begin(), running.end(),
+                               [](pid_t pid) {
+                                 int status = 0;
+                                 const pid_t done = waitpid(pid, &status, WNOHANG);
+                                 if (done == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                                   LB_LOG("OpenUrl: an opener ended with status %d", status);
+                                 return done != 0;
+                               }),
+                running.end());
+  if (running.size() >= kMaxOpeners) {
+    LB_LOG("OpenUrl: %zu openers are still running; %s is not handed on", running.size(), shown.c_str());
+    return false;
+  }
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     LB_LOG("OpenUrl cannot start xdg-open for %s", shown.c_str());
     return false;
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  running.push_back(pid);
+  LB_LOG("OpenUrl: %s handed to the desktop", shown.c_str());
+  return true;
 }
 
 namespace lb {

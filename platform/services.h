@@ -7,8 +7,10 @@
 #include <vector>
 
 // Opens an http or https address with the desktop's handler, through an
-// argument vector (never a shell). Other schemes, and headless runs, are
-// refused with a log line.
+// argument vector (never a shell), without waiting for it: true once the
+// handler was started. Other schemes, headless runs, and a fifth address
+// while four handlers are still running are refused with a log line.
+// Main thread.
 bool OpenUrl(const char* url);
 // True when "YYYY-MM-DD HH:MM:SS", read in UTC+8, is at or before now;
 // false when later or unreadable.

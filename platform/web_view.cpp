@@ -89,6 +89,23 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     if (delegate_ != nullptr) delegate_->DidFailLoad(*this, "cancelled");
   }
 
+  void Close() override {
+    delegate_ = nullptr;
+    if (transfer_ != 0) http::Cancel(transfer_);
+    transfer_ = 0;
+    loading_ = false;
+    asking_ = false;
+    ++loadSerial_;  // a failure or a bundle page on its way never comes
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    DropScripts();
+    bridge_.Clear();
+    current_.clear();
+    html_.clear();
+    title_.clear();
+    for (Waiting& w : waiting) Answer(std::move(w.done));
+  }
+
   void Reload() override {
     const std::string url = current_.empty() ? asked_ : current_;
     if (!url.empty()) Begin(url, WebNavigation::kReload, Step::kStay);
@@ -171,7 +188,7 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     // A handler may close the page (and its window) or load another.
     if (!*alive || script_.get() != asked || !script_) return;
     if (!answer) {
-      Log("WebView: a bridge message for %s has no handler", handler.empty() ? "(the default)" : handler.c_str());
+      pageLog_.Line("WebView: a bridge message for %s has no handler", handler.empty() ? "(the default)" : handler.c_str());
       script_->Answer(call, "no handler takes this message", true);
       return;
     }
@@ -233,7 +250,8 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     if (!*alive) return false;
     asking_ = false;
     if (!go) {
-      Log("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
+      // A page may lead there again and again: its lines share its budget.
+      pageLog_.Line("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
       // What was asked to run meanwhile runs where the view stays.
       if (!loading_) RunWaiting();
     }
@@ -288,6 +306,7 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
       return Redirect(ResolveUrl(pending_, refresh));
     }
     current_ = pending_;
+    pageLog_.SetSource("the page of " + HostOf(current_));
     title_ = HtmlTitle(body_);
     html_ = std::move(body_);
     body_.clear();
@@ -546,13 +565,17 @@ void WebScriptBridge::Clear() {
 }
 
 std::optional<std::string> WebScriptBridge::Deliver(const std::string& name, const std::string& data) {
+  // Run from a copy: a handler may close the page, which clears the
+  // bridge under it.
   if (name.empty()) {
     if (!default_) return std::nullopt;
-    return default_(data);
+    const Handler handler = default_;
+    return handler(data);
   }
   auto it = handlers_.find(name);
   if (it == handlers_.end() || !it->second) return std::nullopt;
-  return it->second(data);
+  const Handler handler = it->second;
+  return handler(data);
 }
 
 std::unique_ptr<WebView> WebView::Create() {

@@ -32,6 +32,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/log_limits.h"
+
 namespace lb {
 
 // Why a load starts, numbered as the SDK's pages expect.
@@ -98,10 +100,22 @@ class WebView {
   void SetDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
   WebViewDelegate* delegate() const { return delegate_; }
   WebScriptBridge& bridge() { return bridge_; }
+  // Lines written on the page's behalf from the main thread (its bridge
+  // messages, by the view and by the handlers) share this budget.
+  LogThrottle& pageLog() { return pageLog_; }
+  static constexpr int kPageLinesPerSecond = 5;
 
   // Starts loading (the cache is never used); a load under way stops.
   virtual void Load(const std::string& url) = 0;
   virtual void Stop() = 0;
+  // The page ends for good, whoever still holds the view: its load, its
+  // scripts (their timers and frames with them) and the bridge's handlers
+  // go, and the delegate is let go. A later Load starts from nothing.
+  virtual void Close() {
+    delegate_ = nullptr;
+    Stop();
+    bridge_.Clear();
+  }
   virtual void Reload() = 0;
   virtual bool CanGoBack() const = 0;
   virtual bool CanGoForward() const = 0;
@@ -150,6 +164,7 @@ class WebView {
  protected:
   WebViewDelegate* delegate_ = nullptr;
   WebScriptBridge bridge_;
+  LogThrottle pageLog_{kPageLinesPerSecond};
 };
 
 // The title of an HTML page: the text of its first <title>, entities of

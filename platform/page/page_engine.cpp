@@ -555,11 +555,26 @@ static long SpanValue(std::string_view tag, const char* attr) {
   return 1;
 }
 
-std::string TameCss(const std::string& css) {
+namespace {
+void WithoutNul(std::string& text) {
+  if (text.find('\0') == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (char c : text) {
+    if (c == '\0') AppendUtf8(out, 0xFFFD);  // the replacement character, as a browser reads it
+    else out += c;
+  }
+  text = std::move(out);
+}
+}  // namespace
+
+std::string TameCss(const std::string& given) {
   // A selector longer than this is no page's: the layout's selector
   // parser copies what remains at each combinator, so a long chain costs
   // it the square of its length.
   constexpr size_t kMaxSelectorBytes = 1024;
+  std::string css = given;
+  WithoutNul(css);
   std::string out;
   out.reserve(css.size());
   size_t start = 0;
@@ -593,6 +608,8 @@ std::string Tame(const std::string& html, bool* trimmed) {
     CutUtf8(in, kMaxBytes);
     cut = true;
   }
+  // The layout reads the text as a C string: a NUL would end the page.
+  WithoutNul(in);
   std::string out;
   out.reserve(in.size() + 64);
   int depth = 0, dropped = 0;

@@ -29,10 +29,17 @@ PageLoader::~PageLoader() {
 
 void PageLoader::Load(const std::string& url) {
   if (first_.empty()) first_ = url;
+  web_->SetDelegate(this);
   web_->Load(url);
 }
 
+void PageLoader::Close() {
+  web_->Close();
+  page_->Clear();
+}
+
 void PageLoader::Reload() {
+  web_->SetDelegate(this);
   if (web_->CurrentUrl().empty())
     web_->Load(first_);
   else

@@ -5,13 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/page/page_pictures.h"
 #include "platform/paths.h"
 
 namespace lb::page {
 
 namespace {
-
-constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
 
 class Canvas {
  public:

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/page/page_engine.h"
 #include "platform/page/page_fonts.h"
+#include "platform/page/page_pictures.h"
 #include "platform/page/page_raster.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
@@ -25,11 +26,15 @@ namespace lb::page {
 namespace {
 
 constexpr uint32_t kPageBackground = 0xFFFFFFFF;
-constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
 
-// One worker for every page: layouts and picture decodes, in turn.
+// One worker for every page's layouts, another for their pictures: a
+// large picture never holds a layout back, nor a long layout a picture.
 SerialQueue& Worker() {
   static SerialQueue queue("page");
+  return queue;
+}
+SerialQueue& PictureWorker() {
+  static SerialQueue queue("page pictures");
   return queue;
 }
 
@@ -44,34 +49,20 @@ PageFonts& WorkerFonts() {
   return *fonts;
 }
 
+// The host of an address, for log lines (never its query: pages carry
+// login parameters there).
+std::string HostOf(const std::string& url) {
+  const size_t start = url.find("://");
+  if (start == std::string::npos) return url.substr(0, url.find(':'));
+  const size_t end = url.find_first_of("/?#", start + 3);
+  return url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+}
+
 std::string Trim(const std::string& s) {
   size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
   while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
   return s.substr(a, b - a);
-}
-
-// The picture's decoded size and the cache file the host draws, made on
-// the worker; an empty path when the bytes do not decode. The file is
-// always 8-bit RGBA PNG, whatever the page sent (16-bit, grey, grey with
-// alpha, JPEG): the host's loader then reads every picture a page shows.
-PagePicture Store(const std::string& url, const std::string& bytes) {
-  PagePicture p;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  std::optional<picture::Rgba> rgba = picture::Decode(data, bytes.size(), kMaxPicturePixels);
-  if (!rgba || rgba->width <= 0 || rgba->height <= 0) return p;
-  p.width = rgba->width;
-  p.height = rgba->height;
-  const std::optional<std::vector<uint8_t>> png = picture::EncodePng(*rgba);
-  if (!png) return p;
-  uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : url) hash = (hash ^ c) * 1099511628211ull;
-  char name[40];
-  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(hash));
-  const std::string dir = GetCachesPath() + "/pages";
-  const std::string path = dir + "/" + name;
-  if (MakeDirs(dir) && WriteWholeFile(path, png->data(), png->size())) p.path = path;
-  return p;
 }
 
 }  // namespace
@@ -103,6 +94,7 @@ PageView::~PageView() {
   *alive_ = false;
   Blur();
   for (const auto& [id, fetch] : fetches_) http::Cancel(id);
+  ForgetPictures();
   view_->onDrag = nullptr;
   view_->onTap = nullptr;
 }
@@ -112,7 +104,9 @@ void PageView::Show(const std::string& html, const std::string& url) {
   for (const auto& [id, fetch] : fetches_) http::Cancel(id);
   fetches_.clear();
   typed_.clear();
-  if (pictures_.size() > 256) pictures_.clear();
+  // A page keeps its pictures when it is shown again (a reload, a
+  // script's change); another page lets them go.
+  if (url != url_ || pictures_.size() > 256) ForgetPictures();
   if (styleSheets_.size() > 64) styleSheets_.clear();
   html_ = html;
   url_ = url;
@@ -133,6 +127,7 @@ void PageView::Clear() {
   fetches_.clear();
   typed_.clear();
   html_.clear();
+  ForgetPictures();
   ++generation_;
   view_->layout.reset();
   view_->offsetY = 0;
@@ -279,13 +274,26 @@ void PageView::FetchStyleSheets(const std::vector<std::string>& urls) {
   }
   if (started > 0 && onChange) onChange();
   // Sheets read from the bundle (or refused) need no wait.
-  if (read > 0 && fetches_.empty() && layingOut_ == 0) Relayout(true);
+  if (read > 0 && !SheetsComing()) Relayout(true);
+}
+
+bool PageView::SheetsComing() const {
+  return std::any_of(fetches_.begin(), fetches_.end(), [](const auto& f) { return f.second.sheet; });
+}
+
+void PageView::ForgetPictures() {
+  for (const auto& [url, picture] : pictures_)
+    if (!picture.path.empty()) PictureCache::Get().Release(picture.path);
+  pictures_.clear();
+  ++pictureEpoch_;
+  picturesNotKept_ = 0;
 }
 
 void PageView::StyleSheetArrived(const std::string& url, std::string text) {
   styleSheets_[url] = std::move(text);
   if (onChange) onChange();
-  if (fetches_.empty() && layingOut_ == 0) Relayout(true);
+  // The look waits for every sheet; pictures come in on their own.
+  if (!SheetsComing()) Relayout(true);
 }
 
 void PageView::OnResponse(int transfer, const http::Response& response) {
@@ -309,26 +317,47 @@ void PageView::OnDone(int transfer, bool ok, const std::string& error) {
         ok ? ("HTTP " + std::to_string(fetch.status)).c_str() : error.c_str());
     fetch.bytes.clear();
   }
-  if (fetch.sheet) StyleSheetArrived(fetch.url, std::move(fetch.bytes));
-  else PictureArrived(fetch.url, fetch.bytes);
+  if (fetch.sheet) return StyleSheetArrived(fetch.url, std::move(fetch.bytes));
+  // Known until the worker has looked at it: a layout meanwhile (another
+  // picture's) does not ask for it again.
+  pictures_.emplace(fetch.url, PagePicture{});
+  PictureArrived(fetch.url, fetch.bytes);
 }
 
 void PageView::PictureArrived(const std::string& url, const std::string& bytes) {
   ++layingOut_;
-  const uint64_t generation = generation_;
+  const uint64_t epoch = pictureEpoch_;
+  const int areaWidth = static_cast<int>(view_->frame.width);
   std::weak_ptr<bool> alive = alive_;
-  Worker().Async([this, alive, url, bytes, generation] {
-    PagePicture picture;
-    if (!alive.expired() && !LayoutsAbandoned()) picture = Store(url, bytes);
+  PictureWorker().Async([this, alive, url, bytes, epoch, areaWidth] {
+    // Left at the end of the process: nothing to draw, nothing broken.
+    if (alive.expired() || LayoutsAbandoned()) return;
+    bool stopped = false;
+    const PagePicture picture = StorePicture(url, bytes, areaWidth, &stopped);
+    if (stopped) return;
     if (picture.width == 0 && !bytes.empty()) Log("page: a picture of %zu bytes does not decode", bytes.size());
-    Timers::PostToMain([this, alive, url, picture, generation] {
-      if (alive.expired()) return;
+    Timers::PostToMain([this, alive, url, picture, epoch] {
+      if (alive.expired()) {
+        if (!picture.path.empty()) PictureCache::Get().Release(picture.path);
+        return;
+      }
       --layingOut_;
-      pictures_[url] = picture;
+      if (epoch != pictureEpoch_) {
+        // A picture of a page no longer shown.
+        if (!picture.path.empty()) PictureCache::Get().Release(picture.path);
+        return;
+      }
+      // The picture comes with a hold of its own: the one it replaces goes.
+      PagePicture& kept = pictures_[url];
+      if (!kept.path.empty()) PictureCache::Get().Release(kept.path);
+      kept = picture;
+      if (picture.width > 0 && picture.path.empty() && picturesNotKept_++ == 0)
+        Log("page: the picture cache has no room beside the pictures shown; pictures of %s are not drawn",
+            HostOf(url_).c_str());
       if (onChange) onChange();
-      // Once the last of a page's pictures is in, the page is laid out again
-      // with their sizes.
-      if (generation == generation_ && fetches_.empty() && layingOut_ == 0) Relayout(true);
+      // Each picture is drawn as it comes: one that is slow (or never
+      // comes) holds none of the others back.
+      Relayout(true);
     });
   });
 }

@@ -124,6 +124,9 @@ class PageView : public TextInputSink, public http::Listener {
   // Starts one fetch; false when the address is not fetched at all.
   bool StartFetch(const std::string& url, bool sheet);
   void PictureArrived(const std::string& url, const std::string& bytes);
+  // Lets the cache have every picture of the page again.
+  void ForgetPictures();
+  bool SheetsComing() const;
   void StyleSheetArrived(const std::string& url, std::string text);
   void Focus(int index);
   void Blur();
@@ -135,7 +138,11 @@ class PageView : public TextInputSink, public http::Listener {
   std::shared_ptr<OverlayView> marks_, failure_;
   std::shared_ptr<OverlayLabel> failureLbl_;
   std::string html_, url_;
+  // The pictures of the page shown, each file held in the picture cache
+  // while it is here.
   PictureBook pictures_;
+  uint64_t pictureEpoch_ = 0;
+  int picturesNotKept_ = 0;
   std::map<std::string, std::string> styleSheets_;  // by resolved address
   struct Fetch {
     std::string url, bytes;

@@ -1,9 +1,7 @@
 #include "sdk/analytics1/analytics_interface.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/log.h"
+#include "platform/log_limits.h"
 
 namespace {
 
@@ -44,12 +42,8 @@ void AnalyticsInterface::setUserId(const std::string& userId) { S().userId = use
 std::string AnalyticsInterface::getSDKVersion() { return "0"; }
 
 bool AnalyticsInterface::onAppLogUploadAction(const std::string& line, bool isRealTime, const std::string& savePath) {
-  int fd = ::open(savePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const std::string text = line + "\n";
-  // One write per line keeps lines of several threads whole in the file.
-  bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
+  // Held to its cap with one older file beside it (platform/log.h).
+  const bool whole = lb::LogFiles::Get().Append(savePath, line);
   if (isRealTime) LB_LOG("AnalyticsInterface: upload of the app log asked (no collector here)");
   return whole;
 }

@@ -277,9 +277,22 @@ void AHAlertView::Finish(bool notify) {
   scale = 1;
   rotation = 0;
   dismissing_ = false;
+  // Off the screen, the alert may be kept (until the next notice), but
+  // its page runs no more: no script, no timer, no bridge message.
+  EndPage();
   if (!notify) return;
   lb::NoteCenter::Default().Post(kNoteAlertDismissed);
   LB_LOG("AHAlertView: %s posted", kNoteAlertDismissed);
+}
+
+void AHAlertView::EndPage() {
+  bridged_ = false;
+  if (contentPage) contentPage->Close();
+}
+
+void AnnouncementAlertView::EndPage() {
+  AHAlertView::EndPage();
+  if (contentLoader) contentLoader->Close();
 }
 
 void AHAlertView::buttonWasPressed(lb::OverlayButton* button) {
@@ -392,8 +405,9 @@ std::string AHAlertView::handleScriptMessage(const std::string& name, const std:
     }
     return "";
   }
-  // The page's data, cut: a page may send a lot.
-  LB_LOG("Received message from javascript: %s%s", data.substr(0, 200).c_str(), data.size() > 200 ? "..." : "");
+  // The page's data, cut: a page may send a lot, and often.
+  if (!contentPage || contentPage->pageLog().Allow())
+    LB_LOG("Received message from javascript: %s%s", data.substr(0, 200).c_str(), data.size() > 200 ? "..." : "");
   return "Right back atcha";
 }
 

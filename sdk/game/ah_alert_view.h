@@ -185,6 +185,8 @@ class AHAlertView : public lb::OverlayView {
 
  protected:
   void BuildParts();
+  // The alert left the screen: its page ends (the alert may be kept).
+  virtual void EndPage();
 
  private:
   void Finish(bool notify);
@@ -208,6 +210,9 @@ class AnnouncementAlertView : public AHAlertView {
   // Shows, and reports the notice as shown only when it was.
   void showWithStyle(int style) override;
   void resizeAlertView() override;
+
+ protected:
+  void EndPage() override;
 };
 
 // A plain text alert with up to two buttons.

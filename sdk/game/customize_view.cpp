@@ -5,7 +5,6 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "platform/timers.h"
 #include "sdk/game/announcement_manager.h"
 #include "sdk/game/game_web_present_view_controller.h"
 
@@ -157,6 +156,9 @@ void CustomizeView::TakePage() {
   pageLoader->onStart = [self] {
     CustomizeView* view = self();
     if (view == nullptr) return;
+    // A new load is no store link's: its failure is a failure, however
+    // the mark was set before.
+    view->openAppHanded = false;
     view->contentWebView->hidden = true;
     if (!view->loadingView) return;
     view->AddSubview(view->loadingView);
@@ -195,14 +197,7 @@ void CustomizeView::TakePage() {
 void CustomizeView::openApp(const std::string& url) {
   if (url.empty()) return;
   openAppHanded = true;
-  // A page that leads to the store again and again opens it once a while.
-  const int64_t now = lb::Timers::Main().Now();
-  if (now - lastStoreHandMs_ < kStoreLinkGapMs) {
-    LB_LOG("CustomizeView: a store link within %lld ms of the last is not handed on",
-           static_cast<long long>(kStoreLinkGapMs));
-    return;
-  }
-  lastStoreHandMs_ = now;
+  if (!storeHandOff_.Allow("CustomizeView")) return;
   // No store runs here: the desktop's handler gets the link (logged).
   LB_LOG("CustomizeView: an application store link is handed to the desktop, not loaded");
   ::OpenUrl(url.c_str());

@@ -8,7 +8,8 @@
 // address of the application store's web host is never loaded, whether
 // the page links to it or reaches it by a redirect or a refresh: it is
 // handed to the desktop (openApp), and the failure that follows shows the
-// page again instead of the retry overlay.
+// page again instead of the retry overlay. Any load that starts clears
+// that mark: its own failure shows the retry overlay.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "platform/page/page_loader.h"
 #include "sdk/game/ah_alert_view.h"
 #include "sdk/game/announcement_config.h"
+#include "sdk/game/game_web_present_view_controller.h"
 
 class CustomizeView : public lb::OverlayView {
  public:
@@ -52,7 +54,7 @@ class CustomizeView : public lb::OverlayView {
   // A store link: to the desktop, and the next load failure is no failure.
   // One within kStoreLinkGapMs of the last is not handed on again.
   void openApp(const std::string& url);
-  static constexpr int64_t kStoreLinkGapMs = 2000;
+  static constexpr int64_t kStoreLinkGapMs = StoreHandOff::kGapMs;
   // Shows a picture file fitted to the view; false (nothing shown) when it
   // does not decode.
   bool showPicture(const std::string& path);
@@ -78,5 +80,5 @@ class CustomizeView : public lb::OverlayView {
   void Background(const std::optional<std::string>& left, const std::optional<std::string>& mid,
                   const std::optional<std::string>& right);
   void TakePage();
-  int64_t lastStoreHandMs_ = -1000000;
+  StoreHandOff storeHandOff_;
 };

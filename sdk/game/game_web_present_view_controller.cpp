@@ -6,6 +6,7 @@
 #include "platform/app_info.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/timers.h"
 
 namespace {
 
@@ -57,4 +58,17 @@ void GameWebPresentViewController::openApp(const std::string& link) {
   } else {
     LB_LOG("GameWebPresentViewController: store link is not a web address; not opened");
   }
+}
+
+bool StoreHandOff::Allow(const char* who) {
+  const int64_t now = lb::Timers::Main().Now();
+  if (now - lastMs_ < kGapMs) {
+    if (!leftOutSaid_)
+      LB_LOG("%s: a store link within %lld ms of the last is not handed on", who, static_cast<long long>(kGapMs));
+    leftOutSaid_ = true;
+    return false;
+  }
+  lastMs_ = now;
+  leftOutSaid_ = false;
+  return true;
 }

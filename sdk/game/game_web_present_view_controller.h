@@ -3,6 +3,7 @@
 // it names; the web view hands such links to the desktop instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class GameWebPresentViewController {
@@ -25,4 +26,19 @@ class GameWebPresentViewController {
   std::string urlStr;
   std::string itemId;
   bool presented = false;
+};
+
+// The store links one window hands to the desktop: one within kGapMs (on
+// the game's clock) of the last is not handed on, so a page that leads to
+// the store again and again opens it once a while; the first of a run
+// left out is logged, the rest of that run are not.
+class StoreHandOff {
+ public:
+  static constexpr int64_t kGapMs = 2000;
+  // True when the link may go now; `who` names the window in the line.
+  bool Allow(const char* who);
+
+ private:
+  int64_t lastMs_ = -1000000;
+  bool leftOutSaid_ = false;
 };

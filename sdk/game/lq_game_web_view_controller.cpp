@@ -219,22 +219,29 @@ LQGameWebViewController::LQGameWebViewController() {
   webView = lb::WebView::Create();
   webView->SetDelegate(this);
   BuildViews();
+  RegisterHandlers();
+}
+
+void LQGameWebViewController::RegisterHandlers() {
   // Every page gets the plain answer; only what is installed on the
   // player's machine is kept to our own pages (nobody else's business).
   static const char* kName = "-[LQGameWebViewController viewDidLoad]";
   lb::WebView* page = webView.get();
-  webView->bridge().SetDefaultHandler([](const std::string& data) {
-    OrvikLogf("%s*** Received message from javascript: %zu bytes", kName, data.size());
+  // A page may send as often as its bridge lets it: the lines it causes
+  // share the page's budget.
+  webView->bridge().SetDefaultHandler([page](const std::string& data) {
+    if (page->pageLog().Allow()) OrvikLogf("%s*** Received message from javascript: %zu bytes", kName, data.size());
     return std::string("Right back atcha");
   });
   // A page's test message: logged (by size: it is the page's) and answered.
-  webView->bridge().RegisterHandler("testObjcCallback", [](const std::string& data) {
-    OrvikLogf("%s*** testObjcCallback called: %zu bytes", kName, data.size());
+  webView->bridge().RegisterHandler("testObjcCallback", [page](const std::string& data) {
+    if (page->pageLog().Allow()) OrvikLogf("%s*** testObjcCallback called: %zu bytes", kName, data.size());
     return std::string("Response from testObjcCallback");
   });
   webView->bridge().RegisterHandler("getInstallState", [page](const std::string& data) {
     if (!IsFirstPartyPage(page->CurrentUrl())) {
-      LB_LOG("LQGameWebViewController: getInstallState refused to a page of %s", HostOf(page->CurrentUrl()).c_str());
+      page->pageLog().Line("LQGameWebViewController: getInstallState refused to a page of %s",
+                           HostOf(page->CurrentUrl()).c_str());
       return std::string();
     }
     const nlohmann::json message = nlohmann::json::parse(data, nullptr, false);
@@ -396,6 +403,11 @@ void LQGameWebViewController::show() {
   if (gShown != nullptr && gShown != this) gShown->dismiss();
   self_ = shared_from_this();
   gShown = this;
+  if (closed_) {
+    // Shown again after a close, which let its page and handlers go.
+    webView->SetDelegate(this);
+    RegisterHandlers();
+  }
   closed_ = false;
   canShowMore = true;
   // The first load, made while opening, only filled the visit list when
@@ -435,8 +447,8 @@ void LQGameWebViewController::dismiss() {
     webViewOb.reset();
   }
   orgObserver = nullptr;
-  webView->SetDelegate(nullptr);
-  webView->Stop();
+  // Whoever still holds the window, its page runs no more.
+  webView->Close();
   if (page) page->Clear();
   HideTip();
   lb::NoteCenter::Default().Post(kNoteAlertCanShowNext);
@@ -583,8 +595,10 @@ void LQGameWebViewController::openApp(const std::string& url) {
     return;
   }
   // No store page here: the desktop opens the link, and the next store
-  // link of this window may open again.
+  // link of this window may open again, once a while.
   appCtlPresented = false;
+  if (!storeHandOff_.Allow("LQGameWebViewController")) return;
+  LB_LOG("LQGameWebViewController: a store link is handed to the desktop, not loaded");
   ::OpenUrl(url.c_str());
 }
 

@@ -7,10 +7,12 @@
 // The page is drawn by the page library (its links and forms go through
 // ShouldStartLoad like any load); the title bar shows the page's title, a
 // thin bar under it the load's progress, and "浏览器打开" hands the page's
-// address (never with the login parameters) to the desktop. While
+// address (never with the login parameters) to the desktop; a store link
+// goes there too, one within StoreHandOff::kGapMs of the last not. While
 // it is open its own observer replaces the game's, so that share results
-// show up on the page as tips; closing gives the game its observer back
-// and lets the SDK's alert queue go on.
+// show up on the page as tips; closing ends the page (its scripts, timers
+// and bridge), gives the game its observer back and lets the SDK's alert
+// queue go on.
 //
 // [SECTION] addresses (request building, the login parameters)
 // [SECTION] the window
@@ -158,6 +160,7 @@ class LQGameWebViewController : public lb::WebViewDelegate,
 
  private:
   void BuildViews();
+  void RegisterHandlers();
   void UpdateBars();
   void ShowPageFacts();
   void UpdateProgress();
@@ -170,4 +173,5 @@ class LQGameWebViewController : public lb::WebViewDelegate,
   double barsHidden_ = 0;
   int progressTimer_ = 0;
   bool closed_ = false;
+  StoreHandOff storeHandOff_;
 };

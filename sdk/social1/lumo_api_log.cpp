@@ -56,6 +56,11 @@ void CutDown(const std::string& log, const std::string& temp) {
   fs::rename(temp, log, ec);
 }
 
+// Whether the file could not be opened last, and whether this process
+// began its part of the file.
+bool gFailed = false;
+bool gBegun = false;
+
 void Open() {
   const std::string folder = GetDocumentsPath();
   std::error_code ec;
@@ -63,10 +68,18 @@ void Open() {
   const std::string log = folder + "/" + lumoapilog::kFileName;
   CutDown(log, folder + "/" + lumoapilog::kTempName);
   gFile = std::fopen(log.c_str(), "a+");
-  if (gFile == nullptr) return;
-  const time_t now = std::time(nullptr);
+  if (gFile == nullptr) {
+    if (!gFailed) LB_LOG("LumoApiLog: %s cannot be written; its lines go to standard output only", log.c_str());
+    gFailed = true;
+    return;
+  }
+  gFailed = false;
+  // Once a process: a file opened again after its cut goes on as it was.
+  if (gBegun) return;
+  gBegun = true;
+  const time_t wall = std::time(nullptr);
   tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&wall, &local);
   std::fprintf(gFile, "\n\n\n\n\n********** BEGIN LOG ON %04d-%02d-%02d %02d:%02d:%02d **********\n",
                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::fflush(gFile);
@@ -85,6 +98,8 @@ std::string BaseName(const char* path) {
 void ResetForTesting() {
   if (gFile != nullptr) std::fclose(gFile);
   gFile = nullptr;
+  gFailed = false;
+  gBegun = false;
 }
 
 }  // namespace lumoapilog
@@ -117,4 +132,12 @@ void LumoApiLog(const char* sourcePath, int line, const char* format, ...) {
   if (gFile == nullptr) return;
   std::fprintf(gFile, "%s-LUMOAPI- %s%s\n", stamp.c_str(), where.c_str(), message.c_str());
   std::fflush(gFile);
+  // A run that logs without end cuts its file as a new run would, once it
+  // has grown by the part a cut keeps.
+  if (std::ftell(gFile) > static_cast<long>(lumoapilog::kRunCutAbove)) {
+    std::fclose(gFile);
+    gFile = nullptr;
+    const std::string folder = GetDocumentsPath();
+    CutDown(folder + "/" + lumoapilog::kFileName, folder + "/" + lumoapilog::kTempName);
+  }
 }

@@ -4,9 +4,10 @@
 //
 // The file is opened at the first line of a process; a file then larger
 // than 1 MiB is first cut to its last 512 KiB (through "LumoApiTemp.log"
-// beside it), so the check runs once per process. The log never fails its
-// caller: a file that cannot be opened leaves the line on standard output
-// and is tried again at the next line.
+// beside it), and so is one that a run's lines take past 1.5 MiB. The log
+// never fails its caller: a file that cannot be opened leaves the line on
+// standard output (said once until it opens) and is tried again at the
+// next line.
 //
 // Main thread only.
 #pragma once
@@ -22,6 +23,7 @@ namespace lumoapilog {
 
 constexpr size_t kCutAbove = 1048576;
 constexpr size_t kKeepBytes = 524288;
+constexpr size_t kRunCutAbove = kCutAbove + kKeepBytes;
 constexpr const char* kFileName = "LumoApi.log";
 constexpr const char* kTempName = "LumoApiTemp.log";
 

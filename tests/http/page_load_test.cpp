@@ -12,6 +12,7 @@
 
 #include "http_peer.h"
 #include "platform/http.h"
+#include "platform/jpeg_writer.h"
 #include "platform/page/page_loader.h"
 #include "platform/page/page_view.h"
 #include "platform/paths.h"
@@ -101,6 +102,24 @@ class PageLoad : public ::testing::Test {
       ++sheetsServed;
       res.set_content("@import 'b.css'; body { background-color: #405060 }", "text/css");
     });
+    peer.server().Get("/held", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<body style='margin:0'><img src='good.png'><img src='held.png'><img src='wide.jpg'></body>",
+                      "text/html");
+    });
+    peer.server().Get("/held.png", [this, png](const httplib::Request&, httplib::Response& res) {
+      // Never comes while the test looks (a bound, so the peer can stop).
+      for (int i = 0; i < 3000 && !releaseHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.set_content(png, "image/png");
+    });
+    peer.server().Get("/wide.jpg", [](const httplib::Request&, httplib::Response& res) {
+      lb::picture::Rgba p;
+      p.width = 1600;
+      p.height = 1200;
+      p.pixels.assign(static_cast<size_t>(p.width) * p.height * 4, 0xFF);
+      std::vector<uint8_t> jpeg;
+      lb::EncodeJpeg(p.pixels.data(), p.width, p.height, 80, &jpeg);
+      res.set_content(std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
+    });
     peer.server().Get("/fixed", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<title>Fixed</title><p>ok</p>", "text/html");
     });
@@ -108,6 +127,8 @@ class PageLoad : public ::testing::Test {
     view = lb::WebView::Create();
     view->SetDelegate(&watch);
   }
+  void TearDown() override { releaseHeld = true; }
+  std::atomic<bool> releaseHeld{false};
   lbtest::HttpPeer peer;
   std::atomic<int> sheetsServed{0};
   Watch watch;
@@ -182,6 +203,33 @@ TEST_F(PageLoad, PicturesArriveAndThePageIsLaidOutAgainAtTheirSize) {
   EXPECT_EQ(drawn[0].width, 40);
   EXPECT_EQ(drawn[0].height, 30);
   EXPECT_FALSE(loader.page().ShowsFailure());
+}
+
+// Each picture is drawn as it comes: one that never arrives holds none of
+// the others back. What is kept of a picture is as wide as the page area
+// at most, while the page lays it out at its own size.
+TEST_F(PageLoad, EachPictureIsDrawnAsItComesAndKeptNoWiderThanThePage) {
+  lb::page::PageLoader loader({0, 0, 600, 400});
+  loader.Load(peer.Url("/held"));
+  std::vector<const lb::page::PaintItem*> drawn;
+  Pump([&] {
+    drawn.clear();
+    if (const auto l = loader.page().layout())
+      for (const lb::page::PaintItem& i : l->items)
+        if (i.kind == lb::page::PaintItem::kPicture) drawn.push_back(&i);
+    return drawn.size() == 2;
+  });
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(loader.page().PicturesPending(), 1) << "the held picture is still coming";
+  EXPECT_EQ(drawn[0]->box.width, 40);
+  EXPECT_EQ(drawn[1]->box.width, 1600) << "laid out at its own size";
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(lb::ReadWholeFile(drawn[1]->text, &kept));
+  const std::optional<lb::picture::Rgba> file = lb::picture::Decode(kept.data(), kept.size());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->width, 600);
+  EXPECT_EQ(file->height, 450);
+  releaseHeld = true;
 }
 
 // Linked sheets, and the sheets they import, are fetched like pictures and

@@ -204,6 +204,13 @@ TEST(PageEngine, HostilePagesAreShownAsFarAsTheyCanBe) {
   EXPECT_LE(l->height, lb::page::kMaxHeight);
   EXPECT_FALSE(l->items.empty());
 
+  // A NUL reads as a replacement character: the page goes on after it.
+  l = Lay(std::string("<p>before</p>\0<p>after</p>", 26), 400);
+  std::string texts;
+  for (const PaintItem* t : Items(*l, PaintItem::kText)) texts += t->text + "|";
+  EXPECT_NE(texts.find("after"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("\xEF\xBF\xBD"), std::string::npos) << texts;
+
   for (const char* css : {"<style>p { color: #12; border: solid solid solid; {{{ } .x { background: url(</style><p>x",
                           "<style>@media (((( { p { color: red } </style><p style='width:-5px;height:1e99px'>y",
                           "<table><tr><td colspan=99999 rowspan=-1>z</table>", "<a href=", "<<<>>><p", ""}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/jpeg_writer.h"
+#include "platform/log.h"
 #include "platform/picture_codec.h"
 
 namespace {
@@ -94,6 +95,51 @@ TEST(PictureCodec, PicturesThatDoNotDecodeLeaveNothing) {
   size_t lit = 0;
   for (uint8_t b : scaled.pixels) lit += b != 0 ? 1 : 0;
   EXPECT_EQ(lit, 0u);
+}
+
+// A large picture is read at the size it is shown: fitted into the box
+// (never enlarged, its aspect kept), a JPEG from the decoder's own reduced
+// scale, with its own size beside. A decode the process gives up on ends
+// at its next row and says nothing: it is no broken picture.
+int gRowsAsked = 0;
+bool StopAfterFewRows() { return ++gRowsAsked > 20; }
+
+TEST(PictureCodec, PicturesAreDecodedFittedAndStopWhenAsked) {
+  const Rgba source = Stripes(1600, 1200);
+  const std::vector<uint8_t> png = *lb::picture::EncodePng(source);
+  const std::vector<uint8_t> jpeg = Jpeg(source);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>* bytes;
+    int fitWidth, fitHeight, width, height;
+  } cases[] = {
+      {"a JPEG held by the width", &jpeg, 400, 4096, 400, 300},
+      {"a PNG held by the height", &png, 4096, 150, 200, 150},
+      {"a JPEG smaller than the box", &jpeg, 4000, 4000, 1600, 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<lb::picture::Fitted> fitted =
+        lb::picture::DecodeFitted(c.bytes->data(), c.bytes->size(), c.fitWidth, c.fitHeight, lb::picture::kMaxPixels);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->sourceWidth, 1600);
+    EXPECT_EQ(fitted->sourceHeight, 1200);
+    EXPECT_EQ(fitted->picture.width, c.width);
+    EXPECT_EQ(fitted->picture.height, c.height);
+    ASSERT_EQ(fitted->picture.pixels.size(), static_cast<size_t>(c.width) * c.height * 4);
+    // The red ramp runs left to right whatever the scale (a quarter in: the
+    // opaque half; JPEG blurs the colours of the stripes into it).
+    const uint8_t* quarter = &fitted->picture.pixels[(static_cast<size_t>(c.height / 2) * c.width + c.width / 4) * 4];
+    EXPECT_NEAR(quarter[0], 64, 32);
+  }
+  for (const std::vector<uint8_t>* bytes : {&png, &jpeg}) {
+    gRowsAsked = 0;
+    const unsigned linesBefore = lb::LogLineCount();
+    EXPECT_FALSE(lb::picture::DecodeFitted(bytes->data(), bytes->size(), 400, 300, lb::picture::kMaxPixels,
+                                           &StopAfterFewRows));
+    EXPECT_EQ(gRowsAsked, 21) << "stopped at the row it was told to";
+    EXPECT_EQ(lb::LogLineCount(), linesBefore) << "a stopped decode is not reported broken";
+  }
 }
 
 }  // namespace

@@ -566,6 +566,16 @@ TEST_F(LumoShareTest, TheLogIsCutOncePastItsLimit) {
     EXPECT_NE(text.find("-LUMOAPI- lumo_share_test.cpp:"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_.path() + "/data/Documents/LumoApiTemp.log"));
   }
+  // A run that goes on logging: cut again once it has grown by what a cut
+  // keeps, its newest line in the file, its start of run said once.
+  const std::string line(200, 'x');
+  for (size_t written = 0; written < 2 * lumoapilog::kRunCutAbove; written += line.size())
+    LUMO_API_LOG("%s", line.c_str());
+  LUMO_API_LOG("the last line");
+  const std::string text = lbtest::ReadFile(path);
+  EXPECT_LE(text.size(), lumoapilog::kRunCutAbove);
+  EXPECT_NE(text.find("the last line"), std::string::npos);
+  EXPECT_EQ(text.find("BEGIN LOG ON"), std::string::npos) << "the run's banner went with the cut part";
   EXPECT_EQ(lumoapilog::BaseName("/a/b/"), "");
   EXPECT_EQ(lumoapilog::BaseName("plain.cpp"), "plain.cpp");
   EXPECT_EQ(lumoapilog::BaseName(("/x/" + std::string(80, 'n')).c_str()).size(), 63u);

@@ -335,7 +335,12 @@ TEST_F(NoticeViews, AWebPageNoticesPageIsTheAlertsPageAndItsStoreLinkIsHandedOn)
   EXPECT_FALSE(content->openAppHanded) << "the failure after the store link clears the mark";
   EXPECT_FALSE(content->contentWebView->hidden);
   EXPECT_FALSE(content->loadingView->retrying());
+  // A store link set straight on the page: no failure follows it, and the
+  // next load, whatever it is, is no store link's.
+  EXPECT_FALSE(page->Navigate(store, lb::WebNavigation::kOther));
+  EXPECT_TRUE(content->openAppHanded);
   ASSERT_TRUE(page->Navigate("http://127.0.0.1:1/gone.html", lb::WebNavigation::kLinkClicked));
+  EXPECT_FALSE(content->openAppHanded) << "a new load clears the store mark";
   page->FailLoad("fetch failed: refused");
   EXPECT_TRUE(content->loadingView->retrying()) << "any later failure shows the retry overlay";
 
@@ -350,6 +355,13 @@ TEST_F(NoticeViews, AWebPageNoticesPageIsTheAlertsPageAndItsStoreLinkIsHandedOn)
   now_ += AHAlertView::kDismissMs;
   lb::OverlayStack::Get().Tick(now_);
   EXPECT_FALSE(AHAlertView::alreadyPopover());
+  // The alert is kept until the next notice, but its page is over: no
+  // bridge, no owner to tell, nothing loading.
+  ASSERT_EQ(manager()->alertView()->contentPage.get(), page);
+  EXPECT_EQ(page->delegate(), nullptr);
+  EXPECT_FALSE(page->PageMessage("closeAlert", "null"));
+  EXPECT_FALSE(page->PageMessage("", "{}"));
+  EXPECT_FALSE(page->IsLoading());
 }
 
 TEST(PlistFile, NestedDictionariesArraysAndNumbersReadWhatDoesNotIsLeftOut) {

@@ -12,6 +12,7 @@
 
 #include "fakes/scripted_web_view.h"
 #include "platform/captions.h"
+#include "platform/log.h"
 #include "platform/note_center.h"
 #include "platform/overlay_view.h"
 #include "platform/picture_codec.h"
@@ -21,6 +22,7 @@
 #include "sdk/game/lq_game_web_view_controller.h"
 #include "sdk/game/sdk_tea.h"
 #include "sdk_fixture.h"
+#include "support/road_text.h"
 #include "support/scoped_state.h"
 
 namespace sdktest {
@@ -184,6 +186,30 @@ TEST_F(PageWindowTest, StoreLinksAreHandedOnAndLinksJoinTheVisitList) {
   EXPECT_TRUE(page->Navigate("http://127.0.0.1:1/next", lb::WebNavigation::kLinkClicked));
   EXPECT_TRUE(page->Navigate("http://127.0.0.1:1/again", lb::WebNavigation::kReload));
   EXPECT_EQ(c->urlList, (std::vector<std::string>{"http://127.0.0.1:1/", "http://127.0.0.1:1/next"}));
+}
+
+// A page that leads to the store again and again: the window hands the
+// link on once, then not within the gap (said once), then again after it.
+TEST_F(PageWindowTest, StoreLinksGoToTheDesktopOnceAWhile) {
+  int64_t now = 100000;
+  lb::Timers::Main().SetClock([&] { return now; });
+  auto c = Open("http://127.0.0.1:1/");
+  auto* page = lbtest::ScriptedWebView::Last();
+  ASSERT_NE(page, nullptr);
+  const std::string store = "https://store.lanebeat.example/app/id123456789";
+  const bool muted = lb::SetLogMuted(false);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(page->Navigate(store, lb::WebNavigation::kOther));
+    now += 100;
+  }
+  now += StoreHandOff::kGapMs;
+  EXPECT_FALSE(page->Navigate(store, lb::WebNavigation::kOther));
+  const std::string out = testing::internal::GetCapturedStdout();
+  lb::SetLogMuted(muted);
+  lb::Timers::Main().SetClock(nullptr);
+  EXPECT_EQ(lbtest::Count(out, "a store link is handed to the desktop"), 2u) << out;
+  EXPECT_EQ(lbtest::Count(out, "not handed on"), 1u) << out;
 }
 
 TEST_F(PageWindowTest, BadAddressesAreRefusedWithATip) {

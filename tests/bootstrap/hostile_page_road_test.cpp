@@ -1,0 +1,420 @@
+// Hostile pages in the real game's page windows, a row each: what a page
+// does (large pictures, a picture that never comes, a NUL, a store link
+// again and again, a bridge flood, a notice that keeps ticking) never
+// holds the exit, fills the disk or the log, stops the frames, or outlives
+// its window; and what it shows is drawn.
+//
+// The pages come from a peer of the test's own (on 127.0.0.1); the game
+// logs in through the local server and opens them with `--dev-sdk
+// open-page:URL` in the SDK's page window, or as the web-page notice the
+// local server's SDK server hands out.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http/http_peer.h"
+#include "platform/glview.h"
+#include "platform/jpeg_writer.h"
+#include "platform/log_limits.h"
+#include "platform/page/page_pictures.h"
+#include "platform/page/page_view.h"
+#include "platform/paths.h"
+#include "platform/picture_codec.h"
+#include "platform/web_view.h"
+#include "sdk/game/game_web_present_view_controller.h"
+#include "support/game_process.h"
+#include "support/local_server.h"
+#include "support/road_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using lbtest::Count;
+using lbtest::Has;
+using lbtest::ScreenPath;
+
+const char* kStore = "https://store.lanebeat.example/app/id1234567890";
+
+// A 4096 x 4096 picture of coloured blocks under fine noise, about a
+// megabyte of JPEG, as a camera's photo costs to decode: made once.
+const std::string& BigJpeg() {
+  static const std::string bytes = [] {
+    constexpr int kSide = 4096;
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
+    uint32_t seed = 12345;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const uint32_t block = ((y / 16) * 7919u + (x / 16) * 104729u) * 2654435761u;
+        uint8_t* px = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+        for (int c = 0; c < 3; ++c) {
+          seed = seed * 1103515245u + 12345u;
+          const int v = static_cast<int>((block >> (8 * c)) & 255) + static_cast<int>((seed >> 16) % 17) - 8;
+          px[c] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+        }
+        px[3] = 255;
+      }
+    std::vector<uint8_t> jpeg;
+    lb::EncodeJpeg(rgba.data(), kSide, kSide, 75, &jpeg);
+    return std::string(jpeg.begin(), jpeg.end());
+  }();
+  return bytes;
+}
+
+std::string SolidPng(int w, int h, uint32_t rgb) {
+  lb::picture::Rgba p;
+  p.width = w;
+  p.height = h;
+  p.pixels.resize(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < p.pixels.size(); i += 4) {
+    p.pixels[i] = static_cast<uint8_t>(rgb >> 16);
+    p.pixels[i + 1] = static_cast<uint8_t>(rgb >> 8);
+    p.pixels[i + 2] = static_cast<uint8_t>(rgb);
+    p.pixels[i + 3] = 255;
+  }
+  const auto png = lb::picture::EncodePng(p);
+  return std::string(png->begin(), png->end());
+}
+
+// Pixels of the shot within `tolerance` of a colour.
+int Near(const lb::FrameImage& shot, uint32_t rgb, int tolerance) {
+  int n = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const uint32_t p = shot.PixelAt(x, y);
+      const int dr = int(p >> 24) - int(rgb >> 16), dg = int(p >> 16 & 0xFF) - int(rgb >> 8 & 0xFF),
+                db = int(p >> 8 & 0xFF) - int(rgb & 0xFF);
+      n += std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance ? 1 : 0;
+    }
+  return n;
+}
+
+uint64_t FolderBytes(const std::string& folder, size_t* files) {
+  uint64_t total = 0;
+  *files = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    ++*files;
+    total += it->file_size(e);
+  }
+  return total;
+}
+
+// The text after the first line holding `mark` (empty when there is none).
+std::string After(const std::string& out, const std::string& mark) {
+  const size_t at = out.find(mark);
+  return at == std::string::npos ? std::string() : out.substr(at + mark.size());
+}
+
+// The rows reach the fixture's parts: a table of small functions.
+class HostilePageRoad : public ::testing::TestWithParam<std::string> {
+ public:
+  void SetUp() override {
+    // Pages by name; "/page/<name>" serves them.
+    peer_.server().Get(R"(/page/([\w-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      auto it = pages_.find(req.matches[1]);
+      if (it == pages_.end()) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(it->second, "text/html");
+    });
+    // The same large photo under as many addresses as a page names.
+    peer_.server().Get(R"(/big/([\w-]+)\.jpg)", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(BigJpeg(), "image/jpeg");
+    });
+    peer_.server().Get("/red.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(SolidPng(200, 120, 0xD02020), "image/png");
+    });
+    peer_.server().Get("/blue.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(SolidPng(200, 120, 0x2040D0), "image/png");
+    });
+    peer_.server().Get("/held.png", [this](const httplib::Request&, httplib::Response& res) {
+      // Longer than any row waits, bounded so the peer can stop.
+      for (int i = 0; i < 9000 && !released_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.set_content(SolidPng(200, 120, 0x20A040), "image/png");
+    });
+    ASSERT_TRUE(peer_.Start());
+  }
+  void TearDown() override { released_ = true; }
+
+  std::string Page(const std::string& name) const { return peer_.Url("/page/" + name); }
+  size_t Served(const std::string& prefix) {
+    size_t n = 0;
+    for (const auto& seen : peer_.seen()) n += seen.path.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  // The game on the main page with `page` in the SDK's page window, driven
+  // by `script` (after the main page is up); its output once it ended.
+  std::string OnPage(const std::string& page, const std::string& script, lbtest::GameProcess** game = nullptr,
+                     const std::string& dataDir = "") {
+    const std::string data = dataDir.empty() ? lbtest::TutorialSeen(dir_) : dataDir;
+    server_ = std::make_unique<lbtest::LocalServerProcess>();
+    EXPECT_TRUE(server_->Ready()) << server_->Output();
+    game_ = std::make_unique<lbtest::GameProcess>(
+        std::vector<std::string>{"--dev-login", "hostile-reader", "--dev-sdk", "open-page:" + Page(page), "--script",
+                                 dir_.Write("page.script", "wait-stage 25 60000\n" + script)},
+        server_->GamePort(), server_->NotifyPort(), server_->HttpPort(), data);
+    if (game != nullptr) *game = game_.get();
+    EXPECT_TRUE(game_->WaitForExit(180000)) << game_->Output();
+    return game_->Output();
+  }
+
+  // A first guest run stores the SDK server's one notice, a web page of
+  // the peer's; the second shows it over the main page and runs `script`.
+  std::string OnNotice(const std::string& page, const std::string& script) {
+    std::string notices = lbtest::BuiltServerFile("sdk_notice_page.json");
+    const std::string stock = "@HTTP@pages/web_notice.html";
+    notices.replace(notices.find(stock), stock.size(), Page(page));
+    lbtest::ServerDataWith(serverData_, "sdk_notice_page.json", notices);
+    server_ = std::make_unique<lbtest::LocalServerProcess>(
+        std::vector<std::string>{"--data", serverData_.path(), "--sdk-notice-page"});
+    EXPECT_TRUE(server_->Ready()) << server_->Output();
+    const std::string data = dir_.path() + "/notice-data";
+    lbtest::GameProcess first({"--script", dir_.Write("first.script",
+                                                      "wait-stage 0 30000\nwait 600\ntap 480 320\nwait 600\n"
+                                                      "tap 480 320\nwait 600\ntap 480 320\nwait 600\ntap 480 320\n"
+                                                      "wait 900\npress Click\nwait 1500\npress BtnGuestMask\n"
+                                                      "wait-stage 11 60000\nwait 20000\nquit\n")},
+                              server_->GamePort(), server_->NotifyPort(), server_->HttpPort(), data);
+    EXPECT_TRUE(first.WaitForExit(150000)) << first.Output();
+    EXPECT_TRUE(Has(server_->Output(), "notices 1")) << server_->Output();
+    game_ = std::make_unique<lbtest::GameProcess>(
+        std::vector<std::string>{"--dev-sdk", "show-notices:1:12", "--script",
+                                 dir_.Write("notice.script", "wait-stage 0 30000\nwait 1500\npress BtnGuestMask\n"
+                                                             "wait-stage 25 60000\nwait-shown btnNoticeClose 10000\n" +
+                                                                 script)},
+        server_->GamePort(), server_->NotifyPort(), server_->HttpPort(), data);
+    EXPECT_TRUE(game_->WaitForExit(150000)) << game_->Output();
+    return game_->Output();
+  }
+
+  int ExitStatus() { return game_ ? game_->Stop() : -1; }
+
+  lbtest::HttpPeer peer_;
+  lbtest::TempDir dir_, serverData_;
+  std::map<std::string, std::string> pages_;
+  std::atomic<bool> released_{false};
+  std::unique_ptr<lbtest::LocalServerProcess> server_;
+  std::unique_ptr<lbtest::GameProcess> game_;
+};
+
+// Ten large photos; the game quits as soon as the page is shown, while
+// they come in and are decoded: it leaves at once, and none of them is
+// called broken for it.
+void BigPicturesNeverHoldTheExit(HostilePageRoad& t) {
+  ASSERT_LT(BigJpeg().size(), lb::page::PageView::kMaxPictureBytes);
+  std::string html = "<title>Photos</title><p><a href='more.html'>more</a></p>";
+  for (int i = 0; i < 10; ++i) html += "<img src='/big/exit-" + std::to_string(i) + ".jpg'>";
+  t.pages_["photos"] = html;
+  const std::string out = t.OnPage("photos", "wait-shown pageHref:more.html 30000\nwait 100\nquit\n");
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  std::smatch left;
+  ASSERT_TRUE(std::regex_search(out, left, std::regex(R"(lanebeat: left in (\d+) ms \((\d+) ms of processor time\))")))
+      << out;
+  // The processor time is what the leaving cost, however busy the
+  // machine; the wall clock only has to rule out a hold of many seconds.
+  std::printf("left in %s ms (%s ms of processor time) with %zu photos fetched\n", left[1].str().c_str(),
+              left[2].str().c_str(), t.Served("/big/"));
+  EXPECT_LT(std::stol(left[2]), 1000) << out;
+  EXPECT_LT(std::stol(left[1]), 8000) << out;
+  EXPECT_FALSE(Has(out, "does not decode")) << out;
+  EXPECT_GE(t.Served("/big/"), 1u);
+}
+
+// Twenty pages of ten large photos each, one after another: the pictures'
+// folder stays under its bound, the oldest pictures making room.
+void TheCacheStaysUnderItsBound(HostilePageRoad& t) {
+  ASSERT_LT(BigJpeg().size(), lb::page::PageView::kMaxPictureBytes);
+  constexpr int kPages = 20;
+  for (int k = 1; k <= kPages; ++k) {
+    std::string html = "<title>Album " + std::to_string(k) + "</title><p>page " + std::to_string(k) + "</p>";
+    for (int i = 0; i < 10; ++i)
+      html += "<img src='/big/album" + std::to_string(k) + "-" + std::to_string(i) + ".jpg' width=300>";
+    const std::string next = k == kPages ? "done" : "album" + std::to_string(k + 1);
+    // Again and again: a page's scripts move it on at most once a second,
+    // and the game's clock may run ahead of that.
+    html += "<script>setInterval(function () { location.href = '/page/" + next + "'; }, 1500);</script>";
+    t.pages_["album" + std::to_string(k)] = html;
+  }
+  t.pages_["done"] = "<title>Done</title><p><a href='album-again.html'>again</a></p>";
+  lbtest::GameProcess* game = nullptr;
+  const std::string out = t.OnPage("album1", "wait-shown pageHref:album-again.html 180000\nquit\n", &game);
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  EXPECT_EQ(t.Served("/big/album"), static_cast<size_t>(kPages) * 10) << "every photo was fetched";
+  size_t files = 0;
+  const uint64_t kept = FolderBytes(game->DataDir() + "/Library/Caches/pages", &files);
+  std::printf("picture cache: %zu files, %llu bytes\n", files, static_cast<unsigned long long>(kept));
+  EXPECT_LE(kept, lb::page::PictureCache::kBytes);
+  EXPECT_LT(files, static_cast<size_t>(kPages) * 10) << "older pictures made room";
+  EXPECT_GT(kept, lb::page::PictureCache::kBytes / 2) << "the folder filled before it let any go";
+}
+
+// A notice page that keeps a timer, logs and calls the bridge, and closes
+// its own alert: once the alert is gone, nothing of its page runs.
+void ADismissedNoticeStops(HostilePageRoad& t) {
+  t.pages_["ticking"] =
+      "<title>Ticking</title><p>A notice that keeps ticking</p>"
+      "<script>var n = 0; setInterval(function () { n++; console.log('notice tick ' + n);"
+      " sdkBridge.send({tick: n}, function () {});"
+      " if (n >= 6) sdkBridge.callHandler('closeAlert', {tick: n}, function () {}); }, 300);</script>";
+  const std::string out = t.OnNotice("ticking", "wait 6000\nquit\n");
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  ASSERT_TRUE(Has(out, "notice tick 6")) << out;
+  const std::string after = After(out, "AHAlertView: nAHAlertViewDismissed posted");
+  ASSERT_FALSE(after.empty()) << out;
+  // A tick already running on the script thread when the page ended may
+  // still finish its line; no timer fires after it.
+  EXPECT_LE(Count(after, "notice tick"), 1u) << after;
+  EXPECT_EQ(Count(after, "Received message from javascript"), 0u) << after;
+  EXPECT_EQ(Count(after, "the page asked to close the alert"), 0u) << after;
+}
+
+// A notice page sets a store link straight, then a load of it fails: the
+// failure shows the retry overlay, not the page as it was.
+void AStoreLinkThenAFailedLoadShowsTheRetry(HostilePageRoad& t) {
+  const std::string gone = "http://127.0.0.1:" + std::to_string(lbtest::RefusedPort()) + "/gone.html";
+  t.pages_["store-then-gone"] =
+      "<title>To the store</title><p>This notice leads to the store</p>"
+      "<script>setTimeout(function () { location.href = '" + std::string(kStore) + "'; }, 500);"
+      " setTimeout(function () { location.href = '" + gone + "'; }, 1500);</script>";
+  const std::string shot = ScreenPath("hostile_notice_retry.png");
+  std::remove(shot.c_str());
+  const std::string out = t.OnNotice("store-then-gone", "wait-shown btnNoticeRetry 30000\nwait 300\nscreenshot " + shot +
+                                                             "\nquit\n");
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  EXPECT_TRUE(Has(out, "CustomizeView: an application store link is handed to the desktop")) << out;
+  EXPECT_TRUE(Has(out, "CustomizeView: the notice's page did not load")) << out;
+  EXPECT_FALSE(Has(out, "the load after a store link failed")) << out;
+  EXPECT_TRUE(lb::IsRegularFile(shot));
+}
+
+// The desktop's opener takes its time: the frames go on meanwhile (the
+// game gets to its quit long before the opener is done), and a page that
+// asks again and again hands the link on once within the gap.
+void ASlowOpenerNeverStopsTheFrames(HostilePageRoad& t) {
+  const std::string marks = t.dir_.path() + "/opener";
+  ASSERT_TRUE(lb::MakeDirs(marks));
+  const std::string opener = t.dir_.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> '" + marks +
+                                                              "/opened'\nsleep 10\necho done >> '" + marks +
+                                                              "/done'\n");
+  ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+  t.pages_["shop"] = "<title>Shop</title><p><a href='" + std::string(kStore) + "'>Get the app</a></p>";
+  // The game's environment: a desktop, whose opener is ours.
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string wasDisplay = display != nullptr ? display : "";
+  ::setenv("PATH", (t.dir_.path() + "/bin:" + path).c_str(), 1);
+  ::setenv("DISPLAY", ":lanebeat-test", 1);
+  ::unsetenv("LANEBEAT_HEADLESS");
+  const std::string press = "press pageHref:" + std::string(kStore) + "\n";
+  const std::string out =
+      t.OnPage("shop", "wait-shown pageHref:" + std::string(kStore) + " 30000\nwait 500\n" + press + "wait 300\n" +
+                           press + "wait 300\n" + press + "wait 500\nquit\n");
+  ::setenv("PATH", path.c_str(), 1);
+  if (display != nullptr) ::setenv("DISPLAY", wasDisplay.c_str(), 1);
+  else ::unsetenv("DISPLAY");
+  ::setenv("LANEBEAT_HEADLESS", "1", 1);
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  EXPECT_FALSE(lb::IsRegularFile(marks + "/done")) << "the game ended while the opener still ran";
+  EXPECT_EQ(lbtest::ReadFile(marks + "/opened"), std::string(kStore) + "\n");
+  EXPECT_EQ(Count(out, "a store link is handed to the desktop"), 1u) << out;
+  EXPECT_EQ(Count(out, "not handed on"), 1u) << out;
+}
+
+// A page floods the bridge for a minute: its lines are held to the page's
+// budget, and the SDK's log (nearly full when the run starts) moves aside
+// once and stays under its cap.
+void ABridgeFloodKeepsTheLogBounded(HostilePageRoad& t) {
+  const std::string data = lbtest::TutorialSeen(t.dir_);
+  const std::string log = data + "/Library/Caches/orvik.log";
+  std::string old;
+  while (old.size() + 200 < lb::LogFiles::kMaxBytes - 1024) old += std::string(120, 'o') + " an earlier run's line\n";
+  t.dir_.Write("data/Library/Caches/orvik.log", old);
+  t.pages_["flood"] =
+      "<title>Flood</title><p><a href='more.html'>more</a></p>"
+      "<script>setInterval(function () { for (var i = 0; i < 10; i++) {"
+      " sdkBridge.send({n: i}, function () {}); sdkBridge.callHandler('nobody', {n: i}, function () {}); } }, 20);"
+      "</script>";
+  const auto start = std::chrono::steady_clock::now();
+  const std::string out = t.OnPage("flood", "wait-shown pageHref:more.html 30000\nwait 60000\nquit\n", nullptr, data);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(t.ExitStatus(), 0) << out.substr(0, 4000);
+  const std::string now = lbtest::ReadFile(log), before = lbtest::ReadFile(log + ".1");
+  EXPECT_LE(now.size(), lb::LogFiles::kMaxBytes);
+  EXPECT_LE(before.size(), lb::LogFiles::kMaxBytes);
+  EXPECT_EQ(before.rfind(std::string(120, 'o'), 0), 0u) << "the full file moved aside whole";
+  const size_t received = Count(now + before, "Received message from javascript");
+  const double allowed = lb::WebView::kPageLinesPerSecond * (seconds + 2);
+  EXPECT_GT(received, 0u);
+  EXPECT_LE(static_cast<double>(received + Count(out, "has no handler")), allowed) << seconds << " s";
+  EXPECT_TRUE(Has(out, "were left out")) << "the lines left out are counted";
+}
+
+// A NUL in the page: what comes after it is drawn.
+void ANulIsReadAsAReplacementCharacter(HostilePageRoad& t) {
+  t.pages_["nul"] = std::string("<title>Nul</title><p>before the NUL</p>") + std::string(1, '\0') +
+                    "<p><a href='after-nul.html'>after the NUL</a></p>";
+  const std::string shot = ScreenPath("hostile_page_nul.png");
+  std::remove(shot.c_str());
+  const std::string out = t.OnPage("nul", "wait-shown pageHref:after-nul.html 30000\nwait 300\nscreenshot " + shot +
+                                              "\nquit\n");
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  EXPECT_TRUE(lb::IsRegularFile(shot));
+}
+
+// One picture that never comes: the others are drawn all the same.
+void AHeldPictureHidesNoneOfTheOthers(HostilePageRoad& t) {
+  t.pages_["held"] =
+      "<title>Three pictures</title><p><a href='more.html'>more</a></p>"
+      "<img src='/red.png'> <img src='/held.png'> <img src='/blue.png'>";
+  const std::string shot = ScreenPath("hostile_page_held_picture.png");
+  std::remove(shot.c_str());
+  const std::string out = t.OnPage("held", "wait-shown pageHref:more.html 30000\nwait 3000\nscreenshot " + shot +
+                                               "\nquit\n");
+  EXPECT_EQ(t.ExitStatus(), 0) << out;
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0xD02020, 24), 200 * 120 * 8 / 10) << "the red picture";
+  EXPECT_GT(Near(page, 0x2040D0, 24), 200 * 120 * 8 / 10) << "the blue picture";
+  EXPECT_EQ(Near(page, 0x20A040, 24), 0) << "the held one is not there yet";
+}
+
+const std::map<std::string, std::function<void(HostilePageRoad&)>>& Rows() {
+  static const std::map<std::string, std::function<void(HostilePageRoad&)>> rows = {
+      {"big_pictures_exit", BigPicturesNeverHoldTheExit},
+      {"cache_after_twenty_pages", TheCacheStaysUnderItsBound},
+      {"dismissed_notice", ADismissedNoticeStops},
+      {"store_link_then_failure", AStoreLinkThenAFailedLoadShowsTheRetry},
+      {"slow_opener", ASlowOpenerNeverStopsTheFrames},
+      {"bridge_flood", ABridgeFloodKeepsTheLogBounded},
+      {"nul", ANulIsReadAsAReplacementCharacter},
+      {"held_picture", AHeldPictureHidesNoneOfTheOthers},
+  };
+  return rows;
+}
+
+TEST_P(HostilePageRoad, Row) { Rows().at(GetParam())(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostilePageRoad,
+                         ::testing::Values("big_pictures_exit", "cache_after_twenty_pages", "dismissed_notice",
+                                           "store_link_then_failure", "slow_opener", "bridge_flood", "nul",
+                                           "held_picture"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
