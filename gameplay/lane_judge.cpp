@@ -795,6 +795,13 @@ void LaneJudge::ReleaseChain(TouchRecord& r, ChartNote& head) {
 // ---------------------------------------------------------------------------
 // [SECTION] Automatic misses
 
+bool LaneJudge::AwaitsJudgement(const LiveNote& live) {
+  const ChartNote& n = *live.note;
+  // Notes playing by themselves, and the middle of a chain (judged with
+  // its head or tail), are not missed on their own.
+  return live.state == LiveNote::kLive && !n.active && !(IsChainMiddleOrTail(n) && !IsChainTail(n));
+}
+
 void LaneJudge::AutoMissNotes() {
   const float high4 = s_.widened[kLesser][1];
   // Up to where the touches are all heard: a finger a long frame kept
@@ -804,8 +811,7 @@ void LaneJudge::AutoMissNotes() {
   for (size_t i = 0; i < s_.boards_.liveNotes_.size(); ++i) {
     LiveNote& live = *s_.boards_.liveNotes_[i];
     ChartNote& n = *live.note;
-    // Notes playing by themselves are not missed.
-    if (live.state != LiveNote::kLive || n.active || (IsChainMiddleOrTail(n) && !IsChainTail(n))) continue;
+    if (!AwaitsJudgement(live)) continue;
     if (!(static_cast<float>(n.time) + high4 < heardUntil)) continue;
     live.state = LiveNote::kFinished;
     if (n.IsChainMember()) {

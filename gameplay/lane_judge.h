@@ -89,6 +89,9 @@ class LaneJudge {
   // Notes past their lesser window without a finger, up to the clock the
   // last frame reached (the stage's miss horizon): missed, or covered.
   void AutoMissNotes();
+  // An entry no finger took, that plays not by itself and is no chain's
+  // middle: the miss will judge it, and it stays on the field until then.
+  static bool AwaitsJudgement(const LiveNote& live);
   void UpdateFingerEffects(int deltaMs);
   // A live entry goes away: no touch record or finger keeps it.
   void ForgetLive(const LiveNote* live);

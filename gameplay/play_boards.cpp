@@ -565,7 +565,10 @@ void PlayBoards::RetirePassedNotes() {
   size_t kept = 0;
   for (size_t i = 0; i < liveNotes_.size(); ++i) {
     LiveNote* live = liveNotes_[i];
-    if (static_cast<float>(s_.spawnClock) <= static_cast<float>(live->endTime) + s_.travelTime + kRemoveAfterMs) {
+    // A note not judged yet (its miss waits for the touches of a long
+    // frame) stays until it is.
+    if (static_cast<float>(s_.spawnClock) <= static_cast<float>(live->endTime) + s_.travelTime + kRemoveAfterMs ||
+        LaneJudge::AwaitsJudgement(*live)) {
       liveNotes_[kept++] = live;
       continue;
     }

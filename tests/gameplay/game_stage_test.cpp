@@ -129,8 +129,10 @@ TEST_F(StageSpawning, AChainHeadBringsItsWholeChain) {
 }
 
 // Notes one long frame (a stalled machine) carried the spawn clock past
-// come in all the same, never drawn, and are missed at once (the chain as
-// one); they leave with the next frame.
+// come in all the same, never drawn on the field, and are missed with the
+// next frame,
+// once the touches of the long one are heard (the chain as one); they stay
+// on the field until they are judged, and leave after.
 TEST_F(StageSpawning, PassedNotesComeInUnseenAndAreMissed) {
   LoadChartText(std::string(kFourLanes) +
                 "1000 0 tap\nchain\n  3000 0 hold 250\n  3250 0 slide +1\nend\n9000 2 tap\n");
@@ -138,9 +140,13 @@ TEST_F(StageSpawning, PassedNotesComeInUnseenAndAreMissed) {
   stage_->Update(8000);  // spawn clock 9410: only the tap of 9000 is in reach
   EXPECT_EQ(stage_->nextNote, 4);
   int shown = 0;
-  for (const GamePlay::LiveNote* live : stage_->LiveNotes()) shown += !live->hidden;
-  EXPECT_EQ(shown, 1) << "only the tap of 9000 is drawn";
+  for (const GamePlay::LiveNote* live : stage_->LiveNotes())
+    shown += !live->hidden && live->head && live->head->Shown() && live->head->corners[0][1] < 640;
+  EXPECT_EQ(shown, 1) << "only the tap of 9000 is drawn on the field";
   int32_t hits = 0, lesser = 0, misses = 0;
+  GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
+  EXPECT_EQ(misses, 0) << "a finger of the long frame may still be heard";
+  stage_->Update(16);
   GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
   EXPECT_EQ(misses, 2) << "the tap and the chain";
   stage_->Update(16);
