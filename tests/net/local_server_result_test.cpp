@@ -200,71 +200,78 @@ TEST(LocalServerResult, ReportsAreScoredByTheGamesRules) {
   }
 }
 
+// The next message of that key id, the others passed over.
+bool NextOf(nettest::RawClient& client, int32_t keyId, MessageRecord& got) {
+  for (int i = 0; i < 20; ++i)
+    if (!client.Receive(got) || got.KeyId() == keyId) return got.KeyId() == keyId;
+  return false;
+}
+
+// A play of First Light's normal chart (song 1, key 2) reporting `codes`
+// for its first judge points, and its result's answer.
+GameScoreResponse PlayFirstLight(nettest::RawClient& client, const std::vector<uint8_t>& codes) {
+  const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
+  const std::string digest = MD5::OfFile(chart);
+  MessageRecord start = nettest::Request(107);
+  start.Body<PlayRequest>()->songId = 1;
+  start.Body<PlayRequest>()->levelKey = 2;
+  std::memcpy(start.Body<PlayRequest>()->songName, digest.data(), sizeof start.Body<PlayRequest>()->songName);
+  client.Send(nettest::Frame(start));
+  MessageRecord got;
+  EXPECT_TRUE(NextOf(client, 108, got));
+  MessageRecord report = nettest::Request(109);
+  ReportRequest* r = report.Body<ReportRequest>();
+  for (size_t i = 0; i < codes.size(); ++i) r->notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
+  r->noteCount = static_cast<uint16_t>(r->notes.size());
+  client.Send(nettest::Frame(report));
+  EXPECT_TRUE(NextOf(client, 110, got));
+  MessageRecord result = Result(false);
+  result.Body<GameScoreRequest>()->modeKey = 2;
+  client.Send(nettest::Frame(result));
+  GameScoreResponse answer;
+  if (NextOf(client, 215, got)) answer = *got.Body<GameScoreResponse>();
+  return answer;
+}
+
+// The account's record of First Light's normal chart, as the song data
+// (168) carries it.
+ChartRecordInfo FirstLightRecord(nettest::RawClient& client) {
+  client.Send(nettest::Frame(nettest::Request(167)));
+  MessageRecord got;
+  ChartRecordInfo found;
+  if (!NextOf(client, 168, got)) return found;
+  for (const SongRecordInfo& s : got.Body<FetchSongResponse>()->songRecords.songs)
+    for (uint8_t i = 0; s.songId == 1 && i < s.chartCount; ++i)
+      if (s.charts[i].modeKey == 2) found = s.charts[i];
+  return found;
+}
+
 // A player's own records by chart: a play's score and grade are kept when
 // they beat the best, a worse play after them changes neither, and the song
 // data (168) carries them, with the marks earned, after the server starts
 // anew on the same account file.
 TEST(LocalServerResult, ABetterPlayReplacesTheBestAndAWorseOneDoesNotAlsoAfterARestart) {
-  const std::string chart = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/first_light/first_light_4k_nm.imd";
-  const std::string digest = MD5::OfFile(chart);
   std::vector<uint8_t> perfect(253, 5), someMissed(perfect);
   for (size_t i = 0; i < someMissed.size(); i += 7) someMissed[i] = 10;
   lbtest::TempDir dir;
   const std::vector<std::string> args = {"--data", std::string(LANEBEAT_BINARY_DIR) + "/server", "--state",
                                          dir.path() + "/state"};
-  // The next message of that key id, the others passed over.
-  auto next = [](nettest::RawClient& client, int32_t keyId, MessageRecord& got) {
-    for (int i = 0; i < 20; ++i)
-      if (!client.Receive(got) || got.KeyId() == keyId) return got.KeyId() == keyId;
-    return false;
-  };
-  auto play = [&](nettest::RawClient& client, const std::vector<uint8_t>& codes) {
-    MessageRecord start = nettest::Request(107);
-    start.Body<PlayRequest>()->songId = 1;
-    start.Body<PlayRequest>()->levelKey = 2;
-    std::memcpy(start.Body<PlayRequest>()->songName, digest.data(), sizeof start.Body<PlayRequest>()->songName);
-    client.Send(nettest::Frame(start));
-    MessageRecord got;
-    EXPECT_TRUE(next(client, 108, got));
-    MessageRecord report = nettest::Request(109);
-    ReportRequest* r = report.Body<ReportRequest>();
-    for (size_t i = 0; i < codes.size(); ++i) r->notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
-    r->noteCount = static_cast<uint16_t>(r->notes.size());
-    client.Send(nettest::Frame(report));
-    EXPECT_TRUE(next(client, 110, got));
-    MessageRecord result = Result(false);
-    result.Body<GameScoreRequest>()->modeKey = 2;
-    client.Send(nettest::Frame(result));
-    GameScoreResponse answer;
-    if (next(client, 215, got)) answer = *got.Body<GameScoreResponse>();
-    return answer;
-  };
-  auto record = [&](nettest::RawClient& client) {
-    client.Send(nettest::Frame(nettest::Request(167)));
-    MessageRecord got;
-    ChartRecordInfo found;
-    if (!next(client, 168, got)) return found;
-    for (const SongRecordInfo& s : got.Body<FetchSongResponse>()->songRecords.songs)
-      for (uint8_t i = 0; s.songId == 1 && i < s.chartCount; ++i)
-        if (s.charts[i].modeKey == 2) found = s.charts[i];
-    return found;
-  };
   int32_t best = 0;
   {
     lbtest::LocalServerProcess server(args);
     ASSERT_TRUE(server.Ready()) << server.Output();
     nettest::RawClient client(server.GamePort());
     ASSERT_TRUE(client.Connected());
-    const GameScoreResponse first = play(client, someMissed);
+    const GameScoreResponse first = PlayFirstLight(client, someMissed);
     EXPECT_EQ(first.bestScore, 0) << "nothing played before";
-    const GameScoreResponse better = play(client, perfect);
+    const GameScoreResponse better = PlayFirstLight(client, perfect);
     EXPECT_EQ(better.bestScore, first.score) << "the best before it";
     EXPECT_GT(better.score, first.score);
     EXPECT_EQ(better.grade, 7);
-    const GameScoreResponse worse = play(client, someMissed);
+    const GameScoreResponse worse = PlayFirstLight(client, someMissed);
     EXPECT_EQ(worse.bestScore, better.score);
     best = better.score;
-    const ChartRecordInfo kept = record(client);
+    const ChartRecordInfo kept = FirstLightRecord(client);
     EXPECT_EQ(kept.score, static_cast<uint32_t>(best));
     EXPECT_EQ(kept.grade, 7);
   }
@@ -272,10 +279,25 @@ TEST(LocalServerResult, ABetterPlayReplacesTheBestAndAWorseOneDoesNotAlsoAfterAR
   ASSERT_TRUE(server.Ready()) << server.Output();
   nettest::RawClient client(server.GamePort());
   ASSERT_TRUE(client.Connected());
-  const ChartRecordInfo kept = record(client);
+  const ChartRecordInfo kept = FirstLightRecord(client);
   EXPECT_EQ(kept.score, static_cast<uint32_t>(best));
   EXPECT_EQ(kept.grade, 7);
   EXPECT_EQ(kept.flag & 3, 3) << "the marks of a play without a miss and of an SSS";
+}
+
+// A play that left judge points unjudged, all it reported perfect: no
+// miss reported, yet no mark of a play without a miss, and no SSS.
+TEST(LocalServerResult, APlayWithJudgePointsLeftOutEarnsNoMarks) {
+  lbtest::LocalServerProcess server;
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  nettest::RawClient client(server.GamePort());
+  ASSERT_TRUE(client.Connected());
+  const GameScoreResponse answer = PlayFirstLight(client, std::vector<uint8_t>(250, 5));
+  EXPECT_EQ(answer.missCount, 0);
+  EXPECT_LT(answer.grade, 7);
+  const ChartRecordInfo kept = FirstLightRecord(client);
+  EXPECT_GT(kept.score, 0u);
+  EXPECT_EQ(kept.flag & 3, 0) << "neither the no-miss mark nor the SSS";
 }
 
 // A play whose answers the line lost: the game logs in again on a new

@@ -888,7 +888,7 @@ FloorPlay ScoreFloorPlay(Context& ctx, const FloorResultRequest& ask, uint16_t s
   // The result screen keeps a finished play as the song's best where it
   // beats it; so does the account.
   if (p.finished && songId != 0)
-    RecordScore(songId, key, static_cast<uint32_t>(std::max(p.figures.score, 0)), p.figures.grade, p.figures.miss == 0);
+    RecordScore(songId, key, static_cast<uint32_t>(std::max(p.figures.score, 0)), p.figures.grade, p.figures.noMiss);
   std::printf("localserver: floor play of song %u chart %u: %d points, grade %u, combo %u, %u/%u/%u, goal %d %d %s\n",
               songId, key, p.figures.score, p.figures.grade, unsigned{p.figures.maxCombo}, unsigned{p.figures.perfect},
               unsigned{p.figures.great}, unsigned{p.figures.miss}, goal ? goal->kind : 0, goal ? goal->value : 0,

@@ -227,6 +227,9 @@ PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints) 
   out.great = static_cast<uint16_t>(std::min<int32_t>(greats, 0xFFFF));
   out.miss = static_cast<uint16_t>(std::min<int32_t>(misses, 0xFFFF));
   out.grade = static_cast<uint8_t>(7 - GamePlay::ScoreCalculator::RankOf(judgePoints, hits, misses, judgements));
+  // A play that left judge points unreported (a note never judged) missed
+  // them: no mark of a play without a miss.
+  out.noMiss = misses == 0 && (judgePoints <= 0 || judgements >= judgePoints);
   return out;
 }
 
@@ -350,7 +353,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const bool finished = score && score->gameOver == 0;
   int32_t levelsGained = 0;
   if (finished && ctx.resultCode <= 0) {
-    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade, scored.miss == 0);
+    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade, scored.noMiss);
     CountProgress(Progress::kSongPlayed);
     r.expPart1 = Terms().experience[0];
     r.expPart2 = Terms().experience[1];

@@ -684,6 +684,8 @@ struct PlayFigures {
   int32_t score = 0, judgements = 0;
   uint16_t perfect = 0, great = 0, miss = 0, maxCombo = 0;
   uint8_t grade = 0;
+  // No miss, and every judge point of the chart reported: the no-miss mark.
+  bool noMiss = false;
 };
 PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints);
 // Whether a finished key-mode play meets a goal (a requirement kind of the
