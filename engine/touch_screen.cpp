@@ -135,17 +135,31 @@ bool TouchScreen::AcceptStamp(int phase, int touchId, uint32_t atMs) {
   return true;
 }
 
+namespace {
+
+// What an input carries (its time, its moment, that it is a listener
+// touch) holds for that input only, however the listeners return.
+class ForThisInput {
+ public:
+  explicit ForThisInput(bool& flag) : flag_(flag) { flag_ = true; }
+  template <class T>
+  ForThisInput(bool& flag, T& value, T v) : flag_(flag) {
+    flag_ = true;
+    value = v;
+  }
+  ~ForThisInput() { flag_ = false; }
+  ForThisInput(const ForThisInput&) = delete;
+  ForThisInput& operator=(const ForThisInput&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
 int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs) {
   if (!AcceptStamp(phase, touchId, atMs)) return HandleTouch(x, y, phase, touchId);
-  // The stamp holds for this input only, however the listeners return.
-  struct Stamp {
-    TouchScreen& screen;
-    Stamp(TouchScreen& s, uint32_t at) : screen(s) {
-      screen.stamped_ = true;
-      screen.stampMs_ = at;
-    }
-    ~Stamp() { screen.stamped_ = false; }
-  } stamp(*this, atMs);
+  const ForThisInput stamp(stamped_, stampMs_, atMs);
   const int handled = HandleTouch(x, y, phase, touchId);
   if (const int slot = ActiveSlotOf(touchId); slot >= 0) {
     slotStamped_[slot] = true;
@@ -155,24 +169,12 @@ int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs
 }
 
 int TouchScreen::HandleListenerTouch(int x, int y, int phase, int touchId, uint32_t atMs) {
-  struct Only {
-    bool& flag;
-    explicit Only(bool& f) : flag(f) { flag = true; }
-    ~Only() { flag = false; }
-  } only(listenersOnly_);
+  const ForThisInput only(listenersOnly_);
   return HandleTouch(x, y, phase, touchId, atMs);
 }
 
 int TouchScreen::HandleTouchAtMoment(int x, int y, int phase, int touchId, int32_t moment) {
-  // The moment holds for this input only, however the listeners return.
-  struct Moment {
-    TouchScreen& screen;
-    Moment(TouchScreen& s, int32_t at) : screen(s) {
-      screen.momentStamped_ = true;
-      screen.moment_ = at;
-    }
-    ~Moment() { screen.momentStamped_ = false; }
-  } stamp(*this, moment);
+  const ForThisInput stamp(momentStamped_, moment_, moment);
   return HandleTouch(x, y, phase, touchId);
 }
 
