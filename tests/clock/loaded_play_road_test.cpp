@@ -20,18 +20,15 @@
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/play_result_line.h"
+#include "support/road_text.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A fresh data folder's first main page offers the tutorial first.
-constexpr const char* kSkipTutorial = "wait-stage 11 60000\npress btnSkip 10000\n";
 constexpr int kPlays = 3;
 
-
 enum class Load { kLongFrames, kBusyLoop };
-
 
 // `kPlays` autoplays of each chart in `plays` ("papa:1:1", "1:6:2"), all at
 // once on the real clock, each on a wave-writer device of its own; each
@@ -53,7 +50,7 @@ void EveryPlayScoresTheMaximum(const std::vector<std::string>& plays, Load load)
     const bool papa = play.rfind("papa:", 0) == 0;
     const std::string script = dir.Write(
         "play" + std::to_string(games.size()) + ".script",
-        std::string(kSkipTutorial) +
+        std::string(lbtest::kSkipTutorial) +
             (papa ? "wait-stage 33 150000\npress btnStart 20000\npress btnOpenEx 150000\n"
                     "wait-stage 37 10000\n"
                   : "wait-stage 2 150000\npress btnStart 20000\nwait-stage 6 150000\n") +

@@ -37,7 +37,6 @@ struct Stall {
 const std::vector<Stall> kStalls = {{4000, 1600}, {12000, 1600}, {20000, 1600}, {28000, 1600}, {36000, 1600},
                                     {42000, 3000}};
 
-
 // The calling thread at `nice` while it lives: the processes it starts
 // inherit it, the threads already running keep their own.
 class ScopedNice {
