@@ -64,7 +64,8 @@ GameOverUIImpl::GameOverUIImpl() {
 void GameOverUIImpl::SetPvpMode(bool pvp) {
   fromPvp = pvp;
   const int mode = GamePlay::CurrentPlayMode();
-  SetShown(picEnergyIcon, mode == GamePlay::kPlayNormal || mode == GamePlay::kPlaySurvival);
+  // The icon is the price of playing again, so it goes where the retry goes.
+  SetShown(picEnergyIcon, !fromPvp && (mode == GamePlay::kPlayNormal || mode == GamePlay::kPlaySurvival));
   SetCaption(Label2, fromPvp ? TextId::kBackToMatch : TextId::kBackToSongs);
 }
 

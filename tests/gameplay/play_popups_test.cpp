@@ -280,7 +280,7 @@ TEST_F(PlayPopups, GameOverButtons) {
     screen->SetVisible(true);
     screen->PrepareResult();
     screen->FadeInResult(1);
-    EXPECT_EQ(Shown(screen->picEnergyIcon), c.mode == 0 || c.mode == 7);
+    EXPECT_EQ(Shown(screen->picEnergyIcon), !c.pvp && (c.mode == 0 || c.mode == 7));
     EXPECT_EQ(screen->Label2->Text, W(c.pvp ? "Back to the match" : "Back to songs"));
     Frames(2);
     ClearRecords();
