@@ -122,7 +122,8 @@ void SummarizeStage::Enter() {
   } else {
     ClearDigits();
     const int32_t s = std::max(score, 0);
-    const int32_t best = std::max<int32_t>(mgr->GetLastResult().bestScore, s);
+    const int32_t best = std::max<int32_t>(
+        game->playMode == kPlayRace ? SongChart::GetInstance()->raceBest : mgr->GetLastResult().bestScore, s);
     if (screen && game->playMode != kPlayRace) screen->SetSkillList(s, 0);
     rolling.Build(s, kRollX, kRollY, kDigitStep);
     if (screen) {
@@ -328,13 +329,18 @@ void SummarizeStage::OnRaceAnswer(const MessageRecord& record) {
   }
   score = static_cast<int32_t>(a->value3);
   const int32_t s = std::max(score, 0);
-  const int32_t best = SongChart::GetInstance()->bestScore;
+  // The race keeps its own best of the song, apart from the song's best
+  // outside races; the song information fetched it before the play.
+  SongChart* chart = SongChart::GetInstance();
+  const int32_t best = chart->raceBest;
   const bool beaten = best < s;
+  newBest = beaten;
+  chart->raceBest = std::max(best, s);
   if (beaten) SoundManager::GetInstance()->PlaySound(kNewBestSound);
   if (screen) screen->SetNewRecordMark(beaten);
   ClearDigits();
   rolling.Build(s, kRollX, kRollY, kDigitStep);
-  if (screen) screen->SetBestScore(std::max(best, s));
+  if (screen) screen->SetBestScore(chart->raceBest);
   MessageManager* mgr = MessageManager::GetInstance();
   mgr->SetLastGrade(a->flag4);
   grade = a->flag4;

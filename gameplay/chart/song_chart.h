@@ -107,7 +107,6 @@ class SongChart {
   int32_t length = 0;      // song length in ms
   int32_t keyMode = 0;     // 0 four lanes, 1 five, 2 six
   int32_t difficulty = 0;  // 0 easy, 1 normal, 2 hard
-  int32_t bestScore = 0;
   int32_t raceBest = 0;    // the player's race best of the song (339)
   bool mirror = false;     // set before Load: applied while reading
 

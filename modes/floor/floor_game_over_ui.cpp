@@ -15,6 +15,7 @@
 #include "screens/kit/energy_port.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
+#include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/window_kit.h"
 
@@ -30,6 +31,9 @@ const MYUI::ControlBinding<FloorGameOverUI> kBindings[] = {
 };
 
 constexpr int kNoEnergyAlert = 8;
+// The key-mode game over's title: its sprite page and key frame.
+constexpr const char* kGameOverContainer = "GameOver";
+constexpr uint16_t kTitleFrame = 1;
 
 using ScreenKit::SetShown;
 
@@ -53,10 +57,22 @@ FloorGameOverImpl* FloorGameOverImpl::Create() {
   return new FloorGameOverImpl();
 }
 
-FloorGameOverImpl::FloorGameOverImpl() { AddSpriteSet(kScreen); }
+FloorGameOverImpl::FloorGameOverImpl() {
+  AddSpriteSet(kScreen);
+  AddSpriteSet(kGameOverContainer);
+}
 
 void FloorGameOverImpl::Init() {
   if (Picture1) Picture1->SetLoopAnimPlaying(true);
+  // The screen also ends a lost guild song, which is no floor: it takes the
+  // key-mode game over's title there instead of "FLOOR FAILED".
+  if (MYUI::Control* title = FindControlByName("picTitle")) {
+    if (floorTitle_.IsEmpty()) floorTitle_ = title->BackImageA;
+    const bool guildSong = GamePlay::Game::GetInstance() != nullptr &&
+                           GamePlay::Game::GetInstance()->playMode == GamePlay::kPlayGuildSong;
+    title->BackImageA = guildSong ? MYUI::ImageRef(kGameOverContainer, kTitleFrame) : floorTitle_;
+    title->Invalidate();
+  }
   SetCaption(Label3, TextId::kSettingsBack);
   SetCaption(Label2, TextId::kFloorRetryCaption);
   PrepareFade(GamePlay::KeyPlayAccuracy(), {RetryBtn, Button4, RetryPic, Label3, Label2});

@@ -12,6 +12,7 @@
 
 #include "gameplay/screens/game_over_screen.h"
 #include "ui/control_binding.h"
+#include "ui/image_ref.h"
 
 namespace MYUI {
 class Button;
@@ -42,4 +43,7 @@ class FloorGameOverImpl : public FloorGameOverUI {
   // t in (0, 1]; 0 or below counts as fully shown.
   void ShowProgress(float t);
   void OnTouchUp(MYUI::UIEventArgs* args) override;
+
+ private:
+  MYUI::ImageRef floorTitle_;
 };

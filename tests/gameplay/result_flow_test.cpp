@@ -451,11 +451,28 @@ TEST_F(ResultFlow, RaceAnswerAndModesWithoutAResult) {
     EXPECT_NE(alerts_.shown[0].find(GamePlay::GameConfig::GetInstance()->GetTableText(TextId::kAnswerMakesNoSense)),
               std::string::npos);
   }
+  // The race's own best of the song (fetched by the song information)
+  // decides the best shown and whether this play beat it.
+  GamePlay::SongChart::GetInstance()->raceBest = 4500;
   race.value3 = 4321;
   race.flag4 = 5;
   Deliver(SubMessage(321, race));
+  EXPECT_TRUE(stage_->resultShown);
+  EXPECT_EQ(TextOf(Screen()->Label9), L"4500");
+  EXPECT_FALSE(stage_->newBest);
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->raceBest, 4500);
+  FromPlay();
+  race.value3 = 4800;
+  Deliver(SubMessage(321, race));
+  EXPECT_EQ(TextOf(Screen()->Label9), L"4800");
+  EXPECT_TRUE(stage_->newBest);
+  EXPECT_EQ(GamePlay::SongChart::GetInstance()->raceBest, 4800) << "play again compares with this play";
+  FromPlay();
+  race.value3 = 4321;
+  Deliver(SubMessage(321, race));
   chart->maxScore = oldMax;
   EXPECT_TRUE(stage_->resultShown);
+  EXPECT_FALSE(stage_->newBest);
   EXPECT_EQ(TextOf(Screen()->Label10), L"12");
   // The race's figure beside its mark, the experience with its badge.
   EXPECT_TRUE(Screen()->picRaceMark->Visible);

@@ -251,6 +251,14 @@ TEST_F(FloorEndTest, GameOverButtonsByModeAndEnergy) {
     StageFrame(3000);
     const size_t alertsBefore = alerts.shown.size();
     FloorGameOverImpl* w = over->GetWindow();
+    // A lost guild song is titled as a song's game over, not a floor's.
+    const MYUI::Control* title = w->FindControlByName("picTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->BackImageA.frame,
+              MYUI::ImageRef(c.mode == GamePlay::kPlayGuildSong ? "GameOver" : "FloorGameOver", 1).frame)
+        << c.mode;
+    EXPECT_FALSE(title->BackImageA.IsEmpty());
+    if (c.mode == GamePlay::kPlayGuildSong && c.retry) SaveScreen("floor_game_over_guild_song");
     ASSERT_TRUE(Pressed(c.retry ? static_cast<MYUI::Control*>(w->RetryBtn) : w->Button4));
     EXPECT_EQ(game->GetCurrentStageId(), c.stage) << c.mode << " retry " << c.retry << " energy " << c.energy;
     EXPECT_EQ(alerts.shown.size() > alertsBefore, c.alert) << c.mode;
