@@ -6,7 +6,6 @@
 #include "engine/touch_screen.h"
 #include "gameplay/chart/song_chart.h"
 #include "gameplay/game_stage.h"
-#include "gameplay/play/touch_clock.h"
 #include "platform/clock.h"
 
 namespace GamePlay {
@@ -172,19 +171,19 @@ void TouchFeeder::Feed(int32_t judgeClock, uint32_t clockAtMs, TouchScreen& scre
     FeedTo(judgeClock + static_cast<int32_t>(lb::ElapsedMs(clockAtMs, GetTimeMs())), screen);
     return;
   }
-  while (next_ < script_.size() && script_[next_].at <= judgeClock) {
-    const ScriptedTouch& t = script_[next_++];
-    if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
-    screen.HandleTouch(t.x, t.y, t.phase, t.touchId, clockAtMs - static_cast<uint32_t>(judgeClock - t.at));
-  }
+  while (const ScriptedTouch* t = Take(judgeClock))
+    screen.HandleTouch(t->x, t->y, t->phase, t->touchId, clockAtMs - static_cast<uint32_t>(judgeClock - t->at));
 }
 
 void TouchFeeder::FeedTo(int32_t upTo, TouchScreen& screen) {
-  while (next_ < script_.size() && script_[next_].at <= upTo) {
-    const ScriptedTouch& t = script_[next_++];
-    if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
-    screen.HandleTouchAtMoment(t.x, t.y, t.phase, t.touchId, t.at);
-  }
+  while (const ScriptedTouch* t = Take(upTo)) screen.HandleTouchAtMoment(t->x, t->y, t->phase, t->touchId, t->at);
+}
+
+const ScriptedTouch* TouchFeeder::Take(int32_t upTo) {
+  if (next_ >= script_.size() || script_[next_].at > upTo) return nullptr;
+  const ScriptedTouch& t = script_[next_++];
+  if (t.phase == ScriptedTouch::kDown) lastPressAt_ = t.at;
+  return &t;
 }
 
 }  // namespace GamePlay

@@ -67,6 +67,9 @@ class TouchFeeder {
   int32_t LastPressAt() const { return lastPressAt_; }
 
  private:
+  // The next touch due by `upTo`, taken from the script; null when none is.
+  const ScriptedTouch* Take(int32_t upTo);
+
   std::vector<ScriptedTouch> script_;
   size_t next_ = 0;
   int32_t lastPressAt_ = 0;

@@ -306,14 +306,14 @@ void GameStage::Update(int deltaMs) {
   // The frame's moment, which the game's frame time was measured at: the
   // clock this frame reaches stands for it, however long the game's work
   // before this update or the update's own takes on a starved machine.
-  frameAt_ = game ? game->FrameTime() : GetTimeMs();
+  const uint32_t frameAt = game ? game->FrameTime() : GetTimeMs();
   // The clock stands until it moves again below; a frame that stops it
   // ends its run.
   const bool ranOn = clockRunning;
   clockRunning = false;
   if (HoldBeforeClocks(deltaMs)) return;
-  if (!ranOn) clockRunsSince = frameAt_;
-  RunFrame(deltaMs);
+  if (!ranOn) clockRunsSince = frameAt;
+  RunFrame(deltaMs, frameAt);
 }
 
 // The delayed start panel, the HUD and the count-down; then whatever keeps
@@ -356,7 +356,7 @@ bool GameStage::HoldBeforeClocks(int deltaMs) {
 // judging, the notes and the frame's boards; tutorial play then goes its
 // own way, every other play goes on to the score, the HP, the marks, the
 // automatic misses, the reports and the end of the chart.
-void GameStage::RunFrame(int deltaMs) {
+void GameStage::RunFrame(int deltaMs, uint32_t frameAt) {
   const int mode = game ? game->playMode : kPlayNormal;
   const bool tutorial = game && game->tutorialRunning;
   if (hud_) {
@@ -378,7 +378,7 @@ void GameStage::RunFrame(int deltaMs) {
   if (touchSource_) touchSource_(frameClock + step);
   JudgeUpTo(std::max(frameClock + step, judgeClock), true);
   frameClock = judgeClock;
-  clockMovedAt = frameAt_;
+  clockMovedAt = frameAt;
   flow_.LogClock();
   boards_.UpdateJudgementText(deltaMs);
   boards_.MoveNotes();

@@ -41,6 +41,7 @@
 #include "gameplay/lane_judge.h"
 #include "gameplay/play_boards.h"
 #include "gameplay/play_flow.h"
+#include "gameplay/play/touch_clock.h"
 #include "gameplay/play_records.h"
 
 namespace GamePlay {
@@ -64,8 +65,6 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   static constexpr float kJudgeLineY = 558.0f;
   static constexpr float kTravelDistance = 558.0f;
   static constexpr int32_t kDefaultTravelTime = 1450;
-  // The longest step the judging takes: a short frame's.
-  static constexpr int32_t kJudgeStepMs = 20;
 
   explicit GameStage(Game* game);
   ~GameStage() override;
@@ -264,7 +263,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // The steps of Update: what runs before the clocks move, and the frame
   // of a running song.
   bool HoldBeforeClocks(int deltaMs);
-  void RunFrame(int deltaMs);
+  void RunFrame(int deltaMs, uint32_t frameAt);
 
  public:
   // Judging runs on to judge clock `moment` (nothing when it is there
@@ -280,7 +279,6 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // touches are all heard by the time the next frame runs.
   int32_t missHorizon_ = 0;
   std::function<void(int32_t)> touchSource_;
-  uint32_t frameAt_ = 0;  // the frame's moment (the game's clock)
 
   static GameStage* instance_;
 

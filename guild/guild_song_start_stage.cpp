@@ -110,8 +110,7 @@ void GuildSongStartStage::Leave() {
 }
 
 void GuildSongStartStage::GiveBackEnergy() {
-  if (Energy().GiveBackSpentEnergy())
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  GiveBackSpentEnergyShown();
 }
 
 // [SECTION] the song

@@ -29,12 +29,13 @@ class LogThrottle {
   int lines_ = 0, leftOut_ = 0;
 };
 
-// The log files the game keeps (the SDK's log, the Lumo SDK's log): each
-// line appended whole (0600), a file held to kMaxBytes. A line that would
-// take it past the cap first moves it to NAME.1 (the one before goes), so
-// a log never holds more than twice the cap on disk. A file that cannot
-// be written (a full disk, a folder taken away) costs each line one failed
-// call and is said once on standard output, until it can be written again.
+// The log files the game keeps (the game SDK's app log, written through
+// sdk/analytics1): each line appended whole (0600), a file held to
+// kMaxBytes. A line that would take it past the cap first moves it to
+// NAME.1 (the one before goes), so a log never holds more than twice the
+// cap on disk. A file that cannot be written (a full disk, a folder taken
+// away) costs each line one failed call and is said once on standard
+// output, until it can be written again.
 class LogFiles {
  public:
   static constexpr uint64_t kMaxBytes = 1u << 20;

@@ -39,11 +39,17 @@ void NoteSource(const Limits& limits, uint32_t w, uint32_t h) {
   if (limits.sourceHeight != nullptr) *limits.sourceHeight = h;
 }
 
+// The scale (at most 1: never enlarged) that fits a w x h picture into
+// the box; w and h are not 0.
+double FitScale(uint32_t w, uint32_t h, int fitWidth, int fitHeight) {
+  return std::min({1.0, static_cast<double>(fitWidth) / w, static_cast<double>(fitHeight) / h});
+}
+
 // The scale (in eighths, 1 to 8) that still holds a w x h picture fitted
 // into the box, never enlarged.
 unsigned EighthsToFit(uint32_t w, uint32_t h, int fitWidth, int fitHeight) {
   if (fitWidth <= 0 || fitHeight <= 0 || w == 0 || h == 0) return 8;
-  const double s = std::min({1.0, static_cast<double>(fitWidth) / w, static_cast<double>(fitHeight) / h});
+  const double s = FitScale(w, h, fitWidth, fitHeight);
   return std::clamp(static_cast<unsigned>(std::ceil(s * 8 - 1e-9)), 1u, 8u);
 }
 // libpng's own default side limit, for the uses that set none.
@@ -51,11 +57,6 @@ constexpr uint32_t kLibpngSideLimit = 1000000;
 
 bool SizeAllowed(uint32_t w, uint32_t h, const Limits& limits) {
   return w > 0 && h > 0 && w <= limits.maxSide && h <= limits.maxSide && uint64_t{w} * h <= limits.maxPixels;
-}
-
-bool IsPng(const uint8_t* data, size_t size) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
 bool IsJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
@@ -246,6 +247,11 @@ bool DecodeAny(const uint8_t* data, size_t size, const Limits& limits, const cha
 
 }  // namespace
 
+bool IsPng(const uint8_t* data, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
 std::optional<Rgba> Decode(const uint8_t* data, size_t size, uint64_t maxPixels) {
   if (data == nullptr || size == 0) return std::nullopt;
   const Limits limits{std::min(maxPixels, kMaxPixels), kLibpngSideLimit, false};
@@ -273,8 +279,7 @@ std::optional<Fitted> DecodeFitted(const uint8_t* data, size_t size, int fitWidt
   Fitted out;
   out.sourceWidth = static_cast<int>(sourceWidth);
   out.sourceHeight = static_cast<int>(sourceHeight);
-  const double s = std::min({1.0, static_cast<double>(fitWidth) / sourceWidth,
-                             static_cast<double>(fitHeight) / sourceHeight});
+  const double s = FitScale(sourceWidth, sourceHeight, fitWidth, fitHeight);
   const int w = std::max(1, static_cast<int>(std::lround(sourceWidth * s)));
   const int h = std::max(1, static_cast<int>(std::lround(sourceHeight * s)));
   out.picture.width = decoded.width;

@@ -36,6 +36,10 @@ constexpr uint64_t kMaxThumbnailPixels = 2048ull * 2048ull;
 constexpr int kMaxSide = 16384;
 constexpr size_t kMaxBytes = size_t{256} << 20;
 
+// Whether the bytes begin with the PNG signature (the codec tells PNG
+// from JPEG by it).
+bool IsPng(const uint8_t* data, size_t size);
+
 // The picture at `scale` (0 < scale <= 1) of its width and height, at
 // least one pixel each way, as PNG bytes; none for bytes that are not a
 // whole PNG or JPEG picture, or one over `maxPixels` (checked on the

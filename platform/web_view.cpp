@@ -51,13 +51,16 @@ std::string SchemeOf(const std::string& url) {
   return HasScheme(url) && colon != std::string::npos ? Lower(url.substr(0, colon)) : std::string("(none)");
 }
 
-// The host of an address for log lines.
-std::string HostOf(const std::string& url) {
+}  // namespace
+
+std::string HostForLog(const std::string& url) {
   const size_t start = url.find("://");
   if (start == std::string::npos) return SchemeOf(url);
   const size_t end = url.find_first_of("/?#", start + 3);
   return url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
 }
+
+namespace {
 
 // The Linux form: pages fetched over lb::http, one at a time.
 class HttpWebView final : public WebView, public http::Listener, public page::PageScriptClient {
@@ -173,7 +176,7 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
       if (now - navRefusedLoggedMs_ >= 1000) {
         navRefusedLoggedMs_ = now;
         Log("WebView: a navigation asked by the scripts of %s was refused (more than %d a second)",
-            HostOf(current_).c_str(), kScriptNavigationsPerSecond);
+            HostForLog(current_).c_str(), kScriptNavigationsPerSecond);
       }
       return;
     }
@@ -251,7 +254,7 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     asking_ = false;
     if (!go) {
       // A page may lead there again and again: its lines share its budget.
-      pageLog_.Line("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostOf(url).c_str());
+      pageLog_.Line("WebView: a %s address on %s was not followed", SchemeOf(url).c_str(), HostForLog(url).c_str());
       // What was asked to run meanwhile runs where the view stays.
       if (!loading_) RunWaiting();
     }
@@ -306,7 +309,7 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
       return Redirect(ResolveUrl(pending_, refresh));
     }
     current_ = pending_;
-    pageLog_.SetSource("the page of " + HostOf(current_));
+    pageLog_.SetSource("the page of " + HostForLog(current_));
     title_ = HtmlTitle(body_);
     html_ = std::move(body_);
     body_.clear();
@@ -448,7 +451,7 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     Source& s = sources_[fetch.index];
     s.ready = true;
     if (!ok || fetch.status < 200 || fetch.status > 299) {
-      Log("WebView: a linked script on %s did not arrive (%s)", HostOf(s.url).c_str(),
+      Log("WebView: a linked script on %s did not arrive (%s)", HostForLog(s.url).c_str(),
           ok ? ("HTTP " + std::to_string(fetch.status)).c_str() : error.c_str());
     } else {
       s.text = std::move(fetch.bytes);
@@ -502,13 +505,13 @@ class HttpWebView final : public WebView, public http::Listener, public page::Pa
     const std::string pair = header.substr(0, header.find(';'));
     const size_t eq = pair.find('=');
     if (eq == std::string::npos || eq == 0) return;
-    auto& jar = cookies_[HostOf(pending_)];
+    auto& jar = cookies_[HostForLog(pending_)];
     if (jar.size() >= 32 && jar.count(pair.substr(0, eq)) == 0) return;
     jar[pair.substr(0, eq)] = pair.substr(eq + 1);
   }
 
   std::string CookieFor(const std::string& url) const {
-    auto it = cookies_.find(HostOf(url));
+    auto it = cookies_.find(HostForLog(url));
     if (it == cookies_.end()) return {};
     std::string out;
     for (const auto& [name, value] : it->second) out += (out.empty() ? "" : "; ") + name + "=" + value;

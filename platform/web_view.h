@@ -179,5 +179,9 @@ std::optional<std::string> BundleFileOfUrl(const std::string& url);
 // A redirect's target against the address it came from (absolute, scheme-
 // relative, host-relative or path-relative).
 std::string ResolveUrl(const std::string& base, const std::string& location);
+// The host of an address as log lines name it (never its path or query:
+// pages carry login parameters there); for an address without "://", its
+// scheme in lower case, or "(none)". The web view keeps cookies by it too.
+std::string HostForLog(const std::string& url);
 
 }  // namespace lb

@@ -93,6 +93,12 @@ constexpr KindRule kKinds[] = {
 };
 constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 
+// An entry kind past the table's is unknown: it counts nothing and stays
+// open.
+KindRule RuleOf(int kind) {
+  return kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
+}
+
 // n x 100 / of in whole numbers; 0 when `of` is not positive.
 int32_t Percent(int64_t n, int64_t of) { return of > 0 ? static_cast<int32_t>(n * 100 / of) : 0; }
 
@@ -172,7 +178,7 @@ void ScoreCalculator::CountFinal(int finalGrade) {
 // [SECTION] requirements
 
 int32_t ScoreCalculator::RequirementValue(int kind, const PlayFacts& f) {
-  const KindRule rule = kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
+  const KindRule rule = RuleOf(kind);
   switch (rule.value) {
     case Value::kNone: return 0;
     // The play result keeps the hit ratio as a fraction; targets name it in
@@ -194,7 +200,7 @@ int32_t ScoreCalculator::RequirementValue(int kind, const PlayFacts& f) {
 }
 
 int ScoreCalculator::RequirementState(int kind, int required, const PlayFacts& f, int source) {
-  const KindRule rule = kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
+  const KindRule rule = RuleOf(kind);
   const bool fromServer = source == kFromServerResult;
   const int32_t value = RequirementValue(kind, f);
   switch (rule.rule) {
@@ -219,7 +225,7 @@ int ScoreCalculator::RequirementState(int kind, int required, const PlayFacts& f
 
 void ScoreCalculator::EvaluateRequirement(std::wstring& text, int kind, int required, int source, int& status) const {
   const PlayResult* result = PlayResult::GetInstance();
-  const KindRule rule = kind > 0 && kind < kKindCount ? kKinds[kind] : KindRule{Value::kNone, Rule::kUnknown, false};
+  const KindRule rule = RuleOf(kind);
   const bool fromServer = source == kFromServerResult;
 
   PlayFacts facts;
@@ -241,7 +247,6 @@ void ScoreCalculator::EvaluateRequirement(std::wstring& text, int kind, int requ
   facts.maxScore = maxScore;
   facts.accuracy = result->accuracy;
 
-  const int32_t value = RequirementValue(kind, facts);
   status = RequirementState(kind, required, facts, source);
 
   // Texts come from downloaded tables: filled by the checked formatter,
@@ -249,7 +254,7 @@ void ScoreCalculator::EvaluateRequirement(std::wstring& text, int kind, int requ
   const std::string pattern = GameConfig::GetInstance()->GetTableText(kind + TextId::kTargetProgressBase);
   if (kind == kKindGrade) text = lb::FormatTextW(pattern, {GradeLetter(required)});
   else if (rule.rule == Rule::kOwn) text = lb::FormatTextW(pattern, {});
-  else text = lb::FormatTextW(pattern, {value, required});
+  else text = lb::FormatTextW(pattern, {RequirementValue(kind, facts), required});
 }
 
 void ScoreCalculator::FormatTargetText(std::wstring& text, int source, int& status, bool mapStep) const {

@@ -31,6 +31,10 @@ namespace GamePlay {
 // older than that is not this play's.
 inline constexpr int32_t kTouchStampLimitMs = 1000;
 
+// The longest step the judging of both play stages takes: a short frame's.
+// A longer frame is judged as the short frames it stands for.
+inline constexpr int32_t kJudgeStepMs = 20;
+
 // The judge clock at the moment of the touch the touch screen is handing
 // out now. `frameClock` is the judge clock as the last frame left it,
 // `movedAt` the game's clock when it did and `runsSince` the game's clock

@@ -156,8 +156,7 @@ void FloorStart::Leave() {
   ScreenKit::LeaveScreen(window);
   TopBarStage::GetInstance()->Hide();
   // A start spent one energy: only the loading stage keeps it.
-  if (nextStage_ != StageId::kLoading && Energy().GiveBackSpentEnergy())
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  if (nextStage_ != StageId::kLoading) GiveBackSpentEnergyShown();
   nextStage_ = -1;
 }
 

@@ -46,7 +46,6 @@ constexpr int kReplayAlert = 18;
 constexpr int kRefusedAlert = 60;
 constexpr int kTimeoutId = 0;
 constexpr float kTimeoutMs = 6000;
-constexpr int kReportBatch = 500;
 constexpr int kNewRecordSound = 10, kGradeSound = 9;
 constexpr int32_t kGradeLightMs = 300;
 constexpr int kGradeBoardUid = 61;
@@ -170,9 +169,8 @@ int32_t FloorSum::RolledScore() const { return std::max(static_cast<int32_t>(las
 
 void FloorSum::SendResult(bool resendReports) {
   MessageManager* mgr = MessageManager::GetInstance();
-  const int n = static_cast<int>(PlayResult::GetInstance()->judgements.size());
   if (resendReports)
-    for (int start = 0; start < n; start += kReportBatch) mgr->SendReport(StartedPlay(), start);
+    mgr->SendReports(StartedPlay(), 0, static_cast<int>(PlayResult::GetInstance()->judgements.size()));
   int32_t floorValue = 0, modeByte = 0;
   if (!FloorResultTarget(game->playMode, floorValue, modeByte)) return;
   mgr->SendFloorResult(0, PlayResult::GetInstance()->hp, floorValue, modeByte);

@@ -8,8 +8,6 @@
 #include "gameplay/chart/chart_xml.h"
 #include "gameplay/papa/note_base.h"
 #include "modes/papa/papa_game_stage.h"
-#include "gameplay/play/touch_clock.h"
-#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/touch_phase.h"
 
@@ -68,8 +66,6 @@ void PaPaAutoplay::Reset() {
   firstOpen_ = 0;
   skipped_ = 0;
 }
-
-int32_t PaPaAutoplay::Horizon(const PaPaGameStage& stage) { return stage.ClockNow(); }
 
 void PaPaAutoplay::Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at,
                         bool judgeFirst) {
@@ -157,7 +153,7 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
   if (!NotesRun(stage)) return;
   // The play clock now, between two frames: every note due by then is
   // touched at the moment it was due, however long ago that was.
-  const int32_t now = Horizon(stage);
+  const int32_t now = stage.ClockNow();
   // Holds first: each finger goes where the frame drew its head, at the
   // frame's moment, before anything is judged past it.
   for (Finger& f : fingers_) {

@@ -50,9 +50,6 @@ class PaPaAutoplay {
     bool moved = false;
     short x = 0, y = 0;
   };
-  // The play clock now, between frames (the frame's clock moved on by the
-  // time since it moved).
-  static int32_t Horizon(const PaPaGameStage& stage);
   // One input of a finger at play clock `at` (carried with the input while
   // the clock runs); with `judgeFirst`,
   // the stage judges up to `at` before it hears the input.

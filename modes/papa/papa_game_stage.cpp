@@ -126,7 +126,8 @@ void PaPaGameStage::Enter() {
   scene.Init(&songData);
   // The result's answer may come after this stage is left: its checker
   // keeps what the chart allows.
-  PaPaRandomLuckManager::GetInstance()->playedJudgePoints = CountJudgePoints();
+  judgePoints_ = CountJudgePoints();
+  PaPaRandomLuckManager::GetInstance()->playedJudgePoints = judgePoints_;
   PaPaPlayState::GetInstance()->BeginSong(static_cast<int32_t>(songData.mNotes.size()));
   if (!layer_) layer_ = std::make_unique<PaPaGameUILayer>();
   layer_->Init();
@@ -150,6 +151,7 @@ void PaPaGameStage::Leave() {
   paused = false;
   playClock = 0;
   judgedTo_ = 0;
+  judgePoints_ = 0;
   nextSpawnIndex = 0;
   if (gTouchScreen) gTouchScreen->ClearTouches();
   // The chart's notes go below: no record may keep pointing at one.
@@ -334,7 +336,7 @@ bool PaPaGameStage::PlayedClean() const {
   // No miss, and no point left unjudged: a hold let go near its end drops
   // its last points without a miss, and that is no all-combo.
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == CountJudgePoints();
+  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == judgePoints_;
 }
 
 void PaPaGameStage::CheckSongEnd() {
@@ -388,7 +390,7 @@ int64_t PaPaGameStage::CountJudgePoints() const {
 
 void PaPaGameStage::LogPlayResult() const {
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  const int64_t judgePoints = CountJudgePoints();
+  const int64_t judgePoints = judgePoints_;
   int32_t grades[4] = {};
   for (const PaPaJudgement& j : play->judgements)
     if (j.grade >= 0 && j.grade <= 3) ++grades[j.grade];

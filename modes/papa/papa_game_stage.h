@@ -19,6 +19,7 @@
 #include "core/stage.h"
 #include "gameplay/chart/papa_song_data.h"
 #include "gameplay/papa/scene_view.h"
+#include "gameplay/play/touch_clock.h"
 #include "modes/papa/tap_record.h"
 
 namespace GamePlay {
@@ -82,16 +83,12 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void RefreshLayer(int elapsedMs);
   PaPaGameUILayer* GetLayer() const { return layer_.get(); }
 
-  // The longest step the judging takes: a short frame's.
-  static constexpr int32_t kJudgeStepMs = 20;
   // Judging runs on to play clock `moment` in steps of at most
   // kJudgeStepMs, each judging what falls due in it as a frame's note steps
   // do (nothing when judging is there already or the clock stands; with
   // `once`, one step at least). So a frame of any length is judged as the
   // short frames it stands for, every note once, in order.
   void JudgeUpTo(int32_t moment, bool once = false);
-  // How far the judging went.
-  int32_t JudgedTo() const { return judgedTo_; }
   // The play clock now, between frames: where the last frame left it moved
   // on by the time since, not past the music heard, nor behind judging.
   int32_t ClockNow() const;
@@ -200,6 +197,9 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   bool resultLogged_ = false;
   bool judgingUpTo_ = false;
   int32_t judgedTo_ = 0;
+  // The chart's judge points, counted once as the play begins: the chart
+  // does not change while it is played, and the end check asks every frame.
+  int64_t judgePoints_ = 0;
 };
 
 }  // namespace GamePlay

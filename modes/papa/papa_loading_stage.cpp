@@ -60,13 +60,6 @@ bool CameButNotStored(DownloadFailure failure) {
   return failure == DownloadFailure::kDiskFull || failure == DownloadFailure::kNotStored;
 }
 
-// The start that spent a unit never reached its play: exactly that unit
-// comes back, and nothing leaving the song information gives it again.
-void GiveBackStartEnergy() {
-  if (Energy().GiveBackSpentEnergy())
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
-}
-
 }  // namespace
 
 // [SECTION] the visit
@@ -178,7 +171,7 @@ void PaPaLoadingStage::Update(int elapsedMs) {
     if (readyTime > kReadyDelayMs) {
       if (!MessageManager::GetInstance()->m_bConnected) {
         ShowMessageAlert("", Text(TextId::kSongNotLoaded), Text(TextId::kMessageOk));
-        GiveBackStartEnergy();
+        GiveBackSpentEnergyShown();
         game->ChangeStage(StageId::kPaPaSelectSong);
         return;
       }
@@ -244,7 +237,7 @@ void PaPaLoadingStage::CheckAudio(const std::string& name) {
   }
   LB_LOG("PaPaLoadingStage::OnFinish...%s still differs after %d retries", name.c_str(), kMaxAudioRetries);
   ShowMessageAlert(Text(TextId::kSongAudioDamagedTitle), Text(TextId::kSongAudioDamagedText), Text(TextId::kMessageOk));
-  GiveBackStartEnergy();
+  GiveBackSpentEnergyShown();
   game->ChangeStage(StageId::kPaPaSelectSong);
 }
 
@@ -275,7 +268,7 @@ void PaPaLoadingStage::CheckReady() {
 
 void PaPaLoadingStage::GiveUp(int title, int text) {
   ShowMessageAlert(Text(title), Text(text), Text(TextId::kMessageOk));
-  GiveBackStartEnergy();
+  GiveBackSpentEnergyShown();
   game->ChangeStage(StageId::kPaPaMusicInfo);
 }
 

@@ -108,8 +108,7 @@ void PaPaMusicInfoStage::Leave() {
   }
   TopBarStage::GetInstance()->Hide();
   songRow = nullptr;
-  if (nextStage_ != StageId::kPaPaLoading && Energy().GiveBackSpentEnergy())
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  if (nextStage_ != StageId::kPaPaLoading) GiveBackSpentEnergyShown();
   nextStage_ = -1;
 }
 
@@ -196,8 +195,7 @@ void PaPaMusicInfoStage::OnError(const std::string& name) {
     return;
   }
   // The start that spent energy ends here; the energy must not be lost.
-  if (Energy().GiveBackSpentEnergy())
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  GiveBackSpentEnergyShown();
   ShowMessageAlert(Config()->GetTableText(TextId::kDownloadFailed),
                    Config()->GetTableText(TextId::kPicturesNotDownloaded), Config()->GetTableText(TextId::kMessageOk));
   HideLoading();

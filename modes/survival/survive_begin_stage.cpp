@@ -206,7 +206,7 @@ void SurviveBeginStage::OnCoverFailed(const std::string& why) {
   // A start under way would wait for ever behind the loading indicator:
   // it stops, and the energy it spent comes back.
   if (window_) window_->CancelStart();
-  if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  GiveBackSpentEnergyShown();
   HideLoading();
   ShowMessageBox(Config()->GetTableText(TextId::kDownloadFailed), Config()->GetTableText(TextId::kPicturesNotDownloaded),
                  Config()->GetTableText(TextId::kMessageOk));

@@ -108,10 +108,8 @@ void SurviveEndStage::MeasureRun() {
 
 void SurviveEndStage::SendResult(bool reports) {
   MessageManager* manager = MessageManager::GetInstance();
-  if (reports) {
-    const int32_t n = static_cast<int32_t>(PlayResult::GetInstance()->judgements.size());
-    for (int32_t start = 0; start < n; start += kReportBatch) manager->SendReport(StartedPlay(), start);
-  }
+  if (reports)
+    manager->SendReports(StartedPlay(), 0, static_cast<int>(PlayResult::GetInstance()->judgements.size()));
   manager->SendSurviveResult(StartedPlay(), manager->GetSurvivalEntry().value, seconds_);
 }
 

@@ -22,7 +22,6 @@ class SurviveEndStage : public IStage, public ResponseTimeoutHandler, public ISc
   static constexpr int kStageId = StageId::kSurviveEnd;
   static constexpr int kTimeoutId = 10;
   static constexpr float kTimeoutMs = 6000;
-  static constexpr int32_t kReportBatch = 500;
   static constexpr float kRollY = 307;
 
   explicit SurviveEndStage(Game* game);

@@ -573,8 +573,15 @@ std::string TameCss(const std::string& given) {
   // parser copies what remains at each combinator, so a long chain costs
   // it the square of its length.
   constexpr size_t kMaxSelectorBytes = 1024;
-  std::string css = given;
-  WithoutNul(css);
+  // Copied only to be changed: most sheets hold no NUL, and this runs for
+  // every sheet at every layout.
+  std::string withoutNul;
+  const bool hasNul = given.find('\0') != std::string::npos;
+  if (hasNul) {
+    withoutNul = given;
+    WithoutNul(withoutNul);
+  }
+  const std::string& css = hasNul ? withoutNul : given;
   std::string out;
   out.reserve(css.size());
   size_t start = 0;

@@ -33,11 +33,6 @@ void PageLoader::Load(const std::string& url) {
   web_->Load(url);
 }
 
-void PageLoader::Close() {
-  web_->Close();
-  page_->Clear();
-}
-
 void PageLoader::Reload() {
   web_->SetDelegate(this);
   if (web_->CurrentUrl().empty())

@@ -28,9 +28,6 @@ class PageLoader : public WebViewDelegate {
   void Load(const std::string& url);
   // The last address again (the first when none has loaded).
   void Reload();
-  // The page ends (its load, its scripts and timers, its bridge) and the
-  // area is emptied: for a window that went away while its owner stays.
-  void Close();
   // Whether the last load failed (none has started since).
   bool Failed() const { return failed_; }
 

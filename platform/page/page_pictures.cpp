@@ -28,8 +28,6 @@ uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
   return hash;
 }
 
-bool IsPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
-
 }  // namespace
 
 PictureCache& PictureCache::Get() {
@@ -164,7 +162,7 @@ PagePicture StorePicture(const std::string& url, const std::string& bytes, int a
   std::vector<uint8_t> file;
   // Kept in its own kind: a PNG (drawn art, see-through pixels) loses
   // nothing, a photo sent as JPEG stays one.
-  const bool jpeg = !IsPng(bytes);
+  const bool jpeg = !picture::IsPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (jpeg) {
     if (!EncodeJpeg(fitted->picture.pixels.data(), fitted->picture.width, fitted->picture.height, kJpegQuality, &file))
       return p;

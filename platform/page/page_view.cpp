@@ -49,15 +49,6 @@ PageFonts& WorkerFonts() {
   return *fonts;
 }
 
-// The host of an address, for log lines (never its query: pages carry
-// login parameters there).
-std::string HostOf(const std::string& url) {
-  const size_t start = url.find("://");
-  if (start == std::string::npos) return url.substr(0, url.find(':'));
-  const size_t end = url.find_first_of("/?#", start + 3);
-  return url.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
-}
-
 std::string Trim(const std::string& s) {
   size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
@@ -353,7 +344,7 @@ void PageView::PictureArrived(const std::string& url, const std::string& bytes) 
       kept = picture;
       if (picture.width > 0 && picture.path.empty() && picturesNotKept_++ == 0)
         Log("page: the picture cache has no room beside the pictures shown; pictures of %s are not drawn",
-            HostOf(url_).c_str());
+            HostForLog(url_).c_str());
       if (onChange) onChange();
       // Each picture is drawn as it comes: one that is slow (or never
       // comes) holds none of the others back.

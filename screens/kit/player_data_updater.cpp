@@ -322,4 +322,10 @@ void PlayerDataUpdater::OnEvent(int eventId) {
   }
 }
 
+bool GiveBackSpentEnergyShown() {
+  if (!Energy().GiveBackSpentEnergy()) return false;
+  PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  return true;
+}
+
 }  // namespace GamePlay

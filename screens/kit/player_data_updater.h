@@ -98,4 +98,8 @@ class PlayerDataUpdater : public MsgHander, public EventManagerHandler {
   int32_t sinceRefreshMs_ = 0;
 };
 
+// A start that never reached its play gives its spent energy back, once,
+// and the top bar shows it; true when there was one to give.
+bool GiveBackSpentEnergyShown();
+
 }  // namespace GamePlay

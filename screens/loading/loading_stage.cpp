@@ -224,7 +224,7 @@ void LoadingStage::GiveUpWith(const std::string& title, const std::string& messa
   ShowMessageAlert(title, message, TableText(TextId::kMessageOk));
   // The server takes the energy only when the play starts: a start that
   // never got that far gives back what the bar counted down.
-  if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  GiveBackSpentEnergyShown();
   game->ChangeStage(RulesOf(game->playMode).cannotStartStage);
 }
 
@@ -422,7 +422,7 @@ void LoadingStage::AbandonBadAudio() {
                    TableText(TextId::kMessageOk));
   // Exactly what this start took comes back, and no later leave of the
   // start screen gives it again: the server took nothing.
-  if (Energy().GiveBackSpentEnergy()) PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  GiveBackSpentEnergyShown();
   game->ChangeStage(RulesOf(game->playMode).StageAfter(SongFileFailure::kDigestNeverMatched));
 }
 

@@ -113,8 +113,7 @@ void MusicInfoStage::Leave() {
   if (w) w->ReleaseSpriteSets();
   TopBarStage::GetInstance()->Hide();
   // A start spent one energy: only the loading stage keeps it.
-  if (nextStage_ != StageId::kLoading && Energy().GiveBackSpentEnergy())
-    PlayerDataUpdater::GetInstance()->RefreshLabels(PlayerDataUpdater::kExtraEnergy);
+  if (nextStage_ != StageId::kLoading) GiveBackSpentEnergyShown();
   nextStage_ = -1;
 }
 

@@ -42,7 +42,7 @@ void AnalyticsInterface::setUserId(const std::string& userId) { S().userId = use
 std::string AnalyticsInterface::getSDKVersion() { return "0"; }
 
 bool AnalyticsInterface::onAppLogUploadAction(const std::string& line, bool isRealTime, const std::string& savePath) {
-  // Held to its cap with one older file beside it (platform/log.h).
+  // Held to its cap with one older file beside it (platform/log_limits.h).
   const bool whole = lb::LogFiles::Get().Append(savePath, line);
   if (isRealTime) LB_LOG("AnalyticsInterface: upload of the app log asked (no collector here)");
   return whole;

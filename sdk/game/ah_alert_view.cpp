@@ -292,7 +292,9 @@ void AHAlertView::EndPage() {
 
 void AnnouncementAlertView::EndPage() {
   AHAlertView::EndPage();
-  if (contentLoader) contentLoader->Close();
+  // contentPage is the loader's own web view, closed just above: only the
+  // page area is left to empty.
+  if (contentLoader) contentLoader->page().Clear();
 }
 
 void AHAlertView::buttonWasPressed(lb::OverlayButton* button) {

@@ -133,11 +133,11 @@ void LumoApiLog(const char* sourcePath, int line, const char* format, ...) {
   std::fprintf(gFile, "%s-LUMOAPI- %s%s\n", stamp.c_str(), where.c_str(), message.c_str());
   std::fflush(gFile);
   // A run that logs without end cuts its file as a new run would, once it
-  // has grown by the part a cut keeps.
+  // has grown by the part a cut keeps. Opening it again cuts it first
+  // (the run's banner is not written twice).
   if (std::ftell(gFile) > static_cast<long>(lumoapilog::kRunCutAbove)) {
     std::fclose(gFile);
     gFile = nullptr;
-    const std::string folder = GetDocumentsPath();
-    CutDown(folder + "/" + lumoapilog::kFileName, folder + "/" + lumoapilog::kTempName);
+    Open();
   }
 }

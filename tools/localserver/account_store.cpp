@@ -309,10 +309,10 @@ void* FindPart(const std::string& part) {
 }
 
 bool ReadPart(const std::string& part, std::string& text) {
-  bool found = false;
   text.clear();
-  if (S().inAnswer) Run("SELECT value FROM parts WHERE open_id = ? AND part = ?", {S().player, part}, &text, &found);
-  return found;
+  // An answer begins only on an open file, so within one the player's read
+  // is the same as any open id's.
+  return S().inAnswer && ReadPlayerPart(S().player, part, text);
 }
 
 void KeepPart(const std::string& part, std::shared_ptr<void> object, std::string stored,

@@ -427,8 +427,9 @@ void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
     kind = reward.kind;
     amount = reward.value;
     if (reward.rowId != 0 && !FloorRewardRow(reward.rowId, kind, amount)) kind = amount = 0;
-    const bool ownedSong = (kind == 3 || kind == 8) && reward.drawnId > 0 && reward.drawnId <= 0xFFFF &&
-                           OwnsSongForGood(static_cast<uint16_t>(reward.drawnId));
+    // A drawn id of 0 names no song (a raw reward carries none), even when
+    // the account holds song 0.
+    const bool ownedSong = reward.drawnId > 0 && IsOwnedSongPrize(kind, reward.drawnId);
     if (ownedSong) std::printf("localserver: box reward %d is song %d, owned for good: passed over\n", reward.rowId,
                                reward.drawnId);
     found = !ownedSong;

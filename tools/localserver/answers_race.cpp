@@ -290,9 +290,12 @@ void AnswerRanking(Context& ctx, const MessageRecord& req, const FetchRankReques
   MessageRecord heads = AnswerTo(req, 141);
   FetchHeadUrlResponse& h = heads.SetBody<FetchHeadUrlResponse>();
   const size_t room = std::min<size_t>(ask.count, std::size(r.entries));
+  // Read only when a row is listed: a race part that cannot be read fails
+  // the answer, and an empty page never needed it.
+  const uint32_t ownScore = ask.firstIndex < total && r.wM_ushNumber < room ? RaceScore(division) : 0;
   for (size_t i = ask.firstIndex; i < total && r.wM_ushNumber < room; ++i) {
     RankPlayerInfo& row = r.entries[r.wM_ushNumber++] =
-        RankedPlayer(division, kind, scores, own, i, caller, RaceScore(division));
+        RankedPlayer(division, kind, scores, own, i, caller, ownScore);
     if (h.players.size() < proto::ListLimit(FetchHeadUrlResponse::Desc(), "players")) {
       HeadUrlInfo info;
       std::memcpy(info.openId, row.openId, sizeof info.openId);
@@ -325,8 +328,8 @@ uint32_t RecordRaceResult(const MessageRecord& req, uint32_t raceId, uint16_t so
   RaceBest& best = Records().bests[BestKey(raceId, songId, levelKey)];
   best.score = std::max(best.score, score);
   best.grade = std::max(best.grade, grade);
-  const uint8_t kind = SignUpState(req, raceId);
-  return kind == kNotSignedUp ? 0 : OwnPlace(req, raceId, kind);
+  // OwnPlace gives 0 when the player did not sign up.
+  return OwnPlace(req, raceId, SignUpState(req, raceId));
 }
 
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir) {

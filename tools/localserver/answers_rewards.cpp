@@ -217,8 +217,7 @@ void AnswerExchange(Context& ctx, const MessageRecord& req) {
   const bool taken = std::find(r.exchanged.begin(), r.exchanged.end(), body.entryId) != r.exchanged.end();
   if (ask == nullptr || ask->mallKey != r.period || item == r.mall.end()) {
     body.result = kUnknownItem;
-  } else if (taken || ((item->prize.type == 3 || item->prize.type == 8) && item->prize.id <= 0xFFFF &&
-                        OwnsSongForGood(static_cast<uint16_t>(item->prize.id)))) {
+  } else if (taken || IsOwnedSongPrize(item->prize.type, item->prize.id)) {
     // A song the player owns for good is nothing to exchange stars for.
     body.result = kTakenAlready;
   } else if (r.exchanged.size() >= kMaxExchanged) {

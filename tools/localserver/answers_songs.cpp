@@ -299,6 +299,10 @@ bool OwnsSongForGood(uint16_t songId) {
   return it != Account().owned.end() && it->second == 0;
 }
 
+bool IsOwnedSongPrize(int64_t kind, int64_t id) {
+  return (kind == 3 || kind == 8) && id >= 0 && id <= 0xFFFF && OwnsSongForGood(static_cast<uint16_t>(id));
+}
+
 void FillHiddenSongs(HiddenSongsInfo& out) {
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   for (const auto& [id, until] : Account().owned) {

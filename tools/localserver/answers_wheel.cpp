@@ -133,8 +133,7 @@ void AnswerSpin(Context& ctx, const MessageRecord& req) {
   const WheelReward* found = nullptr;
   for (size_t tries = 0; tries < w.rewards.size() && found == nullptr; ++tries) {
     const WheelReward& next = w.rewards[p.next++ % w.rewards.size()];
-    const bool ownedSong = (next.kind == 3 || next.kind == 8) && next.id <= 0xffff &&
-                           OwnsSongForGood(static_cast<uint16_t>(next.id));
+    const bool ownedSong = IsOwnedSongPrize(next.kind, next.id);
     if (ownedSong) std::printf("localserver: the wheel passes reward %u: song %u is owned\n", next.rowId, next.id);
     else found = &next;
   }

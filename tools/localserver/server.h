@@ -934,6 +934,9 @@ void FillBoughtSongs(SongIdList& out);
 // The account owns the song (for `days` days, 0: for good).
 bool GrantSong(uint16_t songId, uint32_t days);
 bool OwnsSongForGood(uint16_t songId);
+// A reward of a song kind (3 for good, 8 for days) whose song the player
+// owns for good already: it would add nothing, so it is no prize.
+bool IsOwnedSongPrize(int64_t kind, int64_t id);
 // The login answer's unlocked songs: every limited song (see TableSong)
 // the player owns for good, and the time left of those it owns for days.
 void FillHiddenSongs(HiddenSongsInfo& out);
