@@ -618,7 +618,7 @@ bool LoadFloors(const std::string& path, bool* missing) {
           d.ownRefuses = refuses == "refuses";
         } else if (kind == "pass") {
           if (!ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind) || d.passKind > kPassInDiamonds)
-            return Refuse(why, "pass wants a price and its kind, 0 gold or 1 diamonds (the passes used are the "
+            return Refuse(why, "pass wants an amount and a kind, 0 gold or 1 diamonds (the passes used are the "
                                "player's own)");
         } else {
           return Refuse(why, "unknown line");
