@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/game_process.h"
@@ -44,10 +45,11 @@ class GuildMatchRoad : public ::testing::Test {
   // A new player's history: a guild match won, a versus match in room 3
   // (off the guild's list) and a guild match lost.
   void WithHistory() {
-    lbtest::ServerDataWith(data, "pvp.txt",
-                           lbtest::BuiltServerFile("pvp.txt") + "\n" +
-                               "result 10 1 0 Kaja 4 182400 91200\nresult 3 1 0 Freya 2 150000 90000\n"
-                               "result 10 2 0 Mira 2 64000 131000\n");
+    // The built file is linked here: the test's own replaces the link.
+    std::filesystem::remove(data.path() + "/pvp.txt");
+    data.Write("pvp.txt", lbtest::BuiltServerFile("pvp.txt") + "\n" +
+                              "result 10 1 0 Kaja 4 182400 91200\nresult 3 1 0 Freya 2 150000 90000\n"
+                              "result 10 2 0 Mira 2 64000 131000\n");
   }
 
   std::string Run(const std::string& name, const std::string& steps, std::string* dump) {

@@ -162,7 +162,8 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
       {"points 0", "points wants the points a box needs"},
       {"shortrank x", "shortrank wants the friends ranked"},
       {"shortrank 5 accepts", "shortrank takes"},
-      {"pass 2 20 1", "more values than the line takes"},
+      {"pass 20 1 1", "more values than the line takes"},
+      {"pass 20 2", "pass wants an amount and a kind"},
   };
   for (const auto& l : lines) {
     lbtest::TempDir data;
@@ -263,6 +264,9 @@ TEST(FloorAnswers, ShortFloorsClimbResetOpenAndRank) {
   data.Write("floor.txt",
              "node 1 1001 1 1\nnode 2 1002 2 6\nnode 3 1003 1 2\n"
              "short 1 20 90000 1001 3\nshort 99 0 60 1001 2\npoints 5\nshortrank 30 refuses\n");
+  // Two passes at the price of a floor.txt without one (100 gold each) and
+  // the points box opened early (30).
+  data.Write("player.txt", "balance 0 230\n");
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
@@ -319,11 +323,12 @@ TEST(FloorAnswers, ShortFloorsClimbResetOpenAndRank) {
   other.Ask<FetchShortFloorRequest>(300, 373);
   EXPECT_EQ(other.Answer(374)->Body<FetchShortFloorResponse>()->floors[0].progress, 1u);
 
-  // The floor's box opens once; then the points box.
+  // The floor's box opens once; then the points box, 3 of 5 points: not as
+  // full, but for its price.
   const struct {
     uint8_t type;
     uint16_t result;
-  } boxes[] = {{1, 0}, {1, 1162}, {2, 0}};
+  } boxes[] = {{1, 0}, {1, 1162}, {2, 1162}, {3, 0}};
   for (const auto& b : boxes) {
     OpenFloorBoxRequest& open = client.Ask<OpenFloorBoxRequest>(300, 312);
     open.boxIndex = b.type;

@@ -40,13 +40,13 @@ using nettest::RoadClient;
 using Json = nlohmann::json;
 
 const std::string kSongs = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/";
-// First Light on four lanes: easy (key 1) and normal (key 2, 253 judge
-// points).
+// First Light on four lanes: easy (key 1, 177 judge points) and normal
+// (key 2, 253).
 constexpr uint16_t kFirstLight = 1;
 constexpr uint8_t kEasy = 1, kNormal = 2;
 const char* const kNormalChart = "first_light/first_light_4k_nm.imd";
 const char* const kEasyChart = "first_light/first_light_4k_ez.imd";
-constexpr size_t kNormalPoints = 253;
+constexpr size_t kEasyPoints = 177, kNormalPoints = 253;
 // Report grades: 5 perfect, 10 a miss.
 constexpr uint8_t kPerfect = 5, kMiss = 10;
 
@@ -301,8 +301,9 @@ TEST(OwnRecords, TheGuildWeekPlaceAndMatchesAreThePlayersOwn) {
     if (found == nullptr) return false;
     const PvpRoomInfo r = found->Body<PvpMatchFoundNotify>()->room;
     const size_t played = c.ReceivedCount();
-    const char* chart = r.levelKey == kEasy ? kEasyChart : kNormalChart;
-    if (SongPlay(c, r.songId, r.levelKey, chart, std::vector<uint8_t>(600, kPerfect), r.roomId) == nullptr) return false;
+    const bool easy = r.levelKey == kEasy;
+    const std::vector<uint8_t> perfect(easy ? kEasyPoints : kNormalPoints, kPerfect);
+    if (SongPlay(c, r.songId, r.levelKey, easy ? kEasyChart : kNormalChart, perfect, r.roomId) == nullptr) return false;
     return Later(c, 437, played) != nullptr;
   };
   uint32_t total = 0;
@@ -342,20 +343,19 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
     auto info = Answer(c, 309);
     return info ? info->Body<FetchFloorInfoResponse>()->floorToken : 0u;
   };
-  const auto pass = [](RoadClient& c, uint32_t serial) {
+  const auto pass = [](RoadClient& c, uint32_t serial, bool paid = true) {
     c.Ask<EnterFloorRequest>(300, 326);
     c.Request().head.word0 = serial;
     const size_t from = c.ReceivedCount();
     auto a = Answer(c, 327);
-    // The wallet follows a paid pass.
-    if (a && a->Body<EnterFloorResponse>()->result == 0) Later(c, 352, from);
+    // The wallet follows a pass paid in diamonds.
+    if (paid && a && a->Body<EnterFloorResponse>()->result == 0) Later(c, 352, from);
     return a ? a->Body<EnterFloorResponse>()->result : 0xFFFF;
   };
   {
     RoadClient c(server, "passer");
-    EXPECT_EQ(pass(c, 0), 0) << server.Output();
-    EXPECT_EQ(lbtest::AccountOf(state.path(), "passer").at("items").at("items").dump().find("403"), std::string::npos)
-        << "the ticket paid";
+    EXPECT_EQ(pass(c, 0, false), 0) << server.Output();
+    EXPECT_EQ(Pair(lbtest::AccountOf(state.path(), "passer").at("items").at("items"), 403, -1), 0) << "the ticket paid";
     EXPECT_EQ(Diamonds(state.path(), "passer"), 39);
     EXPECT_EQ(pass(c, 71), 0);
     EXPECT_EQ(Diamonds(state.path(), "passer"), 19) << "20 diamonds";
@@ -384,7 +384,7 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
     // The box's first reward is 50 gold.
     EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), 1200 - 30 + 50);
   }
-  lbtest::ServerDataWith(data, "player.txt", "balance 0 29\nbalance 1 0\nbalance 2 500\nenergy 5\n");
+  data.Write("player.txt", "balance 0 29\nbalance 1 0\nbalance 2 500\nenergy 5\n");
   ASSERT_TRUE(server.Restart()) << server.Output();
   RoadClient poor(server, "poor-opener");
   poor.Ask<FetchBoxInfoRequest>(300, 380).value = 1;
@@ -395,7 +395,8 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
   auto opened = Answer(poor, 313);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->Body<OpenFloorBoxResponse>()->result, 1008);
-  EXPECT_EQ(lbtest::AccountOf(state.path(), "poor-opener").count("wallet"), 0u) << "nothing charged or granted";
+  const auto poorAccount = lbtest::AccountOf(state.path(), "poor-opener");
+  EXPECT_EQ(Pair(poorAccount.at("wallet").at("balances"), 0, -1), 29) << "nothing charged or granted";
 }
 
 // [SECTION] the map
@@ -416,7 +417,7 @@ TEST(OwnRecords, AFriendsFloorStepPassedStaysOnTheMap) {
   };
   // Step 1 plays First Light's easy chart; every note perfect meets its goal.
   const auto passStep = [&](RoadClient& c, uint32_t step) {
-    if (StartAndReport(c, kFirstLight, kEasy, kEasyChart, std::vector<uint8_t>(600, kPerfect), 8) == nullptr)
+    if (StartAndReport(c, kFirstLight, kEasy, kEasyChart, std::vector<uint8_t>(kEasyPoints, kPerfect), 8) == nullptr)
       return false;
     FloorResultRequest& r = c.Ask<FloorResultRequest>(300, 310);
     r.playMode = 8;
@@ -514,7 +515,7 @@ TEST(OwnRecords, ASurvivalPlayPassesTheFriendsItsEndNamesAndAGuestNone) {
     ASSERT_NE(record, nullptr);
     std::vector<std::pair<std::string, uint32_t>> told;
     size_t lists = 0;
-    for (size_t i = from; i < ran; ++i) {
+    for (size_t i = from; i < c.ReceivedCount(); ++i) {
       const auto m = c.At(i);
       if (m->KeyId() != 467) continue;
       ++lists;

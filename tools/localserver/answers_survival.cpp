@@ -155,14 +155,25 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   SurviveRecordNotify& c = change.SetBody<SurviveRecordNotify>();
   c.value4 = place.now;
   c.value10 = best;
-  if (place.passed >= 0) {
-    const uint32_t f = static_cast<uint32_t>(place.passed);
+  // The friend named is the one the end screen leads its passed friends
+  // with: the best run strictly below the new best that was not below the
+  // old one. A friend the run only drew level with ranks behind the player
+  // but was not passed.
+  int32_t passedFriend = -1;
+  for (size_t i = 0; i < friends.size(); ++i) {
+    const uint32_t s = friends[i];
+    if (s == 0 || s >= best || (oldBest != 0 && s < oldBest)) continue;
+    if (passedFriend < 0 || s > friends[static_cast<size_t>(passedFriend)]) passedFriend = static_cast<int32_t>(i);
+  }
+  if (seconds > oldBest && passedFriend >= 0) {
+    const uint32_t f = static_cast<uint32_t>(passedFriend);
     const RankPlayerInfo passed = FriendRow(f, friends[f]);
     c.value5 = 1;
     std::memcpy(c.openId, passed.openId, sizeof c.openId);
     std::memcpy(c.nickName, passed.nickName, sizeof c.nickName);
     c.value7 = friends[f];
-    c.value8 = place.now + 1;
+    // Its place now: behind those above it and the player.
+    c.value8 = 2 + static_cast<uint32_t>(std::count_if(friends.begin(), friends.end(), [&](uint32_t o) { return o > friends[f]; }));
     c.value11 = static_cast<uint16_t>(1 + f % 2);
   }
   Send(ctx.client, change);
