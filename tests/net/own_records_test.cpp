@@ -141,12 +141,12 @@ bool PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses) {
   return Answer(c, 392) != nullptr;
 }
 
-FetchRankDetailResponse PaPaDetail(RoadClient& c, uint8_t kind) {
+FetchRankDetailResponse PaPaDetail(RoadClient& c, uint8_t kind, const char* other = "friend-jonas") {
   FetchRankDetailRequest& ask = c.Ask<FetchRankDetailRequest>(300, 407);
   ask.songId = kFirstLight;
   ask.value1 = 1;
   ask.kind = kind;
-  std::strcpy(ask.openId, "friend-jonas");
+  std::strncpy(ask.openId, other, sizeof ask.openId - 1);
   auto a = Answer(c, 408);
   return a ? *a->Body<FetchRankDetailResponse>() : FetchRankDetailResponse{};
 }
@@ -158,7 +158,8 @@ FetchRankDetailResponse PaPaDetail(RoadClient& c, uint8_t kind) {
 // A chart never played has no own record; after a perfect play and a worse
 // one the detail's own side is the perfect play (its grade, counts and
 // time), also after a restart, and an account kept before the play was
-// kept shows its best with the best grade and no counts. The result names
+// kept shows its best with the best grade and no counts; the player's own
+// row shows that record on both sides. The result names
 // the place among everyone, its rank notice the friends' place: each the
 // place its own list shows.
 TEST(OwnRecords, TheRankDetailIsTheBestPlayAndTheResultNamesBothLists) {
@@ -206,6 +207,12 @@ TEST(OwnRecords, TheRankDetailIsTheBestPlayAndTheResultNamesBothLists) {
     EXPECT_EQ(own.count2 + own.count3 + own.count4, 0) << "great, good, miss";
     EXPECT_GE(own.recordTime, before);
     EXPECT_LE(own.recordTime, after);
+    // The player's own row of the list: its record on both sides.
+    const FetchSongRankDetailResponse self = Detail(c, me.c_str());
+    EXPECT_EQ(self.record2.score, 129060u);
+    EXPECT_EQ(self.record2.grade, 7);
+    EXPECT_EQ(self.record2.count1, kNormalPoints);
+    EXPECT_EQ(self.record2.recordTime, own.recordTime);
   }
   // The account as an older server kept it: the best without its play.
   server.Kill();
@@ -234,7 +241,8 @@ TEST(OwnRecords, TheRankDetailIsTheBestPlayAndTheResultNamesBothLists) {
 
 // The PaPa detail's own side: nothing before a play; then the best play of
 // the song and difficulty, all time (first set) and this week (second),
-// not the worse play after it; the other side is the listed player's.
+// not the worse play after it; the other side is the listed player's, or
+// the player's own again on its own row.
 TEST(OwnRecords, ThePaPaDetailIsThePaPaBest) {
   lbtest::LocalServerProcess server(std::vector<std::string>{});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -256,6 +264,9 @@ TEST(OwnRecords, ThePaPaDetailIsThePaPaBest) {
     EXPECT_EQ(kind == 0 ? own.count6 : own.count15, 45);
     EXPECT_EQ(kind == 0 ? own.count9 : own.count18, 0) << "no miss";
     EXPECT_EQ(kind == 0 ? own.flag3 : own.flag12, 5) << "stars";
+    const FetchRankDetailResponse self = PaPaDetail(c, kind, "papa-record");
+    EXPECT_EQ(kind == 0 ? self.detail2.value4 : self.detail2.value13, 540u) << "the player's own row";
+    EXPECT_EQ(kind == 0 ? self.detail2.count6 : self.detail2.count15, 45);
   }
 }
 

@@ -309,6 +309,14 @@ void AnswerSongRankDetail(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, 119);
   FetchSongRankDetailResponse& r = a.SetBody<FetchSongRankDetailResponse>();
   r.record1 = OwnBestRecord(ask->songId, ask->modeKey);
+  // The player's own row of a list: both sides are its own record.
+  if (other == OpenIdOf(req)) {
+    r.record2 = r.record1;
+    std::printf("localserver: song rank detail of the player itself on song %u chart %u: own %u\n", ask->songId,
+                ask->modeKey, r.record1.score);
+    Reply(ctx, a);
+    return;
+  }
   uint32_t theirs = ListedScore(2, ask->songId, ask->modeKey, other, OpenIdOf(req));
   if (theirs == 0) theirs = ListedScore(0, ask->songId, ask->modeKey, other, OpenIdOf(req));
   if (theirs == 0) theirs = 90000;  // a message's sender the lists do not hold
@@ -373,7 +381,11 @@ void AnswerPaPaDetail(Context& ctx, const MessageRecord& req) {
   const PaPaFigures allTime = OwnPaPaBest(ask->songId, ask->value1, false);
   const PaPaFigures week = OwnPaPaBest(ask->songId, ask->value1, true);
   FillPaPaSide(r.detail1, allTime, week);
-  FillPaPaSide(r.detail2, ListedPaPaPlay(theirs), ListedPaPaPlay(theirs));
+  // The player's own row: both sides are its own bests.
+  if (other == OpenIdOf(req))
+    r.detail2 = r.detail1;
+  else
+    FillPaPaSide(r.detail2, ListedPaPaPlay(theirs), ListedPaPaPlay(theirs));
   std::printf("localserver: PaPa detail of %s on song %u difficulty %u, set %u: own %u (this week %u) against %u\n",
               other.c_str(), ask->songId, ask->value1, ask->kind, allTime.score, week.score, theirs);
   Reply(ctx, a);
