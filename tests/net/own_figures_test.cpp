@@ -458,7 +458,9 @@ TEST(OwnFigures, PaPaBonusesComeFromThePlayAndArePaid) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient c(server, "papa-bonus");
-  c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = 1;
+  start.difficulty = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
   uint16_t note = 0;
@@ -502,7 +504,9 @@ TEST(OwnFigures, TheOwnProfileAndFriendsRankAreTheAccountsFigures) {
   EXPECT_EQ(OwnProfile(c, "profiled"), std::vector<uint32_t>(10, 0));
 
   ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect)), nullptr);
-  c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = 1;
+  start.difficulty = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
   for (uint16_t i = 0; i < 10; ++i) report.notes.push_back(PaPaNoteJudgement{i, 1});

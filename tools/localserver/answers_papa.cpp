@@ -315,8 +315,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   // A start in a versus room is its match's play, or nothing; the match's
   // play costs nothing. The client takes the energy of this answer and its
   // countdown.
-  r.result = TakeMatchPlayStart(ctx, req, asked->roomId, asked->songId, asked->difficulty);
-  if (r.result == 0 && asked->roomId.IsZero()) r.result = SpendPlayEnergy("the PaPa play start");
+  if (asked->roomId.IsZero()) r.result = SpendPlayEnergy("the PaPa play start");
+  if (r.result == 0) r.result = TakeMatchPlayStart(ctx, req, asked->roomId, asked->songId, asked->difficulty);
   r.energy = static_cast<uint32_t>(PlayerEnergy());
   r.nextEnergyTime = static_cast<uint32_t>(PlayerEnergyCountdown());
   if (r.result != 0) {

@@ -146,9 +146,9 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   const PlayTerms& t = Terms();
   MessageRecord a = AnswerTo(req, 108);
   PlayResponse& r = a.SetBody<PlayResponse>();
+  if (play && CostsEnergy(play->mode, play->roomId)) r.result = SpendPlayEnergy("the play start");
   // A start in a versus room is its match's play, or nothing.
-  if (play) r.result = TakeMatchPlayStart(ctx, req, play->roomId, play->songId, play->levelKey);
-  if (r.result == 0 && play && CostsEnergy(play->mode, play->roomId)) r.result = SpendPlayEnergy("the play start");
+  if (r.result == 0 && play) r.result = TakeMatchPlayStart(ctx, req, play->roomId, play->songId, play->levelKey);
   r.energy = PlayerEnergy();
   r.energyCountdown = PlayerEnergyCountdown();
   if (r.result != 0) {

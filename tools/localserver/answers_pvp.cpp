@@ -397,9 +397,11 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
     return;
   }
   Versus& v = Account();
-  // One entry, one match: an earlier entry is settled before this one is
-  // paid.
-  SettleOpenEntry(ctx, req, "the player entered again");
+  // One entry, one match: an earlier entry whose match never started comes
+  // back before this one is paid; one whose play started was left, and is
+  // lost once this one is paid (a refused entry keeps nothing, so it tells
+  // nothing either).
+  if (v.entry.room != 0 && !v.entry.started) SettleOpenEntry(ctx, req, "the player entered again");
   OpenEntry paid;
   entry.result = PayEntry(roomType, *row, paid);
   if (entry.result != 0) {
@@ -407,6 +409,7 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
+  SettleOpenEntry(ctx, req, "the player entered again");
   const uint32_t number = ++v.entries;
   paid.id1 = RoomIdOf(number).word1;
   paid.id2 = RoomIdOf(number).word2;

@@ -48,15 +48,19 @@ struct RunningPlay {
   std::map<uint16_t, uint8_t> reportedGrades, papaReported;
   uint16_t freeRevivesLeft = 0;
   LongId playRoom;
+  uint8_t kind = 0;
+  uint32_t serial = 0;
+  uint8_t mode = 0;
 };
 
 bool Runs(const Client& c) {
-  return c.playSongId != 0 || !c.reportedGrades.empty() || !c.papaReported.empty() || !c.playRoom.IsZero();
+  return c.playSongId != 0 || !c.reportedGrades.empty() || !c.papaReported.empty() || !c.playRoom.IsZero() ||
+         c.playKind != 0;
 }
 
 RunningPlay PlayOf(const Client& c) {
-  return RunningPlay{c.playSongId,     c.playLevelKey, c.playJudgePoints, c.reportedGrades, c.papaReported,
-                     c.freeRevivesLeft, c.playRoom};
+  return RunningPlay{c.playSongId,      c.playLevelKey, c.playJudgePoints, c.reportedGrades, c.papaReported,
+                     c.freeRevivesLeft, c.playRoom,     c.playKind,        c.playSerial,     c.playMode};
 }
 
 void Give(const RunningPlay& p, Client& c) {
@@ -67,6 +71,9 @@ void Give(const RunningPlay& p, Client& c) {
   c.papaReported = p.papaReported;
   c.freeRevivesLeft = p.freeRevivesLeft;
   c.playRoom = p.playRoom;
+  c.playKind = p.kind;
+  c.playSerial = p.serial;
+  c.playMode = p.mode;
 }
 
 // By open id: the plays of connections that closed.
@@ -101,9 +108,12 @@ void TakeOverRunningPlay(Client& client) {
 }
 
 void StartRunningPlay(Client& client, const MessageRecord& start, PlayKind kind, uint8_t playMode) {
+  client.playKind = static_cast<uint8_t>(kind);
+  client.playSerial = start.head.word0;
+  client.playMode = playMode;
   StartedPlay& p = Started();
-  p.kind = static_cast<uint8_t>(kind);
-  p.serial = start.head.word0;
+  p.kind = client.playKind;
+  p.serial = client.playSerial;
   p.song = client.playSongId;
   p.level = client.playLevelKey;
   p.mode = playMode;
@@ -114,7 +124,13 @@ void StartRunningPlay(Client& client, const MessageRecord& start, PlayKind kind,
 
 uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind kind, uint16_t songId,
                          uint8_t levelKey) {
-  const StartedPlay& p = Started();
+  // The connection's own play; a connection without one (a server started
+  // again under the play) takes the one the account keeps.
+  const bool own = client.playKind != 0;
+  const StartedPlay p = own ? StartedPlay{client.playKind, client.playSerial, client.playSongId, client.playLevelKey,
+                                          client.playMode, client.playJudgePoints, client.playRoom.word1,
+                                          client.playRoom.word2}
+                            : Started();
   const char* why = nullptr;
   if (p.kind == static_cast<uint8_t>(PlayKind::kNone)) why = "no play of the player's runs";
   else if (p.kind != static_cast<uint8_t>(kind)) why = "the play that runs is of the other kind";
@@ -128,11 +144,11 @@ uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind k
                 p.level, p.mode, p.serial, why, unsigned{kNotThisPlay});
     return kNotThisPlay;
   }
-  // The account's start is the play's: after a server started again, or a
-  // start answered on another connection, the connection learns it here.
-  if (client.playSongId != p.song || client.playLevelKey != p.level || client.playJudgePoints != p.judgePoints ||
-      !(client.playRoom == LongId{p.room1, p.room2})) {
+  if (!own) {
     std::printf("localserver: the running play of song %u chart %u is taken from the account\n", p.song, p.level);
+    client.playKind = p.kind;
+    client.playSerial = p.serial;
+    client.playMode = p.mode;
     client.playSongId = p.song;
     client.playLevelKey = p.level;
     client.playJudgePoints = p.judgePoints;
@@ -142,7 +158,9 @@ uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind k
 }
 
 void EndRunningPlay(Client& client) {
-  Started() = StartedPlay{};
+  StartedPlay& kept = Started();
+  if (kept.kind == client.playKind && kept.serial == client.playSerial) kept = StartedPlay{};
+  client.playKind = 0;
   client.playRoom = LongId{};
 }
 

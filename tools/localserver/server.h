@@ -73,6 +73,11 @@ struct Client {
   std::string openId;
   // The versus room the running play's start named (both words 0: none).
   LongId playRoom;
+  // The running play's kind (a PlayKind; 0: none since its result), serial
+  // and play mode, as its start named them.
+  uint8_t playKind = 0;
+  uint32_t playSerial = 0;
+  uint8_t playMode = 0;
   // Messages due later (the simulated opponent's): when, and what.
   std::vector<std::pair<std::chrono::steady_clock::time_point, MessageRecord>> later;
   // Answers due later (a simulated guild leader's decision), each run in
@@ -181,11 +186,12 @@ void TakeOverRunningPlay(Client& client);
 enum class PlayKind : uint8_t { kNone = 0, kKeyMode = 1, kPaPa = 2 };
 inline constexpr uint16_t kNotThisPlay = 1214;
 // An accepted start (the connection's song, chart, judge points and room
-// set already): kept in the account with its kind, serial and play mode.
+// set already): the connection's running play, kept in the account too
+// with its kind, serial and play mode.
 void StartRunningPlay(Client& client, const MessageRecord& start, PlayKind kind, uint8_t playMode);
-// 0 when `result` is the running play's (the connection then holds that
-// play's song, chart, judge points and room, as the account keeps them);
-// else kNotThisPlay, logged.
+// 0 when `result` is the running play's: the connection's, or, when the
+// connection holds none (a server started again), the one the account
+// keeps, which the connection then takes; else kNotThisPlay, logged.
 uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind kind, uint16_t songId,
                          uint8_t levelKey);
 // The running play's result was taken: no other result is, until the next
