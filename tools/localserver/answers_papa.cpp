@@ -418,7 +418,11 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   // it ends the play, and a versus match lost with it.
   if (result->gameOver != 0) {
     std::printf("localserver: PaPa song %u difficulty %u lost; not answered\n", result->songId, result->difficulty);
-    if (refused != 0) return;
+    if (refused != 0) {
+      // Not the play's: its serial stays unanswered, as a refusal's.
+      RefuseAccountChanges();
+      return;
+    }
     AfterPvpPlay(ctx, req, -1);
     EndRunningPlay(ctx.client);
     return;

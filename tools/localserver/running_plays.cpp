@@ -9,7 +9,6 @@
 // is kept in the player's account too, so a server started again under a
 // running play still knows it; a result is taken only for that play.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/localserver/server.h"
