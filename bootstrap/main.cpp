@@ -642,6 +642,7 @@ void GameRun::WireScript(const std::string& callerDir) {
     lb::DeliverKeyEvent(key, down, false, atMs);
   };
   script_.songMoment = GamePlay::PlaySongMoment;
+  script_.touchNote = [](int index, int phase, uint32_t atMs) { return GamePlay::TouchPaPaNote(index, phase, atMs); };
   script_.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
   script_.chooseItems = [](const std::vector<uint16_t>& ids) {
     GamePlay::ItemManager* items = GamePlay::ItemManager::GetInstance();

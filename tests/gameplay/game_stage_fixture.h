@@ -95,9 +95,10 @@ class GameStageTest : public PlayRulesTest {
     stage_->waitingStart = false;
     stage_->Update(16);
   }
-  // Frames of at most `step` ms until the judge clock is `clock`.
+  // Frames of at most `step` ms until the frame's clock is `clock` (judging
+  // stands a frame behind it, where the touches are heard).
   void RunTo(int32_t clock, int32_t step = 16) {
-    while (stage_->judgeClock < clock) stage_->Update(std::min(step, clock - stage_->judgeClock));
+    while (stage_->FrameClock() < clock) stage_->Update(std::min(step, clock - stage_->FrameClock()));
   }
   int LiveCount() const { return static_cast<int>(stage_->LiveNotes().size()); }
 
