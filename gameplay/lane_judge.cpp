@@ -451,7 +451,9 @@ void LaneJudge::EndChain(TouchRecord& r, bool hide) {
 
 void LaneJudge::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
-  if (!AcceptsTouches()) return;
+  // A finger lifts whenever it lifts (a pause's, a count-down's), but only
+  // the play's are judged.
+  if (!s_.clock_.InPlay()) return;
   for (int& t : s_.laneTouches)
     if (t == slot) t = -1;
   TouchRecord* r = RecordOf(slot);

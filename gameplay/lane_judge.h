@@ -6,13 +6,14 @@
 // no note.
 //
 // A record's touch time is the judge clock at the moment the finger went
-// down or entered its lane (the touch screen says when that was). Before a
-// touch is handled, judging runs on to its moment (JudgingClock), so the
-// notes, the other fingers and the misses stand as they did then; the next
-// judging pass judges the record. A finger that rose at the moment it went
-// down is still judged there, the release right after. Judging never runs
-// past the moment up to which every touch is heard, so a hold's ticks are
-// earned only up to there and a window counts as gone only then.
+// down or entered its lane (the touch screen says when that was); the next
+// judging pass takes its note by it. Before a move or a lift is handled,
+// judging runs on to just before its moment (JudgingClock), so the notes,
+// the other fingers and the misses stand as they did then. A finger that
+// rose at the moment it went down is still judged there, the release right
+// after. Judging never runs past the moment up to which every touch is
+// heard, so a hold's ticks are earned only up to there and a window counts
+// as gone only then.
 //
 // One of the three parts of GameStage, reached only through it; its
 // members are the stage's to use.
