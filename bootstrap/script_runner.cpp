@@ -9,6 +9,7 @@
 
 #include <SDL_scancode.h>
 
+#include "platform/clock.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/text_input.h"

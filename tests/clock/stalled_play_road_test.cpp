@@ -60,8 +60,10 @@ class ScopedNice {
 };
 
 // Stops the game as `stalls` say, counted from the first log line that
-// holds `first`; gives up when the game ends first.
-void StallGame(lbtest::GameProcess* game, const std::string& first, std::vector<Stall> stalls) {
+// holds `first`; gives up when the game ends first. `stoppedAt` gets the
+// length of the game's log as each stop began: what it wrote before it.
+void StallGame(lbtest::GameProcess* game, const std::string& first, std::vector<Stall> stalls,
+               std::vector<size_t>* stoppedAt) {
   using Clock = std::chrono::steady_clock;
   while (game->Output().find(first) == std::string::npos) {
     if (!game->Running()) return;
@@ -71,13 +73,15 @@ void StallGame(lbtest::GameProcess* game, const std::string& first, std::vector<
   size_t seen = 0;
   for (const Stall& s : stalls) {
     if (!s.at.empty()) {
-      for (;;) {
-        const size_t found = game->Output().find(s.at, seen);
+      // Read on from where the last look ended, a line's length back.
+      for (std::string tail;; tail = game->OutputFrom(seen)) {
+        const size_t found = tail.find(s.at);
         if (found != std::string::npos) {
-          seen = found;
+          seen += found + s.at.size();
           break;
         }
         if (!game->Running()) return;
+        seen += tail.size() > 200 ? tail.size() - 200 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
     } else {
@@ -85,6 +89,8 @@ void StallGame(lbtest::GameProcess* game, const std::string& first, std::vector<
     }
     const pid_t pid = game->Pid();
     if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return;
+    // The log goes straight to its file: what is there was written before.
+    stoppedAt->push_back(seen + game->OutputFrom(seen).size());
     std::this_thread::sleep_for(std::chrono::milliseconds(s.forMs));
     ::kill(pid, SIGCONT);
   }
@@ -127,6 +133,7 @@ struct StalledRun {
   bool papa = false;
   std::unique_ptr<lbtest::GameProcess> game;
   std::thread staller;
+  std::vector<size_t> stoppedAt;  // the log's length as each stop began
 };
 
 // One run: its play ("2:4:2", "papa:2:3"), its options, the script after
@@ -139,6 +146,9 @@ struct RunSpec {
   std::string playScript;
   std::string trigger;
   std::vector<Stall> stalls;
+  // The sound device: the wave writer plays in real time, and the play
+  // clocks follow it; on the null device the frames keep the clocks.
+  std::string device = "wave";
 };
 
 // `kPlays` runs of each play ("2:4:2", "papa:2:3"), all at once beside the
@@ -152,9 +162,9 @@ class StalledRuns {
               const std::string& trigger, const std::vector<Stall>& stalls)
       : StalledRuns(Specs(plays, args, keyScript, trigger, stalls)) {}
   explicit StalledRuns(const std::vector<RunSpec>& specs) {
-    lbtest::ScopedEnv device("ALSOFT_DRIVERS", "wave");
     ScopedNice nice(15);
     for (const RunSpec& spec : specs) {
+      lbtest::ScopedEnv device("ALSOFT_DRIVERS", spec.device);
       auto run = std::make_unique<StalledRun>();
       run->papa = spec.play.rfind("papa:", 0) == 0;
       const std::string n = std::to_string(runs.size());
@@ -178,7 +188,7 @@ class StalledRuns {
     for (size_t i = 0; i < runs.size(); ++i) {
       const RunSpec& spec = specs[i];
       const std::string first = !spec.trigger.empty() ? spec.trigger : runs[i]->papa ? "papa judge " : "judge ordinal=";
-      runs[i]->staller = std::thread(StallGame, runs[i]->game.get(), first, spec.stalls);
+      runs[i]->staller = std::thread(StallGame, runs[i]->game.get(), first, spec.stalls, &runs[i]->stoppedAt);
     }
   }
   ~StalledRuns() {
@@ -264,7 +274,7 @@ TEST(StalledPlay, AKeyHeldThroughAStallHoldsItsNote) {
 std::string NightLanesKeys() {
   chartpack::Chart chart;
   std::string error;
-  const std::string path = std::string(LANEBEAT_BINARY_DIR) + "/placed_charts/night_lanes/night_lanes_4k_ez.chart";
+  const std::string path = std::string(LANEBEAT_SOURCE_DIR) + "/assets/charts/night_lanes/night_lanes_4k_ez.chart";
   EXPECT_TRUE(chartpack::ParseChartText(lbtest::ReadFile(path), chart, error)) << path << ": " << error;
   const std::vector<lbtest::Stroke> strokes = lbtest::StrokesOf(chart, error);
   EXPECT_FALSE(strokes.empty()) << error;
@@ -326,16 +336,14 @@ std::string NightLanesTouches(const chartpack::PaPaChart& chart) {
   return script;
 }
 
-// Whether the game heard the logged line only after a long frame: the
-// key-mode frame clock (`--dev-clock-log`) moved by more than 300 ms in the
-// frame before.
-bool HeardAfterALongFrame(const std::string& out, const std::string& line) {
+// Whether the script's `line` (a key or a touch at its song time) was made
+// only after the game's stop `stall` ended, while the line that set the
+// stop off came before it: the input fell in the stop, and was heard after
+// it.
+bool MadeInStop(const StalledRun& run, const std::string& out, size_t stall, const std::string& line) {
+  if (stall >= run.stoppedAt.size()) return false;
   const size_t at = out.find(line);
-  if (at == std::string::npos) return false;
-  const size_t last = out.rfind("clock judge=", at);
-  const size_t before = last == std::string::npos || last == 0 ? std::string::npos : out.rfind("clock judge=", last - 1);
-  if (before == std::string::npos) return false;
-  return FieldOf(out, last, "judge=") - FieldOf(out, before, "judge=") > 300;
+  return at != std::string::npos && at >= run.stoppedAt[stall];
 }
 
 // Night Lanes four-lane easy by keys and PaPa easy by touches, each played
@@ -354,7 +362,7 @@ TEST(StalledPlay, APlayersTouchesInsideStallsJudgeAsWithoutThem) {
   const auto touchNote = [](int idx, const char* what) {
     return "touch-note " + std::to_string(idx) + " " + what;
   };
-  const std::vector<std::string> keyed = {"--dev-clock-log"};
+  const std::vector<std::string> keyed;
   const std::vector<Stall> keyStalls = {{0, 1600, "key D down at song 4800"},   // the hold let go at 5100
                                         {0, 1200, "key D down at song 7900"},   // the slide moved at 8000
                                         {0, 400, "key K down at song 8700"},    // the slide moved at 8800
@@ -364,10 +372,13 @@ TEST(StalledPlay, APlayersTouchesInsideStallsJudgeAsWithoutThem) {
   const std::vector<Stall> papaStalls = {{0, 1600, touchNote(hold, "down at song 12800")},  // let go at 13000
                                          {0, 1200, touchNote(slide, "down at song 19200")},  // swiped at 19235
                                          {0, 11000, touchNote(last, "up at song 45030")}};   // the end
-  StalledRuns stalled({{"2:4:0", keyed, keys, "", {}},
-                       {"2:4:0", keyed, keys, "", keyStalls},
-                       {"papa:2:1", keyed, touches, "", {}},
-                       {"papa:2:1", keyed, touches, "", papaStalls}});
+  // On the null device the frames keep the play clocks, so a stop is one
+  // long frame; the music's own catching up after a stop is the clock's
+  // subject (LoadedPlay, the autoplay above), not this one's.
+  StalledRuns stalled({{"2:4:0", keyed, keys, "", {}, "null"},
+                       {"2:4:0", keyed, keys, "", keyStalls, "null"},
+                       {"papa:2:1", keyed, touches, "", {}, "null"},
+                       {"papa:2:1", keyed, touches, "", papaStalls, "null"}});
   ASSERT_TRUE(stalled.server.Ready()) << stalled.server.Output();
   std::string outs[4];
   lbtest::PlayResultLine results[4];
@@ -377,21 +388,27 @@ TEST(StalledPlay, APlayersTouchesInsideStallsJudgeAsWithoutThem) {
     ASSERT_TRUE(lbtest::ReadPlayResultLine(outs[i], &results[i])) << outs[i];
     std::printf("%s: %s\n", i < 2 ? "key mode" : "PaPa", outs[i].substr(outs[i].find("PlayResult"), 80).c_str());
     EXPECT_EQ(JudgedTwice(outs[i]), 0) << "taps and slides judged more than once";
-    EXPECT_GT(results[i].Misses(), 0) << "the hold let go early and the last notes are misses";
+    // Judged, not left: the hold let go early, the last notes unplayed.
+    EXPECT_GT(results[i].Judged(), results[i].points * 3 / 4);
   }
   for (int i : {1, 3}) {
     SCOPED_TRACE(i == 1 ? "key mode" : "PaPa");
     EXPECT_EQ(results[i].Grades(), results[i - 1].Grades()) << "every judgement as without the stalls";
     EXPECT_EQ(results[i].score, results[i - 1].score);
   }
-  // Where the stalls fell: the keys and touches of the stalls heard after
-  // them, however a loaded machine placed each stop.
-  const std::string& key = outs[1];
-  EXPECT_TRUE(HeardAfterALongFrame(key, "key D up at song 5100")) << "the hold let go inside a stall";
+  // Where the stops fell: the inputs they were for made in them, however a
+  // loaded machine placed each.
+  const StalledRun& keyRun = *stalled.runs[1];
+  const StalledRun& papaRun = *stalled.runs[3];
+  EXPECT_TRUE(MadeInStop(keyRun, outs[1], 0, "key D up at song 5100")) << "the hold let go in a stop";
+  EXPECT_TRUE(MadeInStop(keyRun, outs[1], 5, "PlayResult score=")) << "the song's end in the last stop";
+  EXPECT_TRUE(MadeInStop(papaRun, outs[3], 0, touchNote(hold, "up at song 13000"))) << "the PaPa hold let go in a stop";
+  EXPECT_TRUE(MadeInStop(papaRun, outs[3], 2, "PlayResult score=")) << "the PaPa song's end in the last stop";
   int moved = 0;
-  for (const char* line : {"key J down at song 8000", "key F down at song 8800", "key F down at song 11400",
-                           "key J down at song 15600"})
-    moved += HeardAfterALongFrame(key, line);
-  EXPECT_GE(moved, 1) << "slides and chains taken before a stall were moved inside it";
-  std::printf("key mode: %d of 4 slide moves heard after their stall\n", moved);
+  const std::pair<size_t, const char*> moves[] = {{1, "key J down at song 8000"}, {2, "key F down at song 8800"},
+                                                  {3, "key F down at song 11400"}, {4, "key J down at song 15600"}};
+  for (const auto& [stall, line] : moves) moved += MadeInStop(keyRun, outs[1], stall, line);
+  moved += MadeInStop(papaRun, outs[3], 1, touchNote(slide, "move at song 19235"));
+  EXPECT_GE(moved, 2) << "slides and chains taken before a stop were moved in it";
+  std::printf("%d of 5 slide moves made in their stop\n", moved);
 }
