@@ -211,13 +211,15 @@ class StalledRuns {
   std::vector<std::unique_ptr<StalledRun>> runs;
 
  private:
-  // `kPlays` runs of each play, alike.
+  // `kPlays` runs of each play, alike; the key-mode ones run `keyScript`.
   static std::vector<RunSpec> Specs(const std::vector<std::string>& plays, const std::vector<std::string>& args,
                                     const std::string& keyScript, const std::string& trigger,
                                     const std::vector<Stall>& stalls) {
     std::vector<RunSpec> specs;
-    for (const std::string& play : plays)
-      for (int i = 0; i < kPlays; ++i) specs.push_back({play, args, keyScript, trigger, stalls});
+    for (const std::string& play : plays) {
+      const bool papa = play.rfind("papa:", 0) == 0;
+      for (int i = 0; i < kPlays; ++i) specs.push_back({play, args, papa ? "" : keyScript, trigger, stalls});
+    }
     return specs;
   }
 
