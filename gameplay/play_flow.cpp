@@ -174,15 +174,18 @@ void PlayFlow::StartMusic() {
 }
 
 int32_t PlayFlow::ClockStep(int32_t deltaMs) {
-  return music_.Step(s_.frameClock, deltaMs, SoundPlayer::Instance()->HeardNowMs());
+  return music_.Step(s_.FrameClock(), deltaMs, SoundPlayer::Instance()->HeardNowMs());
 }
 
 void PlayFlow::LogClock() {
   if (clockLogEveryMs_ < 0) return;
-  if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
-  lastMusicLog_ = s_.judgeClock;
+  // The frame's clock, which follows the music (judging stands up to a
+  // frame behind it, where the touches are heard).
+  const int32_t clock = s_.FrameClock();
+  if (clockLogEveryMs_ > 0 && clock - lastMusicLog_ < clockLogEveryMs_) return;
+  lastMusicLog_ = clock;
   const int32_t music = SongMusicPositionMs();
-  LB_LOG("clock judge=%d music=%d designed=%d device=%d", s_.judgeClock, music, music_.Origin(),
+  LB_LOG("clock judge=%d music=%d designed=%d device=%d", clock, music, music_.Origin(),
          static_cast<int32_t>(SoundPlayer::Instance()->LastDeviceReportMs()));
 }
 
@@ -649,7 +652,7 @@ void PlayFlow::UpdateTutorial(int deltaMs) {
   const int tip = LearnTipAt(s_.learnClock, alpha);
   if (s_.hud_) s_.hud_->ShowLearnTip(tip > 0, tip, alpha);
   // The demonstration's touches are judged as a finger's would be.
-  if (gTouchScreen) demonstration_.Feed(s_.frameClock, s_.clockMovedAt, *gTouchScreen);
+  if (gTouchScreen) demonstration_.Feed(s_.FrameClock(), s_.ClockMovedAt(), *gTouchScreen);
   UpdateHand();
   if (chartEndDone_ || !s_.chart_ || static_cast<float>(s_.judgeClock) < static_cast<float>(s_.chart_->length) + s_.travelTime)
     return;
@@ -668,9 +671,9 @@ void PlayFlow::UpdateHand() {
   if (last && last->phase != ScriptedTouch::kUp) {
     point = last;
     const float pressed =
-        std::clamp(static_cast<float>(s_.judgeClock - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
+        std::clamp(static_cast<float>(s_.FrameClock() - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
     scale = 1.0f - (1.0f - kHandPressedScale) * pressed;
-  } else if (next && next->phase == ScriptedTouch::kDown && s_.judgeClock >= next->at - kHandLeadMs) {
+  } else if (next && next->phase == ScriptedTouch::kDown && s_.FrameClock() >= next->at - kHandLeadMs) {
     point = next;
   }
   if (!point) {
