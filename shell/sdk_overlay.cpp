@@ -11,6 +11,8 @@
 #include "platform/log.h"
 #include "platform/page/page_fonts.h"
 #include "platform/page/page_pictures.h"
+#include "platform/process_stats.h"
+#include "platform/timers.h"
 #include "platform/utf8.h"
 #include "shell/overlay_pictures.h"
 #include "ui/button.h"
@@ -43,6 +45,10 @@ MYUI::FontDesc FontOf(double size) {
 constexpr int kMaxGlyphsPerFrame = 20000;
 // Where a picture still being read (or waiting for room) stands.
 constexpr uint32_t kPicturePlaceholder = 0xFFE6E6E6;
+// How long after a window left its memory is handed back: its controls
+// go at the UI's next update, a page's layout under way at its next
+// measure.
+constexpr int64_t kGiveBackMs = 500;
 
 // A page's text run in the game's fonts: glyph by glyph, each its advance
 // and the font's spacing wide; bold is the run drawn twice a pixel apart
@@ -683,6 +689,16 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     gone->SetVisible(false);
     manager->QueueCommand(gone, 0);
     changed = true;
+  }
+  // What a window held (a page's layouts, its pictures, what their
+  // workers read) goes back to the system once the window and its
+  // controls are gone, as after a stage change.
+  if (!windows.empty()) {
+    static int pending = 0;
+    if (pending == 0) pending = lb::Timers::Main().After(kGiveBackMs, [] {
+      pending = 0;
+      lb::ReturnFreeMemory();
+    });
   }
   windows = next;
   for (RootWindow* w : windows) {

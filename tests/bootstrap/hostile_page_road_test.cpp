@@ -400,16 +400,23 @@ void ASlowOpenerNeverStopsTheFrames(HostilePageRoad& t) {
   EXPECT_EQ(lbtest::ReadFile(marks + "/opened"), std::string(kStore) + "\n");
   EXPECT_EQ(Count(out, "a store link is handed to the desktop"), 1u) << out;
   EXPECT_EQ(Count(out, "not handed on"), 1u) << out;
-  // Nothing of the game's: no connection, no file of its data or bundle;
-  // past the standard streams only the opener's own script.
+  // Nothing of the game's: no connection, no file of its data or bundle.
+  // What it holds past the standard streams is its shell's: its script,
+  // and copies of the streams it keeps aside.
   const std::string held = lbtest::ReadFile(marks + "/held");
   ASSERT_FALSE(held.empty());
+  std::map<int, std::string> fds;
   std::istringstream lines(held);
   for (std::string line; std::getline(lines, line);) {
     std::smatch fd;
-    if (!std::regex_search(line, fd, std::regex(R"( (\d+) -> (.*)$)"))) continue;
-    if (std::stoi(fd[1]) <= 2) continue;
-    EXPECT_EQ(fd[2].str(), opener) << "the opener holds " << line << "\n" << held;
+    if (std::regex_search(line, fd, std::regex(R"( (\d+) -> (.*)$)"))) fds[std::stoi(fd[1])] = fd[2];
+  }
+  ASSERT_TRUE(fds.count(1)) << held;
+  for (const auto& [fd, target] : fds) {
+    if (fd <= 2) continue;
+    const bool streams = target == fds[0] || target == fds[1] || target == fds[2] || target == "/dev/null";
+    EXPECT_TRUE(streams || target == opener) << "the opener holds " << fd << " -> " << target << "\n" << held;
+    EXPECT_EQ(target.find("socket:"), std::string::npos) << held;
   }
 }
 
@@ -502,21 +509,23 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
   t.pages_["photos9"] = "<title>Photos walked</title><p><a href='again.html'>again</a></p>";
   script += "wait-shown pageHref:again.html 30000\nwait 1000\npress btnClose\nwait 5000\n";
   // The activity page, ten times.
-  std::string gallery = "<title>Gallery</title><p><a href='rules.html'>rules</a></p>";
+  std::string gallery = "<title>Gallery</title><p><a href='rules.html'>rules</a></p><img src='" +
+                        t.peer_.Url("/thread.png") + "' width=200 height=300>";
+  for (int i = 0; i < 20; ++i)
+    gallery += "<span id='flip" + std::to_string(i) + "' style='display:none'><img src='" +
+               t.peer_.Url("/small/flip-" + std::to_string(i) + ".png") + "' width=100></span>";
   for (int i = 0; i < 6; ++i)
     gallery += "<img src='" + t.peer_.Url("/big/gallery-" + std::to_string(i) + ".jpg") + "' width=300>";
-  gallery += "<img src='" + t.peer_.Url("/thread.png") + "' width=200>";
-  for (int i = 0; i < 20; ++i)
-    gallery += "<div id='flip" + std::to_string(i) + "' style='display:none'><img src='" +
-               t.peer_.Url("/small/flip-" + std::to_string(i) + ".png") + "' width=100></div>";
   gallery += "<script>var n = 0; setInterval(function () {"
              " document.getElementById('flip' + (n % 20)).style.display = 'none'; n++;"
              " document.getElementById('flip' + (n % 20)).style.display = 'block'; }, 16);</script>";
   lbtest::ServerDataWith(t.serverData_, "http/fete/gac/activity.html", gallery);
   const std::string shot = ScreenPath("hostile_page_gallery.png");
   std::remove(shot.c_str());
+  // The activity list stays open under the page window.
+  script += "press ButtonActivity 10000\nwait 500\n";
   for (int i = 0; i < 10; ++i)
-    script += "press ButtonActivity 10000\nwait 500\npress BtnFete 10000\nwait-shown pageHref:rules.html 30000\nwait " +
+    script += "press BtnFete 10000\nwait-shown pageHref:rules.html 30000\nwait " +
               std::string(i == 9 ? "2500\nscreenshot " + shot + "\n" : "1200\n") + "press btnClose\nwait 500\n";
   script += "wait-quiet 10 20000\nwait 5000\nquit\n";
 
@@ -547,7 +556,7 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
   EXPECT_LE(phases[3].highKiB, shown);
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
-  EXPECT_GT(Near(page, 0xC02060, 24), 200 * 300) << "the picture of 1 x 4096, 200 px wide";
+  EXPECT_GT(Near(page, 0xC02060, 24), 200 * 300 * 9 / 10) << "the picture of 1 x 4096 over 200 x 300";
   EXPECT_GT(Near(page, 0x3070B0, 24), 100 * 60 / 2) << "a flipped picture";
   EXPECT_FALSE(Has(out, "does not decode")) << out;
 }

@@ -40,14 +40,33 @@ std::string RanksAPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 3
 
 std::string RanksNoPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 990000 1500\n"; }
 
+namespace {
+
+// The built folder `from` as `to`: each entry linked, except those on the
+// way to a file of the test (`files`, relative to `to`), which are folders
+// of their own, so the test's files are never written through a link.
+void LinkServerFolder(const std::filesystem::path& from, const std::string& to, const std::string& prefix,
+                      const std::vector<std::pair<std::string, std::string>>& files) {
+  std::filesystem::create_directories(to);
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const std::string name = prefix + entry.path().filename().string();
+    if (std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; })) continue;
+    const bool onTheWay = entry.is_directory() && std::any_of(files.begin(), files.end(), [&](const auto& f) {
+      return f.first.rfind(name + "/", 0) == 0;
+    });
+    if (onTheWay)
+      LinkServerFolder(entry.path(), to + "/" + entry.path().filename().string(), name + "/", files);
+    else
+      std::filesystem::create_symlink(entry.path(), to + "/" + entry.path().filename().string());
+  }
+}
+
+}  // namespace
+
 void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files) {
   // The built files are linked, never written through: a file of the test
-  // is a file of its own.
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(LANEBEAT_BINARY_DIR) + "/server/")) {
-    const std::string name = entry.path().filename().string();
-    const bool own = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
-    if (!own) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
-  }
+  // is a file of its own (one in a folder makes its folders its own).
+  LinkServerFolder(std::string(LANEBEAT_BINARY_DIR) + "/server", dir.path(), "", files);
   for (const auto& [name, text] : files) dir.Write(name, text);
 }
 
