@@ -7,6 +7,7 @@
 
 #include "engine/image_loader.h"
 #include "platform/glview.h"
+#include "platform/intake.h"
 #include "platform/log.h"
 #include "platform/page/page_pictures.h"
 #include "platform/paths.h"
@@ -88,7 +89,10 @@ void OverlayPictures::Upload(Entry& e) {
   if (!e.image) {
     e.failed = true;
     Drop(e);
+    return;
   }
+  // A picture drawn for the first time: the frames are not yet steady.
+  lb::NoteIntake();
 }
 
 MYUI::ImageRef OverlayPictures::Get(const std::string& path, int width, int height, bool native, State* state) {

@@ -55,7 +55,10 @@ void OnPictureWorker(std::function<void()> block) {
 
 void ReadStoredPicture(const std::string& path, int fitWidth, int fitHeight, std::weak_ptr<void> wanted,
                        std::function<void(std::optional<picture::Rgba>)> done) {
-  OnPictureWorker([path, fitWidth, fitHeight, wanted, done = std::move(done)]() mutable {
+  // A worker of their own: the pictures in view never wait behind the
+  // decodes of every picture a page fetched.
+  static SerialQueue queue("page pictures drawn");
+  queue.Async([path, fitWidth, fitHeight, wanted, done = std::move(done)]() mutable {
     if (wanted.expired() || LayoutsAbandoned()) return;
     std::optional<picture::Rgba> pixels;
     std::vector<uint8_t> bytes;

@@ -16,8 +16,8 @@
 // window fetches no more while its fetched bytes fill their half, and a
 // picture that finds no room in the drawn half is drawn as its
 // placeholder. Files of this folder are read again for drawing, at the
-// size they are drawn, on the same worker (ReadStoredPicture), one picture
-// at a time for every page, never on the frame.
+// size they are drawn, on a worker of their own (ReadStoredPicture), one
+// picture at a time for every page, never on the frame.
 //
 // At the end of the process (page::AbandonLayouts) waiting pictures are
 // left and the one being decoded stops at its next row: a picture is
@@ -120,7 +120,7 @@ void OnPictureWorker(std::function<void()> block);
 
 // Reads the picture file `path` (PNG or JPEG, at most kMaxPicturePixels)
 // fitted into fitWidth x fitHeight (never enlarged, its aspect kept) on
-// the pictures' worker; `done` then runs on the main thread with its
+// the drawn pictures' worker; `done` then runs on the main thread with its
 // pixels, or none when it does not decode. Nothing is read once `wanted`
 // has expired (its asker is gone), and `done` is not called then.
 void ReadStoredPicture(const std::string& path, int fitWidth, int fitHeight, std::weak_ptr<void> wanted,

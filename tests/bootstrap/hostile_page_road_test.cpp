@@ -480,7 +480,7 @@ void AHeldPictureHidesNoneOfTheOthers(HostilePageRoad& t) {
   EXPECT_EQ(Near(page, 0x20A040, 24), 0) << "the held one is not there yet";
 }
 
-// Eight pages of ten large photos (shown 300 px wide), then the window
+// Eight pages of ten large photos (shown 160 px wide), then the window
 // closed: the game's memory comes back to within a bound of the same walk
 // with small pictures. Then the activity page (ten windows opened and
 // closed in a row) with photos, a picture of 1 x 4096 and pictures that
@@ -494,15 +494,17 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
     for (int k = 1; k <= kPages; ++k) {
       std::string html = "<title>" + walk + " " + std::to_string(k) + "</title><p><a href='/page/" + walk +
                          std::to_string(k + 1) + "'>next</a></p>";
+      // Ten in view, five a row.
       for (int i = 0; i < 10; ++i)
         html += walk == "small"
-                    ? "<img src='/small/walk" + std::to_string(k) + "-" + std::to_string(i) + ".png' width=300>"
-                    : "<img src='/big/walk" + std::to_string(k) + "-" + std::to_string(i) + ".jpg' width=300>";
+                    ? "<img src='/small/walk" + std::to_string(k) + "-" + std::to_string(i) + ".png' width=160>"
+                    : "<img src='/big/walk" + std::to_string(k) + "-" + std::to_string(i) + ".jpg' width=160>";
       t.pages_[walk + std::to_string(k)] = html;
-      // A photo page is drawn whole (its photos fetched and decoded)
-      // before the next.
+      // A page of photos is drawn whole (its photos fetched, decoded and
+      // drawn: no new one for 60 frames) before the next.
       const std::string next = "pageHref:/page/" + walk + std::to_string(k + 1);
-      script += "wait-shown " + next + " 30000\nwait " + (walk == "small" ? "800" : "2500") + "\npress " + next + "\n";
+      script += "wait-shown " + next + " 30000\n" + (walk == "small" ? "wait 300" : "wait-quiet 60 30000") + "\npress " +
+                next + "\n";
     }
   }
   t.pages_["small9"] = "<title>Small walked</title><p><a href='/page/photos1'>photos</a></p>";
@@ -520,19 +522,20 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
              " document.getElementById('flip' + (n % 20)).style.display = 'none'; n++;"
              " document.getElementById('flip' + (n % 20)).style.display = 'block'; }, 16);</script>";
   lbtest::ServerDataWith(t.serverData_, "http/fete/gac/activity.html", gallery);
-  const std::string shot = ScreenPath("hostile_page_gallery.png");
+  const std::string shot = ScreenPath("hostile_page_gallery.png"), after = ScreenPath("hostile_page_windows_closed.png");
   std::remove(shot.c_str());
+  std::remove(after.c_str());
   // The activity list stays open under the page window.
   script += "press ButtonActivity 10000\nwait 500\n";
   for (int i = 0; i < 10; ++i)
     script += "press BtnFete 10000\nwait-shown pageHref:rules.html 30000\nwait " +
               std::string(i == 9 ? "2500\nscreenshot " + shot + "\n" : "1200\n") + "press btnClose\nwait 500\n";
-  script += "wait-quiet 10 20000\nwait 5000\nquit\n";
+  script += "wait 500\nscreenshot " + after + "\nwait 5000\nquit\n";
 
   t.Start("small1", script, "", true, {"--data", t.serverData_.path()});
   std::vector<HostilePageRoad::Phase> phases;
   const std::string out = t.Follow({"page \"Small walked\" loaded", "press pageHref:/page/photos1", "press btnClose",
-                                    "press ButtonActivity", "quiet from game ms"},
+                                    "press ButtonActivity", "screenshot " + after},
                                    &phases);
   EXPECT_EQ(t.ExitStatus(), 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
   for (const HostilePageRoad::Phase& p : phases) ASSERT_GT(p.reads, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
@@ -542,6 +545,7 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
               static_cast<long long>(small), static_cast<long long>(phases[1].highKiB), static_cast<long long>(closed),
               static_cast<long long>(phases[3].highKiB), static_cast<long long>(tenth));
   EXPECT_EQ(t.Served("/big/walk"), static_cast<size_t>(kPages) * 10) << "every photo was fetched";
+  EXPECT_TRUE(lb::IsRegularFile(after));
   EXPECT_EQ(Count(out, "page \"Gallery\" loaded"), 10u) << out;
   // The photos' walk leaves behind what the heap keeps of its own growth
   // and the fonts' pages: 40 MB, where pictures kept for the process came
