@@ -19,6 +19,7 @@ namespace {
 uint64_t gFrame = 1;
 int64_t gInlineLeft = OverlayPictures::kInlinePixelsPerFrame;
 uint64_t gUploadLeft = OverlayPictures::kUploadBytesPerFrame;
+int gNewLeft = OverlayPictures::kNewPerFrame;
 int gReading = 0;
 
 // The size DecodeFitted gives a w x h picture fitted into fitW x fitH.
@@ -44,6 +45,7 @@ void OverlayPictures::NextFrame() {
   ++gFrame;
   gInlineLeft = kInlinePixelsPerFrame;
   gUploadLeft = kUploadBytesPerFrame;
+  gNewLeft = kNewPerFrame;
 }
 
 int OverlayPictures::Reading() { return gReading; }
@@ -105,6 +107,13 @@ MYUI::ImageRef OverlayPictures::Get(const std::string& path, int width, int heig
   const Key key{path, fitW, fitH};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
+    // Each new picture reads its file's head here: a page of thousands
+    // takes them a bounded number a frame.
+    if (gNewLeft <= 0) {
+      said = State::kComing;
+      return {};
+    }
+    --gNewLeft;
     int w = 0, h = 0;
     if (!ZRGL::ImageLoader::GetInstance()->ReadImageSize(path, &w, &h) || w <= 0 || h <= 0 ||
         static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > lb::page::kMaxPicturePixels) {

@@ -41,6 +41,8 @@ class OverlayPictures {
   // Pixels handed to textures in one frame; a frame past it leaves the
   // rest for the next (one picture always goes).
   static constexpr uint64_t kUploadBytesPerFrame = 16ull << 20;
+  // New pictures taken up in one frame (the rest wait for the next).
+  static constexpr int kNewPerFrame = 64;
 
   // Without a budget the pictures are bounded by their boxes alone (a
   // view's own picture).

@@ -569,8 +569,9 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
 // within the page's budget (fetching waits for decoding); then a word of a
 // million letters is drawn in bounded frames, and once its window is
 // closed the frames are back to what the main page's cost before (the
-// game's own processor time a frame, as its counted build records it:
-// whatever the machine's load) within a second, and the memory is back.
+// main thread's processor time a frame, as the game's counted build
+// records it: whatever the machine's load) within a second, and the
+// memory is back.
 void ManyPicturesAndALongWordKeepTheirBounds(HostilePageRoad& t) {
   const std::string counted = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat_counted";
   if (::access(counted.c_str(), X_OK) != 0) GTEST_SKIP() << counted << " is not built (it comes with the benchmarks)";
@@ -619,10 +620,14 @@ void ManyPicturesAndALongWordKeepTheirBounds(HostilePageRoad& t) {
   const std::vector<lbtest::CountedFrame> frames = lbtest::ReadCountedFrames(stats);
   ASSERT_FALSE(frames.empty());
   const uint32_t endMs = frames.back().ms;
-  std::vector<int64_t> usual, after, shown;
+  // A frame's cost is the main thread's processor time, the GL driver's
+  // included (a buffer grown for a page and orphaned whole every frame
+  // after it costs there).
+  const auto cost = [](const lbtest::CountedFrame& f) { return f.gameUs + f.driverUs; };
+  std::vector<int64_t> usual, after;
   for (const lbtest::CountedFrame& f : frames) {
-    if (f.ms >= quietMs && f.ms < quietMs + 2000) usual.push_back(f.gameUs);
-    if (f.ms + 2000 >= endMs && f.ms + 100 < endMs) after.push_back(f.gameUs);
+    if (f.ms >= quietMs && f.ms < quietMs + 2000) usual.push_back(cost(f));
+    if (f.ms + 2000 >= endMs && f.ms + 100 < endMs) after.push_back(cost(f));
   }
   ASSERT_GE(usual.size(), 60u);
   ASSERT_GE(after.size(), 60u);
@@ -630,12 +635,28 @@ void ManyPicturesAndALongWordKeepTheirBounds(HostilePageRoad& t) {
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];
   };
-  int64_t worst = 0;
-  for (const lbtest::CountedFrame& f : frames) worst = std::max(worst, f.gameUs);
-  std::printf("frames: %lld us usual, %lld us from a second after the close; the worst of the run %lld us\n",
-              static_cast<long long>(median(usual)), static_cast<long long>(median(after)),
-              static_cast<long long>(worst));
-  EXPECT_LE(median(after), 2 * median(usual) + 2000) << "the closed page left nothing running";
+  // The frames with the word (its first among them: it was shown 1 s
+  // before the close) and the worst of the run, a screenshot's frame (which
+  // draws and writes a picture) aside.
+  int64_t worst = 0, worstWord = 0;
+  std::vector<int64_t> word;
+  for (const lbtest::CountedFrame& f : frames) {
+    if (f.draws != 0) continue;
+    if (f.ms >= quietMs) worst = std::max(worst, cost(f));
+    if (f.ms + 4300 >= endMs && f.ms + 3050 < endMs) {
+      word.push_back(cost(f));
+      worstWord = std::max(worstWord, cost(f));
+    }
+  }
+  ASSERT_FALSE(word.empty());
+  std::printf("frames: %lld us usual, %lld us with the word shown (at most %lld us), %lld us from a second after the "
+              "close; the worst from the first page on %lld us\n",
+              static_cast<long long>(median(usual)), static_cast<long long>(median(word)),
+              static_cast<long long>(worstWord), static_cast<long long>(median(after)), static_cast<long long>(worst));
+  EXPECT_LE(median(after), median(usual) * 3 / 2 + 1000) << "the closed page left nothing running";
+  // A frame's own processor time, never the seconds one frame of the
+  // whole word took.
+  EXPECT_LE(worstWord, 250000);
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
   EXPECT_GT(Near(page, 0x000000, 80), 500) << "the word's letters are drawn";
