@@ -695,7 +695,7 @@ void UpdateSdkOverlay(uint32_t nowMs) {
   // controls are gone, as after a stage change.
   if (!windows.empty()) {
     static int pending = 0;
-    if (pending == 0) pending = lb::Timers::Main().After(kGiveBackMs, [] {
+    if (pending == 0 || !lb::Timers::Main().IsScheduled(pending)) pending = lb::Timers::Main().After(kGiveBackMs, [] {
       pending = 0;
       lb::ReturnFreeMemory();
     });

@@ -115,7 +115,6 @@ void PageView::Clear() {
   CancelFetches();
   CancelLayout();
   typed_.clear();
-  html_.clear();
   std::string().swap(html_);
   ForgetPictures();
   ++generation_;
