@@ -232,7 +232,11 @@ class LoginRewardIconsTest : public lbtest::ScreenTest {
     for (const auto& p : icons->Pending()) days.push_back(p.day);
     return days;
   }
-  bool DayHasIcon(int day) const { return !popup->Column(day - 1).icon->BackImageA.IsEmpty(); }
+  // A picture of its own, not the layout's note of one still to come.
+  bool DayHasIcon(int day) const {
+    const MYUI::ImageRef& shown = popup->Column(day - 1).icon->BackImageA;
+    return !shown.IsEmpty() && shown.frame != MYUI::ImageRef("ActiveLogin", ActiveLoginUIImpl::kIconWaitingFrame).frame;
+  }
   void Arrive(const std::string& folder, const std::string& file) {
     const std::string dir = GamePlay::DownloadFile::CachesResRoot() + "/" + folder;
     lb::MakeDirs(dir);
@@ -287,7 +291,7 @@ TEST_F(LoginRewardIconsTest, ADayWithoutAPictureKeepsTheWaitingNote) {
   Days({{1, 1, 1, 0}});
   icons->LoadIcons();
   Arrive("icon/luckyturn", "3001.png");
-  ASSERT_NE(popup->Column(0).icon->BackImageA.frame, waiting.frame);
+  ASSERT_TRUE(DayHasIcon(1));
 
   Days({{1, 1, 6, 0}, {1, 2, 12, 0}, {1, 3, 5, 99999}, {1, 4, 0, 0}});
   const unsigned lines = lb::LogLineCount();

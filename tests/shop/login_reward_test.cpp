@@ -4,6 +4,7 @@
 // days and when the check shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -207,7 +208,7 @@ TEST_F(LoginRewardTest, EachDayIsDrawnAsWhatItGrants) {
     int type, id;
     const char* kind;  // assets/art/icons/<kind>.svg
   } days[] = {{2, 0, "energy"}, {7, 0, "diamond"}, {1, 0, "gold"}, {3, 5, "song"},
-              {9, 1, "role"},   {5, 2, "item_2"},  {4, 0, "item_801"}};
+              {9, 1, "role"},   {5, 2, "item_2"},  {4, 0, "keys"}};
   std::vector<std::vector<std::string>> rows;
   for (int d = 0; d < ActiveLoginUI::kDays; ++d) {
     char reward[19];
@@ -232,7 +233,8 @@ TEST_F(LoginRewardTest, EachDayIsDrawnAsWhatItGrants) {
     EXPECT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
     return image;
   };
-  Show(4, 0);
+  // Day 1 is today: no taken mark lies over a picture.
+  Show(1, 0);
   for (int d = 0; d < ActiveLoginUI::kDays; ++d) popup->Column(d).icon->SetVisible(false);
   const lb::FrameImage under = shot();
   for (int d = 0; d < ActiveLoginUI::kDays; ++d) popup->Column(d).icon->SetVisible(true);
@@ -240,7 +242,7 @@ TEST_F(LoginRewardTest, EachDayIsDrawnAsWhatItGrants) {
 
   std::map<std::string, spritepack::PageImage> art;
   for (const char* kind : {"energy", "diamond", "gold", "song", "song_alt", "role", "role_alt", "item_box",
-                           "mystery", "item_2", "item_801", "exp", "points"}) {
+                           "mystery", "item_2", "item_801", "keys", "exp", "points"}) {
     std::string why;
     ASSERT_TRUE(art[kind].RenderSvg(std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/icons/" + kind + ".svg", 64, 64,
                                     &why))
@@ -270,11 +272,17 @@ TEST_F(LoginRewardTest, EachDayIsDrawnAsWhatItGrants) {
         << "the day shows picture " << name;
     const MYUI::Point at = popup->Column(d).icon->GetScreenPosition();
     std::string nearest;
-    double best = 1e9;
-    for (const auto& [kind, picture] : art)
-      if (const double dist = distance(at, picture); dist < best) best = dist, nearest = kind;
+    double best = 1e9, next = 1e9;
+    for (const auto& [kind, picture] : art) {
+      const double dist = distance(at, picture);
+      if (dist < best) next = best, best = dist, nearest = kind;
+      else next = std::min(next, dist);
+    }
     EXPECT_EQ(nearest, days[d].kind) << "picture " << name << " is drawn as " << nearest;
-    EXPECT_LT(best, 4.0) << "and as that drawing";
+    // Filtering leaves a drawing a few levels off itself; any other lies
+    // twenty and more away.
+    EXPECT_LT(best, 10.0) << "and as that drawing";
+    EXPECT_GT(next - best, 10.0) << "with no other drawing near it";
   }
   SaveScreen("login_reward_kinds");
 }
