@@ -45,6 +45,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/received_value.h"
 #include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -245,7 +246,8 @@ void PlayFlow::OnPlayAnswer(const MessageRecord& record) {
   MessageManager::GetInstance()->SetPlayKey(a->playerValue);
   s_.waitingStart = false;
   PlayResult* result = PlayResult::GetInstance();
-  result->invincibleDuration = a->protectSeconds * 1000;
+  result->invincibleDuration = static_cast<int32_t>(
+      ReceivedSecondsAsMs("PlayFlow::OnPlayAnswer", "protectSeconds", a->protectSeconds, kLongestProtectSeconds));
   result->SetRevivePrices(a->rewardValues, a->modeFlag == kCurrencyDiamondsByte ? ReviveUIImpl::kDiamonds
                                                                                   : ReviveUIImpl::kGold);
   PlayItemView& items = CurrentItemView();
@@ -304,8 +306,11 @@ void PlayFlow::OnSubMessage(const MessageRecord& record) {
     case SubId::kGamePlayerListNotify: {
       const GamePlayerListNotify* a = record.Body<GamePlayerListNotify>();
       if (a == nullptr || a->result != 0) return;
+      // A rival's seconds are compared with the run's after a lead is taken
+      // off: one that reads negative as an int32 is no run at all.
       for (const GamePlayerValueInfo& e : a->entries)
-        rivals_.push_back({FixedText(e.openId), FixedText(e.nickName), static_cast<int32_t>(e.value)});
+        if (IsReceivedWithin("PlayFlow::OnSubMessage", "rival seconds", e.value, 0, INT32_MAX))
+          rivals_.push_back({FixedText(e.openId), FixedText(e.nickName), static_cast<int32_t>(e.value)});
       return;
     }
     default:

@@ -21,6 +21,7 @@
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
 #include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -33,6 +34,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
+#include "net/received_value.h"
 #include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -551,7 +553,8 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
   for (int i = 0; i < 5; ++i) prices[i] = static_cast<int32_t>(a->rewardValues[i]);
   play->SetRewardValues(prices);
   remainingRevives = a->value3;
-  play->invincibleDuration = static_cast<int32_t>(std::min<uint32_t>(a->timeLimit, 1u << 20)) * 1000;
+  play->invincibleDuration = static_cast<int32_t>(
+      ReceivedSecondsAsMs("PaPaGameStage::OnPlayAnswer", "timeLimit", a->timeLimit, kLongestProtectSeconds));
   if (SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) return;
   // A late answer finds the chart of a play that has ended already cleared.
   songData.MarkRandomNotes(static_cast<int32_t>(a->randomNoteCount));

@@ -422,8 +422,8 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir) {
   table.Add(214, &AnswerResult);
   table.AddSub(320, &AnswerRaceResult);
   table.AddSub(385, &AnswerRevive);
-  table.AddSub(365, &LogPause);
-  table.AddSub(366, &LogResume);
+  table.TakeSub(365, &LogPause);
+  table.TakeSub(366, &LogResume);
   return true;
 }
 

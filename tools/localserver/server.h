@@ -103,15 +103,31 @@ class AnswerTable {
  public:
   void Add(uint32_t msgId, AnswerFn answer) { answers_[{msgId, 0}] = answer; }
   void AddSub(int32_t subId, AnswerFn answer) { answers_[{kSubMessageId, subId}] = answer; }
+  // A report the game sends without awaiting an answer: `take` logs it (and
+  // may count it), and nothing goes back.
+  void TakeSub(int32_t subId, AnswerFn take) {
+    AddSub(subId, take);
+    unanswered_.insert(subId);
+  }
   // Null when nothing answers the request.
   AnswerFn Find(const MessageRecord& request) const {
     const int32_t sub = request.head.msgId == kSubMessageId ? request.subId : 0;
     auto it = answers_.find({request.head.msgId, sub});
     return it == answers_.end() ? nullptr : it->second;
   }
+  // By a request's id (a message id, or a sub id inside 300), as the
+  // switches name it: whether the server takes such a request at all, and
+  // whether it answers it.
+  bool Takes(int32_t keyId) const {
+    MessageRecord request;
+    request.SetKeyId(keyId);
+    return keyId > 0 && Find(request) != nullptr;
+  }
+  bool Answers(int32_t keyId) const { return Takes(keyId) && unanswered_.count(keyId) == 0; }
 
  private:
   std::map<std::pair<uint32_t, int32_t>, AnswerFn> answers_;
+  std::set<int32_t> unanswered_;
 };
 
 // [SECTION] connections (connection.cpp)
@@ -997,5 +1013,7 @@ struct PushSwitches {
 // thread of its own, checking access keys against the application keys of
 // the information file `infoPath`; the port bound, or -1.
 int StartPushPeer(int port, const PushSwitches& switches, const std::string& infoPath);
+// The commands the push stand-in reads and answers (4, 5, 6, 15, 16).
+bool IsPushCommand(int cmd);
 
 }  // namespace localserver

@@ -22,6 +22,7 @@
 #include "gameplay/papa/note_hold.h"
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_result.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -270,6 +271,20 @@ TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
   for (const auto& n : stage_->songData.mNotes) marked += n->randomMark;
   EXPECT_EQ(marked, 0);
   match_.blocked = false;
+
+  // A protection time past the longest a start may give is held to it, as
+  // the key mode holds its own.
+  for (const uint32_t seconds : {601u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(seconds);
+    stage_->Leave();
+    game->ChangeStage(StageId::kPaPaGame);
+    MessageRecord answer = PlayAnswer();
+    answer.Body<PaPaPlayResponse>()->timeLimit = seconds;
+    GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(GamePlay::MessageManager::kPaPaPlayTimeoutId, stage_, 0,
+                                                              8000);
+    Deliver(answer);
+    EXPECT_EQ(play->invincibleDuration, GamePlay::kLongestProtectSeconds * 1000);
+  }
 
   // Errors: in a versus room back to its stage with the room cleared;
   // outside one the stage stays waiting, and a pause shows nothing.
