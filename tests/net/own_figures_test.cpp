@@ -23,6 +23,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
+#include "road_plays.h"
 #include "support/account_parts.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
@@ -34,71 +35,15 @@ namespace {
 using nettest::RoadClient;
 using Json = nlohmann::json;
 
-const std::string kSongs = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/";
+using nettest::NoTickets;
+using nettest::Pair;
+using nettest::Play;
+const std::string& kSongs = nettest::kServedSongs;
+constexpr uint8_t kPerfect = nettest::kPerfectReport, kMiss = nettest::kMissReport;
 
-// The answer of the request filled, waited for longer than one round of
-// the client's ticks: the server may be scoring against a chart it reads
-// for the first time on a loaded machine.
-std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) {
-  const size_t from = c.ReceivedCount();
-  std::shared_ptr<MessageRecord> a = c.Answer(keyId);
-  for (int i = 0; i < 20 && a == nullptr; ++i) a = c.Await(keyId, from);
-  return a;
-}
-
-// A report grade: 5 perfect, 10 a miss.
-constexpr uint8_t kPerfect = 5, kMiss = 10;
-
-// A key-mode play: its start naming the chart, its reports, its result
-// (failed when `gameOver`); the result's answer (215). A serial other than
-// 0 goes with each of them.
-std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelKey, const std::string& chart,
-                                    const std::vector<uint8_t>& codes, LongId room = {}, uint32_t serial = 0,
-                                    bool gameOver = false) {
-  const std::string digest = MD5::OfFile(kSongs + chart);
-  PlayRequest& start = c.Ask<PlayRequest>(107);
-  c.Request().head.word0 = serial;
-  start.songId = song;
-  start.levelKey = levelKey;
-  start.roomId = room;
-  std::memcpy(start.songName, digest.data(), std::min(digest.size(), sizeof start.songName));
-  if (Answer(c, 108) == nullptr) {
-    ADD_FAILURE() << "no play start answer";
-    return nullptr;
-  }
-  ReportRequest& report = c.Ask<ReportRequest>(109);
-  c.Request().head.word0 = serial;
-  for (size_t i = 0; i < codes.size(); ++i) report.notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
-  report.noteCount = static_cast<uint16_t>(report.notes.size());
-  if (Answer(c, 110) == nullptr) {
-    ADD_FAILURE() << "no report answer";
-    return nullptr;
-  }
-  GameScoreRequest& result = c.Ask<GameScoreRequest>(214);
-  c.Request().head.word0 = serial;
-  result.songId = song;
-  result.modeKey = levelKey;
-  result.gameOver = gameOver ? 1 : 0;
-  return Answer(c, 215);
-}
-
-long long Pair(const Json& pairs, int key, long long fresh) {
-  for (const Json& p : pairs)
-    if (p.at(0).get<int>() == key) return p.at(1).get<long long>();
-  return fresh;
-}
+std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) { return nettest::LongAnswer(c, keyId); }
 
 // [SECTION] versus
-
-// The built data with a new player holding no free tickets.
-std::string NoTickets(lbtest::TempDir& dir) {
-  std::string items;
-  std::istringstream shipped(lbtest::BuiltServerFile("items.txt"));
-  for (std::string line; std::getline(shipped, line);)
-    if (line.rfind("start 404", 0) != 0) items += line + "\n";
-  lbtest::ServerDataWith(dir, "items.txt", items);
-  return dir.path();
-}
 
 // Room 2: 10 diamonds to enter, a win brings 200 gold and the prize of 150
 // raised by the current role's 10 percent. A player enters, wins (every
@@ -513,7 +458,9 @@ TEST(OwnFigures, PaPaBonusesComeFromThePlayAndArePaid) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient c(server, "papa-bonus");
-  c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = 1;
+  start.difficulty = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
   uint16_t note = 0;
@@ -557,7 +504,9 @@ TEST(OwnFigures, TheOwnProfileAndFriendsRankAreTheAccountsFigures) {
   EXPECT_EQ(OwnProfile(c, "profiled"), std::vector<uint32_t>(10, 0));
 
   ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect)), nullptr);
-  c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = 1;
+  start.difficulty = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
   for (uint16_t i = 0; i < 10; ++i) report.notes.push_back(PaPaNoteJudgement{i, 1});
