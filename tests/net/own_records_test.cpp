@@ -129,7 +129,9 @@ FetchSongRankDetailResponse Detail(RoadClient& c, const char* other) {
 
 // A PaPa play of First Light, easy: `hits` best notes, then `misses`.
 bool PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses) {
-  c.Ask<PaPaPlayRequest>(300, 387).songId = kFirstLight;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = kFirstLight;
+  start.difficulty = 1;
   if (Answer(c, 388) == nullptr) return false;
   PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
   for (uint16_t i = 0; i < hits + misses; ++i) report.notes.push_back(PaPaNoteJudgement{i, uint8_t(i < hits ? 1 : 4)});
