@@ -361,10 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
                     "press BtnStart 5000\n", 52, 2, "press btnBack 5000\nwait-stage 25 10000\nwait 1500\n",
                     "press ButtonActivity 20000\nwait 800\npress ButtonSurvive 5000\nwait-stage 52 10000\nwait 2500\n",
-                    // The run passes the friends with fewer seconds: the
-                    // rank change first.
-                    "wait-stage 53 150000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
-                    "wait-stage 53 10000\nwait 1500\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n",
+                    // A guest's run passes no friends: no rank change.
+                    "wait-stage 53 150000\nwait 1500\npress btnReturn 5000\nwait-stage 52 10000\nwait 1500\n",
                     "", 7, ""},
         StartScreen{"guild_song", {"--guild", "1001:3"},
                     "press ButtonGuild 20000\nwait-stage 61 5000\nwait 1500\npress ButtonActivity\nwait 800\n"
