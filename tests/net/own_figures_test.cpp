@@ -1,9 +1,9 @@
 // The figures the local server answers about the asking player are its
 // account's, from the real process and its account file: a versus match's
-// entry, outcome, list, comparison and reward summary; experience and
-// levels, and a player level table it cannot use; the PaPa bonuses; the
-// profile card; the floor result's combo and grade; the quests looked at;
-// the main page's friends rank.
+// entry, outcome, list, comparison and reward summary, and its result
+// bounded by its chart; experience and levels, and a player level table it
+// cannot use; the PaPa bonuses; the profile card; the floor result's combo
+// and grade; the quests looked at; the main page's friends rank.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -399,6 +399,79 @@ TEST(OwnFigures, AVersusMatchEndsByItsRulesAndTellsTheAccountsFigures) {
     EXPECT_GT(n.players[0].playResult.value2, 0u);
     EXPECT_TRUE(account.at("versus").at("entry").at("room").get<uint32_t>() == 0) << "decided";
     if (k.room == 10) EXPECT_TRUE(lbtest::Has(server.Output(), "no draw rule")) << server.Output();
+  }
+}
+
+// A versus result counts the play's reports as its result does, none past
+// its chart's judge points, and one above its match's chart's maximum
+// (a play of a larger chart than the room's) is refused: 437 with an error,
+// nothing decided or credited, the entry spent.
+TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
+  // First Light, four lanes, easy (room 1's): 177 judge points,
+  // 83460 at most; PaPa room 3 plays First Light's easy PaPa chart.
+  constexpr uint16_t kEasyPoints = 177;
+  const struct {
+    const char* what;
+    uint32_t room;
+    uint8_t level;      // what the play's start names: a level key, or a PaPa difficulty
+    const char* chart;  // a key-mode play's chart; none for PaPa
+    uint16_t reported;  // every one at the best grade
+    uint16_t result;    // of the 437
+  } cases[] = {
+      {"reports past the room's chart", 1, 1, "first_light/first_light_4k_ez.imd", kEasyPoints + 40, 0},
+      {"a play of a larger chart than the room's", 1, 3, "first_light/first_light_4k_hd.imd", 400, 1},
+      {"a PaPa play of a harder chart than the room's", 3, 3, nullptr, 2000, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    lbtest::TempDir state;
+    lbtest::LocalServerProcess server({"--state", state.path(), "--match-wait", "300", "--pvp-outcome", "win"});
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::ScopedLogMute mute;
+    const std::string player = "versus-bounds";
+    RoadClient c(server, player.c_str());
+    const size_t entered = c.ReceivedCount();
+    c.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
+    ASSERT_NE(Answer(c, 435), nullptr);
+    auto found = c.Await(436, entered);
+    ASSERT_NE(found, nullptr) << server.Output();
+    const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
+    const auto before = lbtest::AccountOf(state.path(), player);
+    const size_t played = c.ReceivedCount();
+    if (k.chart) {
+      ASSERT_NE(Play(c, room.songId, k.level, k.chart, std::vector<uint8_t>(k.reported, kPerfect), room.roomId), nullptr);
+    } else {
+      PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+      start.songId = room.songId;
+      start.difficulty = k.level;
+      start.roomId = room.roomId;
+      ASSERT_NE(Answer(c, 388), nullptr);
+      for (uint16_t first = 0; first < k.reported; first += 200) {
+        PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
+        for (uint16_t i = first; i < std::min<int>(first + 200, k.reported); ++i)
+          report.notes.push_back(PaPaNoteJudgement{i, 1});
+        report.noteCount = static_cast<uint16_t>(report.notes.size());
+        ASSERT_NE(Answer(c, 390), nullptr);
+      }
+      PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
+      result.songId = room.songId;
+      result.difficulty = k.level;
+      ASSERT_NE(Answer(c, 392), nullptr);
+    }
+    auto match = c.Await(437, played);
+    ASSERT_NE(match, nullptr) << server.Output();
+    const PvpMatchResultNotify& n = *match->Body<PvpMatchResultNotify>();
+    EXPECT_EQ(n.result, k.result);
+    if (k.result == 0) {
+      EXPECT_EQ(n.players[0].playResult.value2, 83460u) << "the chart's maximum, not above";
+      EXPECT_EQ(n.players[0].playResult.count4, kEasyPoints);
+      continue;
+    }
+    EXPECT_TRUE(lbtest::Has(server.Output(), "its chart allows")) << server.Output();
+    const auto account = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(account.at("versus").at("score"), before.at("versus").at("score")) << "nothing credited";
+    EXPECT_TRUE(account.at("versus").value("matches", Json::array()).empty()) << "nothing decided";
+    EXPECT_NE(account.at("versus").at("entry").at("room").get<uint32_t>(), 0u) << "the entry stays spent";
   }
 }
 

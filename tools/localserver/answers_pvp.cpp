@@ -570,6 +570,24 @@ PaPaFigures PaPaOpponent(const std::vector<uint8_t>& own, int32_t outcome) {
   return PaPaFiguresOf(SpreadPaPa(notes, 0));
 }
 
+// What a versus result that scores above its match's chart carries.
+constexpr uint16_t kResultPastItsChart = 1;
+
+// The most a play of the match's chart scores: every judge point at the
+// best grade. The match's chart is its room's (pvp.txt's song line), else
+// the one the play's start named; 0 when neither is known.
+uint32_t MatchMaximum(const Client& c) {
+  const bool papa = c.pvpRoomType == kPaPaRoom;
+  int32_t points = 0;
+  if (const auto song = Data().songs.find(c.pvpRoomType); song != Data().songs.end())
+    points = papa ? PaPaChartJudgePoints(song->second.songId, song->second.difficulty)
+                  : ChartJudgePoints(song->second.songId, song->second.difficulty);
+  if (points <= 0) points = c.playJudgePoints;
+  if (points <= 0) return 0;
+  return papa ? PaPaFiguresOf(SpreadPaPa(static_cast<size_t>(points), 0)).score
+              : static_cast<uint32_t>(std::max(FiguresOf(SpreadPlay(points, 0, 0), points).score, 0));
+}
+
 // A listed match's play (pvp.txt's result lines, guild.txt's match lines)
 // by the same rules: the play on the room's chart whose score comes
 // nearest to the line's without passing it. A PaPa room's play counts a
@@ -800,16 +818,32 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   const int32_t own = std::max(score, 0);
   n.roomType = c.pvpRoomType;
   const uint32_t ownReward = 0, theirReward = 0;  // set once the scores decide
+  // The play's own reports as its result counted them: none past its
+  // chart's judge points.
   if (c.pvpRoomType == kPaPaRoom) {
-    std::vector<uint8_t> grades;
-    for (const auto& [index, grade] : c.papaReported) grades.push_back(grade);
+    const std::vector<uint8_t> grades = ReportedPaPaGrades(c);
     n.players[0].playResult = PaPaRecord(PaPaFiguresOf(grades), ownReward);
     n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, planned), theirReward);
   } else {
-    std::vector<int> grades;
-    for (const auto& [index, code] : c.reportedGrades) grades.push_back(code >= 5 && code <= 9 ? code - 5 : 5);
+    const std::vector<int> grades = ReportedGrades(c);
     n.players[0].playResult = KeyRecord(FiguresOf(grades, c.playJudgePoints), ownReward);
     n.players[1].playResult = KeyRecord(KeyOpponent(grades, c.playJudgePoints, planned), theirReward);
+  }
+  if (const uint32_t most = MatchMaximum(c); n.players[0].playResult.value2 > most) {
+    // A play of another chart than the match's, or of one nothing bounds:
+    // the match is not decided by it and its entry stays spent.
+    std::printf("localserver: versus result of room %u/%u refused: %u points, above the %u its chart allows\n",
+                c.pvpRoom.word1, c.pvpRoom.word2, n.players[0].playResult.value2, most);
+    PvpMatchResultNotify& refused = m.SetBody<PvpMatchResultNotify>();
+    refused.result = kResultPastItsChart;
+    refused.roomType = c.pvpRoomType;
+    refused.room.roomId = c.pvpRoom;
+    refused.room.songId = c.playSongId;
+    refused.room.levelKey = c.playLevelKey;
+    c.pvpRoom = LongId{};
+    c.playRoom = LongId{};
+    Send(c, m);
+    return;
   }
   const int32_t other = static_cast<int32_t>(n.players[1].playResult.value2);
   std::memcpy(n.players[0].openId, result.head.openId,
