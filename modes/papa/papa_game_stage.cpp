@@ -22,6 +22,7 @@
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_random_luck_manager.h"
@@ -205,9 +206,10 @@ void PaPaGameStage::Update(int elapsedMs) {
   // that time are heard: a long frame is judged in short steps.
   JudgeUpTo(playClock, true);
   RefreshLayer(elapsedMs);
-  // The frame's time, held to the music heard; the autoplay may have run
-  // judging on ahead of it, and the clock never runs back.
-  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardNowMs()),
+  // The frame's time, held to the music heard at the frame's moment; the
+  // autoplay may have run judging on ahead of it, and the clock never runs
+  // back.
+  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardAtMs(frameAt)),
                        judgedTo_);
   clockMovedAt = frameAt;
   if (!ranOn) clockRunsSince = clockMovedAt;
@@ -333,10 +335,8 @@ void PaPaGameStage::UpdateProtection(int elapsedMs) {
 }
 
 bool PaPaGameStage::PlayedClean() const {
-  // No miss, and no point left unjudged: a hold let go near its end drops
-  // its last points without a miss, and that is no all-combo.
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == judgePoints_;
+  return ScoreCalculator::IsFullCombo(play->misses, static_cast<int64_t>(play->judgements.size()), judgePoints_);
 }
 
 void PaPaGameStage::CheckSongEnd() {
@@ -374,19 +374,7 @@ void PaPaGameStage::CheckSongEnd() {
   }
 }
 
-int64_t PaPaGameStage::CountJudgePoints() const {
-  int64_t judgePoints = 0;
-  for (const auto& n : songData.mNotes) {
-    if (!n) continue;
-    const int32_t kind = n->GetKind();
-    if (kind == kNoteLong || kind == kNoteLongSlide) {
-      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
-    } else if (kind == kNoteSingle || kind == kNoteSlide) {
-      judgePoints += 1;
-    }
-  }
-  return judgePoints;
-}
+int64_t PaPaGameStage::CountJudgePoints() const { return songData.CountJudgePoints(); }
 
 void PaPaGameStage::LogPlayResult() const {
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
