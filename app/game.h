@@ -118,6 +118,8 @@ class Game : public Session {
   // The current race, beside the session's raceId. The race answers (315,
   // 317, 319) write it.
   int32_t raceDivisionKey = 0;  // the race row's key in table 5: raceDivision + 10 x raceId
+  // The largest race id whose key an int32 holds, whatever the phase.
+  static constexpr int32_t kLargestRaceId = (INT32_MAX - 255) / 10;
   int32_t raceDivision = 0;     // the race phase (0-255)
   std::vector<int32_t> raceDivisionIds;  // table-5 keys of the current race's rows, in table order
   int32_t raceDivisionStep = 0;

@@ -124,7 +124,7 @@ list(APPEND server_pictures
   "star_daily_icons|task_5|http/res/icon/stardaily/5.png"
   "star_daily_icons|task_6|http/res/icon/stardaily/6.png")
 # The wheel of fortune's slot icons and its key's item icon.
-foreach(icon 3001 3002 3003 3004 3005 3006 3007 3008 3009)
+foreach(icon 3001 3002 3003 3004 3005 3006 3007 3008 3009 3010)
   list(APPEND server_pictures "wheel_pictures|lucky_${icon}|http/res/icon/luckyturn/${icon}.png")
 endforeach()
 list(APPEND server_pictures "wheel_pictures|item_801|http/res/icon/item/801.png")

@@ -169,11 +169,11 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
   // The tutorial's chart is played by its own demonstration.
   if (!autoplay_ || game_.tutorialRunning || !gTouchScreen) return;
   if (game_.GetCurrentStageId() == StageId::kPaPaGame) {
+    // The stage asks for the touches of each span it judges.
     if (scriptPending_) {
       scriptPending_ = false;
-      papaAutoplay_.Begin(game_);
+      papaAutoplay_.Begin(game_, *gTouchScreen);
     }
-    papaAutoplay_.Feed(game_, *gTouchScreen);
     return;
   }
   if (game_.GetCurrentStageId() != StageId::kGame) return;
@@ -184,9 +184,8 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
     const SongChart& chart = *SongChart::GetInstance();
     feeder_.SetScript(BuildAutoplayScript(chart, stage->GetLaneCount(), stage->judgeCentre));
     // The stage asks for the touches of each span it judges.
-    stage->SetTouchSource([this](int32_t upTo) {
-      if (gTouchScreen) feeder_.FeedTo(upTo, *gTouchScreen);
-    });
+    feeder_.FeedInto(gTouchScreen);
+    stage->SetTouchSource(&feeder_);
     if (!clockLog_) stage->SetClockLogInterval(kAutoplayClockLogMs);
     stage->SetJudgementLog(true);
   }
@@ -194,16 +193,24 @@ void DevPlay::BeforeFrame(int32_t elapsedMs) {
 
 ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs) {
   Game* game = Game::GetInstance();
+  bool reached = false;
+  if (game && PaPaSongMoment(*game, songMs, &reached, atMs))
+    return reached ? ScriptRunner::SongMoment::kReached : ScriptRunner::SongMoment::kNotYet;
   GameStage* stage = GameStage::GetInstance();
   if (!game || !stage || game->GetCurrentStageId() != StageId::kGame) return ScriptRunner::SongMoment::kNoPlay;
   stage->SetJudgementLog(true);
   // Before the music starts, and while paused, the clock stands.
   if (!stage->started) return ScriptRunner::SongMoment::kNotYet;
   const int32_t due = songMs + static_cast<int32_t>(std::lround(stage->judgeCentre));
-  if (due > stage->frameClock) return ScriptRunner::SongMoment::kNotYet;
+  if (due > stage->FrameClock()) return ScriptRunner::SongMoment::kNotYet;
   // The clock stood at `due` that long before it last moved.
-  if (atMs) *atMs = stage->clockMovedAt - static_cast<uint32_t>(stage->frameClock - due);
+  if (atMs) *atMs = stage->ClockMovedAt() - static_cast<uint32_t>(stage->FrameClock() - due);
   return ScriptRunner::SongMoment::kReached;
+}
+
+bool TouchPaPaNote(int index, int phase, uint32_t atMs) {
+  Game* game = Game::GetInstance();
+  return game && gTouchScreen && TouchPaPaNote(*game, *gTouchScreen, index, phase, atMs);
 }
 
 }  // namespace GamePlay

@@ -28,11 +28,18 @@ struct DevPlayRequest {
 // "papa:SONG_ID:DIFFICULTY" with DIFFICULTY 1/2/3.
 bool ParseDevPlay(const std::string& text, DevPlayRequest& out);
 
-// For the script's keys played by song time: whether the running key-mode
-// play's song has reached `songMs` (a note of chart time `songMs` is at the
-// centre of its windows then), and when, on the game's clock. A play that
-// is played so logs its judgements.
+// For the script's keys and touches played by song time: whether the
+// running play's song has reached `songMs` (a key-mode note of chart time
+// `songMs` is at the centre of its windows then, a PaPa note of that tick
+// is due), and when, on the game's clock. A play that is played so logs its
+// judgements.
 ScriptRunner::SongMoment PlaySongMoment(int32_t songMs, uint32_t* atMs);
+// The script's finger on note `index` of the running PaPa play, a phase of
+// ScriptRunner's at game time `atMs`, through the touch screen as a
+// player's: down where the scene shows the note (a hold: its head), a
+// slide's move its way, a hold's move onto its head, up where the finger
+// is. False when there is no such play, note or finger.
+bool TouchPaPaNote(int index, int phase, uint32_t atMs);
 
 class DevPlay : public EventManagerHandler {
  public:

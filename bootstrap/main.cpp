@@ -133,7 +133,7 @@ void PrintUsage(FILE* out) {
                "                     game area and touch mapping, as screenshots show them\n"
                "  --script FILE      run the commands of FILE between frames (wait-stage ID [MS],\n"
                "                     press NAME, tap X Y, key NAME [down|up [SONG_MS]],\n"
-               "                     text UTF8, wait MS,\n"
+               "                     touch-note INDEX down|move|up SONG_MS, text UTF8, wait MS,\n"
                "                     screenshot FILE, quit); a wait that times out or a press\n"
                "                     with nothing to press exits with status 3\n"
                "  --bundle-dir DIR   the game's bundle folder (default: <executable dir>/bundle)\n"
@@ -642,6 +642,7 @@ void GameRun::WireScript(const std::string& callerDir) {
     lb::DeliverKeyEvent(key, down, false, atMs);
   };
   script_.songMoment = GamePlay::PlaySongMoment;
+  script_.touchNote = [](int index, int phase, uint32_t atMs) { return GamePlay::TouchPaPaNote(index, phase, atMs); };
   script_.typeText = [](const std::string& utf8) { lb::DeliverText(utf8); };
   script_.chooseItems = [](const std::vector<uint16_t>& ids) {
     GamePlay::ItemManager* items = GamePlay::ItemManager::GetInstance();

@@ -9,6 +9,7 @@
 
 #include <SDL_scancode.h>
 
+#include "platform/clock.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/text_input.h"
@@ -98,6 +99,20 @@ bool ScriptRunner::Load(const std::string& text, std::string* error) {
       if (args.size() == 3) {
         if (!ParseInt(args[2], 0, 3600000, &c.d)) return bad(usage);
         c.timed = true;
+      }
+    } else if (op == "touch-note") {
+      c.kind = Command::kTouchNote;
+      const std::string usage = "touch-note needs a note index, down, move or up, and a song time in ms";
+      if (args.size() != 3 || !ParseInt(args[0], 0, 1000000, &c.a) || !ParseInt(args[2], 0, 3600000, &c.d))
+        return bad(usage);
+      if (args[1] == "down") {
+        c.b = kTouchDown;
+      } else if (args[1] == "move") {
+        c.b = kTouchMove;
+      } else if (args[1] == "up") {
+        c.b = kTouchUp;
+      } else {
+        return bad(usage);
       }
     } else if (op == "text") {
       c.kind = Command::kText;
@@ -320,8 +335,31 @@ ScriptRunner::Status ScriptRunner::Step(uint32_t nowMs) {
             return Status::kFailed;
           }
         }
+        // Said with the song time, so a road can place what happened
+        // around a key (the test that stops the game at a key's moment).
+        if (c.timed)
+          LB_LOG("ScriptRunner: key %s %s at song %d", lb::KeyName(c.a).c_str(),
+                 c.stroke == Command::kDown ? "down" : c.stroke == Command::kUp ? "up" : "down and up", c.d);
         if (key && c.stroke != Command::kUp) key(c.a, true, at);
         if (key && c.stroke != Command::kDown) key(c.a, false, at);
+        break;
+      }
+      case Command::kTouchNote: {
+        uint32_t at = nowMs;
+        const SongMoment moment = songMoment ? songMoment(c.d, &at) : SongMoment::kNoPlay;
+        if (moment == SongMoment::kNotYet) return Status::kRunning;
+        if (moment == SongMoment::kNoPlay) {
+          if (!passed(kDefaultStageWaitMs)) return Status::kRunning;
+          Fail(c, "no play ran to song time " + std::to_string(c.d) + " in " + std::to_string(kDefaultStageWaitMs) +
+                      " ms");
+          return Status::kFailed;
+        }
+        LB_LOG("ScriptRunner: touch-note %d %s at song %d", c.a,
+               c.b == kTouchDown ? "down" : c.b == kTouchMove ? "move" : "up", c.d);
+        if (!touchNote || !touchNote(c.a, c.b, at)) {
+          Fail(c, "no note " + std::to_string(c.a) + " of the play to touch");
+          return Status::kFailed;
+        }
         break;
       }
       case Command::kText:

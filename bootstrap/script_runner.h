@@ -20,6 +20,14 @@
 //                        time AT is at the centre of its windows then): the
 //                        command waits for that moment and the key carries
 //                        it, so a frame later it is still judged at AT
+//   touch-note INDEX down|move|up AT
+//                        a finger on note INDEX of the running PaPa play
+//                        (its chart index) at AT ms of its song, as a
+//                        player's eye finds it: down where the scene shows
+//                        the note (a hold: its head), move a slide's finger
+//                        its way or a hold's onto its head, up where the
+//                        finger is; the command waits for that moment and
+//                        the touch carries it
 //   text UTF8            the rest of the line typed into the edit box that
 //                        has the keyboard
 //   wait MS              let MS milliseconds of frames pass
@@ -53,6 +61,8 @@ class ScriptRunner {
   static constexpr int kFailedStatus = 3;
   // Ctrl+V, which is no one key.
   static constexpr int kKeyPaste = 0x10000;
+  // The phases of a touch: down, moved, up.
+  static constexpr int kTouchDown = 0, kTouchMove = 4, kTouchUp = 2;
 
   // While an edit box has the keyboard, a key (a scancode, or kKeyPaste) is
   // the keyboard's: true when it went there.
@@ -85,10 +95,14 @@ class ScriptRunner {
   // A key (a scancode, or kKeyPaste) down or up, and when, on the game's
   // clock.
   std::function<void(int key, bool down, uint32_t atMs)> key;
-  // Whether the running key-mode play's song has reached `songMs`; when it
-  // has, `atMs` is the moment it stood there on the game's clock.
+  // Whether the running play's song (key mode or PaPa) has reached
+  // `songMs`; when it has, `atMs` is the moment it stood there on the
+  // game's clock.
   enum class SongMoment { kNoPlay, kNotYet, kReached };
   std::function<SongMoment(int32_t songMs, uint32_t* atMs)> songMoment;
+  // A finger on note `index` of the running PaPa play (a phase above),
+  // carrying game time `atMs`; false when the play has no such note.
+  std::function<bool(int index, int phase, uint32_t atMs)> touchNote;
   std::function<void(const std::string& utf8)> typeText;
   // False when no item page is open to take the choice.
   std::function<bool(const std::vector<uint16_t>& itemIds)> chooseItems;
@@ -112,6 +126,7 @@ class ScriptRunner {
       kTap,
       kDrag,
       kKey,
+      kTouchNote,
       kText,
       kWait,
       kChooseItems,

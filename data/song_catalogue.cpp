@@ -145,7 +145,8 @@ bool SongCatalog::IsSongAvailable(SongRecord* record) {
 bool SongCatalog::IsLimitTimeActive(SongRecord* record) {
   if (!record || record->limitSeconds < 1) return false;
   uint32_t elapsed = GetTimeMs() - record->limitStart;
-  if (elapsed < record->limitSeconds * 1000u) return true;
+  // In 64 bits: a limit of 50 days or more would wrap as uint32 milliseconds.
+  if (elapsed < uint64_t{record->limitSeconds} * 1000u) return true;
   record->limitSeconds = 0;
   record->limitStart = 0;
   return false;

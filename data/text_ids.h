@@ -551,6 +551,8 @@ inline constexpr int32_t kVersusResultGot = 839;
 inline constexpr int32_t kVersusResultWinToGet = 840;
 inline constexpr int32_t kVersusGoldName = 9104;
 inline constexpr int32_t kVersusDiamondName = 9105;
+// A drawn match's row: the entry ticket it gave back.
+inline constexpr int32_t kVersusTicketName = 9428;
 inline constexpr int32_t kVersusScoreUnit = 9103;
 // The reward summary: the sentence around the count.
 inline constexpr int32_t kVersusRewardFrom = 789;

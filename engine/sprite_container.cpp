@@ -129,6 +129,12 @@ void SpriteContainer::ReleaseTextures() {
   textures.clear();
 }
 
+void SpriteContainer::UseOwnTexture(ZRGL::Texture* texture) {
+  texturesPending_ = false;
+  textureNames.clear();
+  textures.assign(1, texture);
+}
+
 void SpriteContainer::ReleaseTexture(const char* name) {
   if (!name) return;
   SpriteTextureCache* cache = SpriteTextureCache::GetInstance();

@@ -43,6 +43,9 @@ class SpriteContainer : public ZRGL::ObjectNEK {
   void LoadTextures();
   // Releases every name from the cache and empties the list; the names stay.
   void ReleaseTextures();
+  // Every page is `texture`, which its caller owns and keeps alive as long
+  // as the container: never looked up, loaded or released by name.
+  void UseOwnTexture(ZRGL::Texture* texture);
   // Releases one name and drops its textures from the list (the last entry
   // takes each freed place); nothing when the cache does not hold it.
   void ReleaseTexture(const char* name);
@@ -51,7 +54,7 @@ class SpriteContainer : public ZRGL::ObjectNEK {
   // would leave that folder is dropped with a log line.
   void SetImageNames(int source, const std::vector<std::string>& names);
 
-  std::vector<ZRGL::Texture*> textures;  // owned by the texture cache
+  std::vector<ZRGL::Texture*> textures;  // owned by the texture cache (or, see UseOwnTexture, the caller)
   std::vector<std::string> textureNames;
   std::vector<SpriteOwned<SpriteModuleIns>> modules;
   std::vector<SpriteOwned<SpriteKFrameIns>> keyFrames;

@@ -158,6 +158,7 @@ class ForThisInput {
 }  // namespace
 
 int TouchScreen::HandleTouch(int x, int y, int phase, int touchId, uint32_t atMs) {
+  if (IsRepeatedPress(phase, touchId, true, atMs)) return 1;
   if (!AcceptStamp(phase, touchId, atMs)) return HandleTouch(x, y, phase, touchId);
   const ForThisInput stamp(stamped_, stampMs_, atMs);
   const int handled = HandleTouch(x, y, phase, touchId);
@@ -174,8 +175,24 @@ int TouchScreen::HandleListenerTouch(int x, int y, int phase, int touchId, uint3
 }
 
 int TouchScreen::HandleTouchAtMoment(int x, int y, int phase, int touchId, int32_t moment) {
+  if (IsRepeatedPress(phase, touchId, false, static_cast<uint32_t>(moment))) return 1;
   const ForThisInput stamp(momentStamped_, moment_, moment);
-  return HandleTouch(x, y, phase, touchId);
+  const int handled = HandleTouch(x, y, phase, touchId);
+  if (const int slot = ActiveSlotOf(touchId); slot >= 0) {
+    slotMomentStamped_[slot] = true;
+    slotMoment_[slot] = moment;
+  }
+  return handled;
+}
+
+bool TouchScreen::IsRepeatedPress(int phase, int touchId, bool stamped, uint32_t at) const {
+  if (phase != lb::kPhaseBegan || touchId == -1) return false;
+  const int slot = ActiveSlotOf(touchId);
+  if (slot < 0) return false;
+  const bool same = stamped ? slotStamped_[slot] && slotStampMs_[slot] == at
+                            : slotMomentStamped_[slot] && slotMoment_[slot] == static_cast<int32_t>(at);
+  if (same) LB_LOG("touch screen: touch %d pressed twice at one moment; the second press ignored", touchId);
+  return same;
 }
 
 bool TouchScreen::InputMoment(int32_t* moment) const {
@@ -220,6 +237,7 @@ void TouchScreen::TouchBegan(const short point[2], int touchId) {
   s.active = 1;
   s.listenersOnly = listenersOnly_ ? 1 : 0;
   slotStamped_[slot] = false;
+  slotMomentStamped_[slot] = false;
   for (short* p : {s.start, s.previous, s.mark, s.current}) {
     p[0] = point[0];
     p[1] = point[1];
@@ -269,7 +287,11 @@ void TouchScreen::End(int slot, const short point[2]) {
 
 void TouchScreen::TouchEnded(const short point[2], int touchId) {
   const int slot = ActiveSlotOf(touchId);
-  if (slot >= 0) End(slot, point);
+  if (slot < 0) {
+    LB_LOG("touch screen: touch %d lifted without being down: ignored", touchId);
+    return;
+  }
+  End(slot, point);
 }
 
 void TouchScreen::EndTouchAt(const short point[2], int slot) {

@@ -95,7 +95,10 @@ class TouchScreen {
   // A stamp is refused (the input goes on without one, with a log line)
   // when it lies ahead of the game's clock, before the stamp of the same
   // finger's input ahead of it, or on a touch-down of an id already down;
-  // a second touch-down of an id ends the first touch.
+  // a second touch-down of an id ends the first touch, unless it carries
+  // the stamp (or moment) of that finger's last input: the same press
+  // twice, ignored with a log line. A lift of an id not down is ignored,
+  // logged.
   // While the listeners hear an input that came with its time: that time.
   // False for inputs without one (and outside the listeners' calls).
   bool InputTime(uint32_t* atMs) const;
@@ -152,6 +155,9 @@ class TouchScreen {
   void Record(int kind, const short point[2], int slot);
   void End(int slot, const short point[2]);
   bool AcceptStamp(int phase, int touchId, uint32_t atMs);
+  // A touch-down of a finger already down at the stamp (or moment) of its
+  // last input.
+  bool IsRepeatedPress(int phase, int touchId, bool stamped, uint32_t at) const;
 
   Slot slots_[kSlots];
   int32_t time_ = 0;
@@ -173,6 +179,8 @@ class TouchScreen {
   // Each finger's latest stamp: its inputs may not go back in time.
   bool slotStamped_[kSlots] = {};
   uint32_t slotStampMs_[kSlots] = {};
+  bool slotMomentStamped_[kSlots] = {};
+  int32_t slotMoment_[kSlots] = {};
   std::function<bool()> inputBlocked_;
 };
 

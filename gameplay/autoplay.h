@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gameplay/play/touch_clock.h"
 #include "platform/touch_phase.h"
 
 class TouchScreen;
@@ -42,9 +43,14 @@ std::vector<ScriptedTouch> BuildAutoplayScript(const SongChart& chart, int laneC
 inline constexpr int kDemonstrationTouch = 1;
 std::vector<ScriptedTouch> BuildDemonstrationScript(const SongChart& chart, int laneCount, float travelTime);
 
-class TouchFeeder {
+class TouchFeeder : public TouchSource {
  public:
   void SetScript(std::vector<ScriptedTouch> script);
+  // As a play stage's touch source: its touches go to `screen`.
+  void FeedInto(TouchScreen* screen) { screen_ = screen; }
+  void FeedTo(int32_t upTo) override {
+    if (screen_) FeedTo(upTo, *screen_);
+  }
   // Hands every entry due at `judgeClock` to the touch screen, in order,
   // each with its own moment, so an entry fed a frame late is still judged
   // when it was due. While the clock runs (`running`) each carries its
@@ -73,6 +79,7 @@ class TouchFeeder {
   std::vector<ScriptedTouch> script_;
   size_t next_ = 0;
   int32_t lastPressAt_ = 0;
+  TouchScreen* screen_ = nullptr;
 };
 
 }  // namespace GamePlay

@@ -148,7 +148,6 @@ void GameStage::ResetForSong(int mode, bool tutorial) {
   judgementText = -1;
   judgementTime = 0;
   shakeTime = -1;
-  clockRunning = false;
   if (tutorial) game->tutorialNotes = true;
 }
 
@@ -187,8 +186,9 @@ void GameStage::StartClocks(bool tutorial) {
                     : 0;
   judgeClock -= judgeOffset;
   spawnClock -= judgeOffset;
-  frameClock = judgeClock;
-  missHorizon_ = judgeClock;
+  // The song ends a travel time after the chart's length: no touch after
+  // that is the play's.
+  clock_.Begin(judgeClock, chart_->length + static_cast<int32_t>(travelTime));
   // The music starts where the judge clock stands now.
   flow_.music_.Begin(judgeClock);
 }
@@ -271,8 +271,9 @@ void GameStage::AwaitStart(int mode, bool tutorial) {
 }
 
 void GameStage::Leave() {
+  // The play is over first: the fingers lifted now are no longer judged.
+  clock_.Stop();
   KeyFingers::Get().Clear();
-  touchSource_ = nullptr;
   if (revive_) revive_->Hide();
   if (hud_) {
     hud_->SetVisible(false);
@@ -283,7 +284,6 @@ void GameStage::Leave() {
   }
   CurrentItemView().ClearSelectedItems();
   laneTouches.assign(laneTouches.size(), -1);
-  clockRunning = false;
   if (gTouchScreen) gTouchScreen->ClearTouches();
   boards_.ReleaseBoards();
 }
@@ -294,8 +294,7 @@ void GameStage::ApplyJudgeOffset(int ms) {
   judgeOffset = next;
   judgeClock -= diff;
   spawnClock -= diff;
-  frameClock -= diff;
-  missHorizon_ -= diff;
+  clock_.Shift(-diff);
   flow_.music_.Shift(-diff);
 }
 
@@ -309,10 +308,8 @@ void GameStage::Update(int deltaMs) {
   const uint32_t frameAt = game ? game->FrameTime() : GetTimeMs();
   // The clock stands until it moves again below; a frame that stops it
   // ends its run.
-  const bool ranOn = clockRunning;
-  clockRunning = false;
+  clock_.Stand();
   if (HoldBeforeClocks(deltaMs)) return;
-  if (!ranOn) clockRunsSince = frameAt;
   RunFrame(deltaMs, frameAt);
 }
 
@@ -365,20 +362,14 @@ void GameStage::RunFrame(int deltaMs, uint32_t frameAt) {
     else if (mode == kPlayGuildSong)
       hud_->ShowGuildCondition();
   }
-  // Both clocks step alike: the frame's time, held to the music heard,
-  // from where the last frame left them; judging may have run ahead of
-  // that to the touches' moments, and the clock never runs back.
+  // The frame's time, held to the music heard, from where the last frame
+  // left the clock. Judging runs on to where every touch is heard, then
+  // the clock moves; it never runs back.
   const int32_t step = flow_.ClockStep(deltaMs);
   if (startDelay > 0) startDelay -= deltaMs;
   if (startDelay <= 0) CurrentItemView().ShowItemPanels();
   SkillEffectState::GetInstance()->Advance(deltaMs);
-  clockRunning = true;
-  // The touches heard since the last frame were stamped up to its clock.
-  missHorizon_ = frameClock;
-  if (touchSource_) touchSource_(frameClock + step);
-  JudgeUpTo(std::max(frameClock + step, judgeClock), true);
-  frameClock = judgeClock;
-  clockMovedAt = frameAt;
+  clock_.RunFrame(step, frameAt);
   flow_.LogClock();
   boards_.UpdateJudgementText(deltaMs);
   boards_.MoveNotes();
@@ -399,7 +390,6 @@ void GameStage::RunFrame(int deltaMs, uint32_t frameAt) {
   }
   boards_.ShowFinishedNotes();
   boards_.UpdateLaneMarks();
-  judge_.AutoMissNotes();
   boards_.UpdateShake(deltaMs);
   if (mode == kPlaySurvival) flow_.UpdateRivals(deltaMs);
   flow_.CheckProgressReport();
@@ -407,20 +397,11 @@ void GameStage::RunFrame(int deltaMs, uint32_t frameAt) {
   flow_.CheckEndOfChart();
 }
 
-void GameStage::JudgeUpTo(int32_t moment, bool once) {
-  if (!clockRunning || judgingUpTo_) return;
-  judgingUpTo_ = true;
-  while (judgeClock < moment || once) {
-    once = false;
-    JudgeStep(std::min(moment - judgeClock, kJudgeStepMs));
-  }
-  judgingUpTo_ = false;
-}
-
-void GameStage::JudgeStep(int32_t ms) {
+void GameStage::JudgeStep(int32_t moment) {
   const bool tutorial = game && game->tutorialRunning;
-  judgeClock += std::max(ms, 0);
-  spawnClock += std::max(ms, 0);
+  const int32_t ms = std::max(moment - judgeClock, 0);
+  judgeClock += ms;
+  spawnClock += ms;
   judge_.JudgeFrame();
   // What leaves the field unjudged is missed before it leaves.
   if (!tutorial) judge_.AutoMissNotes();

@@ -8,13 +8,16 @@
 // 5 ms behind it, which places the notes. A note of chart time t is at the
 // centre of its judge windows when the judge clock is t + travel time.
 //
-// Judging follows the song's time, not the frames: the clocks move through
-// a frame, and up to each touch's own moment before the touch is handled,
-// in steps no longer than kJudgeStepMs, each step judging what falls due
-// in it (the notes that play by themselves, the fingers held, the misses,
-// the notes coming in) as a short frame would. So a frame of any length,
-// and the touches a stalled game hears at once, are judged exactly as the
-// short frames they stand for: every note once, in order.
+// Judging follows the song's time, not the frames, by the rule both play
+// stages share (JudgingClock, gameplay/play/touch_clock.h): each frame
+// judges up to where every touch is heard, the clock the last frame
+// reached, and each touch heard between frames is applied at its own
+// moment, judging run on to it first; in steps no longer than
+// kJudgeStepMs, each judging what falls due in it (the notes that play by
+// themselves, the fingers held, the misses, the notes coming in and
+// going). So a frame of any length, and the touches a stalled game hears
+// at once, are judged exactly as the short frames they stand for: every
+// note once, in order. The frame draws at its own clock.
 //
 // The stage is a façade over three parts with one job each, which share
 // its data model (the public fields below):
@@ -59,7 +62,7 @@ namespace GamePlay {
 // ---------------------------------------------------------------------------
 // [SECTION] GameStage
 
-class GameStage : public IStage, public ResponseTimeoutHandler {
+class GameStage : public IStage, public ResponseTimeoutHandler, private JudgingClock::Steps {
  public:
   static constexpr int kStageId = StageId::kGame;
   static constexpr float kJudgeLineY = 558.0f;
@@ -110,11 +113,11 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   // Stores the note effect style 0-3 and its fade band.
   void SetNoteStyle(int style) { boards_.SetNoteStyle(style); }
   // A player of the game's own (the development autoplay): before each
-  // running frame judges, it is asked for its touches up to the judge clock
-  // the frame reaches, so whatever the frame's length and however the clock
+  // running frame judges, it is asked for its touches up to the clock the
+  // frame reaches, so whatever the frame's length and however the clock
   // follows the music, every note the frame judges was played first. Until
   // the stage is left.
-  void SetTouchSource(std::function<void(int32_t upTo)> source) { touchSource_ = std::move(source); }
+  void SetTouchSource(TouchSource* source) { clock_.SetTouchSource(source); }
   // Logs "clock judge=%d music=%d" every `ms` of the judge clock (0: every
   // running frame; below 0, the default: never).
   void SetClockLogInterval(int32_t ms) { flow_.clockLogEveryMs_ = ms; }
@@ -125,8 +128,9 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void OnTouchEnded(int slot, const short point[2]) override { judge_.OnTouchEnded(slot, point); }
   // The first lane whose hit rectangle holds the point, or -1.
   int LaneAtPoint(float x, float y) const { return judge_.LaneAtPoint(x, y); }
-  // A record for a finger on `lane`, unless the finger has one.
-  void AddTouch(int lane, int touchId) { judge_.AddTouch(lane, touchId); }
+  // A record for a finger on `lane` down at judge clock `at`, unless the
+  // finger has one.
+  void AddTouch(int lane, int touchId, int32_t at) { judge_.AddTouch(lane, touchId, at); }
 
   // --- judging ---
   // Every judgement: the play rules, then the judgement text and, after a
@@ -202,14 +206,19 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   float strict[6][2] = {};
   int nextNote = 0;
   std::vector<int> laneTouches;  // touch id pressing each lane, -1 free, 11 held automatically
-  // Where the last frame left the judge clock and when (the game's clock,
-  // ms), since when it has run without a stop and whether it runs: a touch
-  // between frames is judged at the clock of its own moment, counted from
-  // there. Judging may have run on past frameClock to a touch's moment.
-  int32_t frameClock = 0;
-  uint32_t clockMovedAt = 0;
-  uint32_t clockRunsSince = 0;
-  bool clockRunning = false;
+  // The clock the last frame reached (judgeClock's reading; the frame
+  // draws at it, judging stands up to a frame behind), when it moved there
+  // on the game's clock and whether it runs: a touch between frames is
+  // judged at the clock of its own moment, counted from there.
+  int32_t FrameClock() const { return clock_.Frame(); }
+  uint32_t ClockMovedAt() const { return clock_.MovedAt(); }
+  bool ClockRunning() const { return clock_.Running(); }
+  // The moment of the touch being handled (a press's), the same with
+  // judging run on to just before it (a move's, a lift's), and the same
+  // for a stamp in hand (JudgingClock).
+  JudgingClock::Moment TouchMoment() { return clock_.TouchMoment(); }
+  JudgingClock::Moment JudgeToTouch() { return clock_.JudgeToTouch(); }
+  JudgingClock::Moment JudgeToStamp(uint32_t stamp) { return clock_.JudgeToStamp(stamp); }
 
   // --- tutorial play ---
   // The tip (1-4, 0 for none) shown at `clock` ms of the tutorial's play,
@@ -266,19 +275,18 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   void RunFrame(int deltaMs, uint32_t frameAt);
 
  public:
-  // Judging runs on to judge clock `moment` (nothing when it is there
-  // already or the clock stands), in steps of at most kJudgeStepMs; with
-  // `once`, one judging pass at least.
-  void JudgeUpTo(int32_t moment, bool once = false);
+  // Judging runs on to judge clock `moment` in steps of at most
+  // kJudgeStepMs (nothing when it is there already, or outside a play).
+  void JudgeUpTo(int32_t moment) { clock_.JudgeUpTo(moment); }
 
  private:
-  // The clocks move by `ms` and what falls due is judged.
-  void JudgeStep(int32_t ms);
-  bool judgingUpTo_ = false;
-  // Notes are missed up to here: the clock the last frame reached, whose
-  // touches are all heard by the time the next frame runs.
-  int32_t missHorizon_ = 0;
-  std::function<void(int32_t)> touchSource_;
+  // JudgingClock::Steps: the clocks move on to `moment` and what falls due
+  // is judged: the notes that play by themselves and the fingers, the
+  // misses, the notes going and coming.
+  int32_t JudgedTo() const override { return judgeClock; }
+  void JudgeStep(int32_t moment) override;
+  // Drawn at: the spawn clock as it stands at the frame's clock.
+  int32_t DrawSpawnClock() const { return spawnClock + (clock_.Frame() - judgeClock); }
 
   static GameStage* instance_;
 
@@ -287,6 +295,7 @@ class GameStage : public IStage, public ResponseTimeoutHandler {
   ReviveUIImpl* revive_ = nullptr;
   int32_t hudDestroyedToken_ = 0;
 
+  JudgingClock clock_{*this, "key judge"};
   LaneJudge judge_{*this};
   PlayBoards boards_{*this};
   PlayFlow flow_{*this};

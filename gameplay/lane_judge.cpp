@@ -169,7 +169,9 @@ int LaneJudge::LaneAtPoint(float x, float y) const {
   return -1;
 }
 
-bool LaneJudge::AcceptsTouches() const { return !s_.laneTouches.empty() && s_.countDown <= 0 && s_.chart_; }
+bool LaneJudge::AcceptsTouches() const {
+  return s_.clock_.InPlay() && !s_.laneTouches.empty() && s_.countDown <= 0 && s_.chart_;
+}
 
 TouchRecord* LaneJudge::RecordOf(int touchId) {
   for (TouchRecord& r : touches_)
@@ -177,11 +179,15 @@ TouchRecord* LaneJudge::RecordOf(int touchId) {
   return nullptr;
 }
 
-int32_t LaneJudge::ClockOfTouch() const {
-  return JudgeClockAtTouch(s_.frameClock, s_.clockMovedAt, s_.clockRunsSince, s_.clockRunning, "key judge");
+bool LaneJudge::Holds(const LiveNote* live) const {
+  for (const TouchRecord& r : touches_) {
+    if (r.held == live || r.chainCurrent == live) return true;
+    if (std::find(r.chainQueue.begin(), r.chainQueue.end(), live) != r.chainQueue.end()) return true;
+  }
+  return false;
 }
 
-void LaneJudge::AddTouch(int lane, int touchId) {
+void LaneJudge::AddTouch(int lane, int touchId, int32_t at) {
   if (RecordOf(touchId)) return;
   // A record of a finger that went, with the room of its chain queue.
   if (spareTouches_.empty()) {
@@ -196,18 +202,22 @@ void LaneJudge::AddTouch(int lane, int touchId) {
   }
   TouchRecord& r = touches_.back();
   r.lane = lane;
-  r.touchTime = ClockOfTouch();
+  r.touchTime = at;
   r.touchId = touchId;
 }
 
 void LaneJudge::OnTouchBegan(int slot, const short point[2]) {
   if (!point || !AcceptsTouches()) return;
-  s_.JudgeUpTo(ClockOfTouch());
-  if (s_.hud_ && s_.hud_->IsInSuperTimeButton(point[0], point[1]) && SkillEffectState::GetInstance()->TryStartSuperTime())
-    SoundManager::GetInstance()->PlaySound(kSoundSuperTime);
   const int lane = LaneAtPoint(point[0], point[1]);
+  const bool superTime = s_.hud_ && s_.hud_->IsInSuperTimeButton(point[0], point[1]);
+  if (lane < 0 && !superTime) return;
+  // Kept with its moment: the next judging pass takes its note.
+  const JudgingClock::Moment at = s_.TouchMoment();
+  if (!at.ofThePlay) return;
+  if (superTime && SkillEffectState::GetInstance()->TryStartSuperTime())
+    SoundManager::GetInstance()->PlaySound(kSoundSuperTime);
   if (lane < 0) return;
-  AddTouch(lane, slot);
+  AddTouch(lane, slot, at.at);
   s_.laneTouches[static_cast<size_t>(lane)] = slot;
   if (TouchRecord* r = RecordOf(slot)) {
     r->x = point[0];
@@ -217,13 +227,16 @@ void LaneJudge::OnTouchBegan(int slot, const short point[2]) {
 
 void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   if (!point || !AcceptsTouches()) return;
-  s_.JudgeUpTo(ClockOfTouch());
   const int lane = LaneAtPoint(point[0], point[1]);
   if (lane >= 0) {
     for (int& t : s_.laneTouches)
       if (t == slot) t = -1;
     s_.laneTouches[static_cast<size_t>(lane)] = slot;
   }
+  if (!RecordOf(slot)) return;
+  // Judging runs on to the move (records that rose before it go), then the
+  // move is applied there.
+  const int32_t at = s_.JudgeToTouch().at;
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
   // Pressed and moved between two frames: the press takes its note first,
@@ -233,7 +246,7 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   if (!r->judged) JudgePressesUpTo(*r);
   // What the finger earned up to this moment (a hold's ticks) counts
   // before the move changes what it holds.
-  if (r->held) JudgeTouch(*r, std::max(ClockOfTouch(), s_.judgeClock));
+  if (r->held) JudgeTouch(*r, std::max(at, s_.judgeClock));
   r->x = point[0];
   r->y = point[1];
   LiveNote* held = r->held;
@@ -242,18 +255,18 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
   if (!hn || hn->flags == 0) {
     if (lane != r->lane) {
       r->lane = lane;
-      r->touchTime = ClockOfTouch();
+      r->touchTime = at;
     }
     return;
   }
   if (IsChainHead(*hn)) {
-    MoveInChain(*r, lane);
+    MoveInChain(*r, lane, at);
     return;
   }
   // A slide completes when the finger reaches its target.
   if (hn->IsSlide() && !hn->IsHold()) {
     if (lane >= 0 && lane - r->lane == hn->value && r->slides == 0 && held->state != LiveNote::kFinished) {
-      const int32_t arrival = ClockOfTouch();
+      const int32_t arrival = at;
       const int grade = GradeAgainst(s_.widened, hn->time, arrival);
       const int strictGrade = GradeAgainst(s_.strict, hn->time, arrival);
       r->slideTime = arrival;
@@ -284,10 +297,10 @@ void LaneJudge::OnTouchMoved(int slot, const short point[2]) {
 
 int LaneJudge::SlideFingerTo(int lane, uint32_t atMs) {
   if (lane < 0 || lane >= s_.laneCount || !AcceptsTouches()) return -1;
-  const int32_t at = s_.clockRunning ? JudgeClockAtStamp(s_.frameClock, s_.clockMovedAt, s_.clockRunsSince, atMs, "key judge")
-                                     : s_.judgeClock;
-  // The fingers as they are at the press's moment.
-  s_.JudgeUpTo(at);
+  // The fingers as they are at the press's moment: judging runs on to it.
+  const JudgingClock::Moment m = s_.JudgeToStamp(atMs);
+  if (!m.ofThePlay) return -1;
+  const int32_t at = m.at;
   for (TouchRecord& r : touches_) {
     if (r.released) continue;
     if (r.held) {
@@ -329,8 +342,38 @@ LiveNote* LaneJudge::NoteToTake(const TouchRecord& r) const {
   return nullptr;
 }
 
+LaneJudge::ChainInPlay LaneJudge::InPlayOf(const TouchRecord& r, const LiveNote* inPlay) const {
+  const LiveNote* head = r.held;
+  ChainInPlay c;
+  c.element = inPlay->note;
+  c.next = c.element->next;
+  // A chain that begins with a slide: the head itself is the first slide
+  // to play, with nothing held before it.
+  c.headSlide = inPlay == head && head->note->IsSlide() && r.slides == 0;
+  if (c.headSlide) c.next = head->note;
+  c.remaining = c.headSlide                                         ? 0
+                : c.element->IsHold() && inPlay == r.chainCurrent ? RemainingTicks(c.element, r.ticks)
+                : c.element->IsHold()                             ? GetHoldTicks(c.element)
+                                                                  : 0;
+  return c;
+}
+
+// The chain's next slide was reached too late, too early, or never: one
+// miss for the chain, or with a skill-10 charge what is left of the
+// element in play covered and the rest of the chain played by itself.
+void LaneJudge::MissChainSlide(TouchRecord& r, const ChainInPlay& c) {
+  if (SkillEffectState::GetInstance()->UseAutoHit()) {
+    if (c.remaining > 0) ApplyJudgement(c.element, 3, 4, c.element->flags, -1, c.element->lane, 0, -1);
+    EndChain(r, false);
+    SetNoteJudged(c.next, 1, 0, s_.judgeClock);
+  } else {
+    ApplyJudgement(c.next, kMiss, kMiss, kKindChain, -1, c.next->lane, 0, -1);
+    EndChain(r, false);
+  }
+}
+
 // A finger holding a chain head: across the chain's slides, or off it.
-void LaneJudge::MoveInChain(TouchRecord& r, int lane) {
+void LaneJudge::MoveInChain(TouchRecord& r, int lane, int32_t arrival) {
   LiveNote* head = r.held;
   if (!head || head->state == LiveNote::kFinished) return;
   // The lanes the chain covers.
@@ -344,17 +387,12 @@ void LaneJudge::MoveInChain(TouchRecord& r, int lane) {
     }
   }
   LiveNote* inPlay = !r.chainQueue.empty() ? r.chainQueue.back() : r.chainCurrent ? r.chainCurrent : head;
-  ChartNote* element = inPlay->note;
-  ChartNote* next = element->next;
-  // A chain that begins with a slide: the head itself is the first slide
-  // to play, with nothing held before it.
-  const bool headSlide = inPlay == head && head->note->IsSlide() && r.slides == 0;
-  if (headSlide) next = head->note;
+  const ChainInPlay c = InPlayOf(r, inPlay);
+  ChartNote* element = c.element;
+  ChartNote* next = c.next;
+  const bool headSlide = c.headSlide;
+  const int remaining = c.remaining;
   SkillEffectState* skills = SkillEffectState::GetInstance();
-  const int remaining = headSlide                                     ? 0
-                        : element->IsHold() && inPlay == r.chainCurrent ? RemainingTicks(element, r.ticks)
-                        : element->IsHold()                             ? GetHoldTicks(element)
-                                                                        : 0;
   if (lane < 0 || lane < lo || lane > hi) {
     // Off the chain: the element in play is covered or missed.
     if (skills->UseAutoHit()) {
@@ -367,21 +405,11 @@ void LaneJudge::MoveInChain(TouchRecord& r, int lane) {
   }
   if (!next || !next->IsSlide() || lane - next->lane != next->value) return;
   if (headSlide) r.slides = 1;
-  const int32_t arrival = ClockOfTouch();
   const int grade = GradeAgainst(s_.widened, next->time, arrival);
   const int strictGrade = GradeAgainst(s_.strict, next->time, arrival);
   LiveNote* slide = LiveOf(next);
   if (grade == kGradeNone || grade == kMiss) {
-    if (skills->UseAutoHit()) {
-      // One judgement covers what is left of the element; the rest of the
-      // chain plays by itself from the slide.
-      if (remaining > 0) ApplyJudgement(element, 3, 4, element->flags, -1, element->lane, 0, -1);
-      EndChain(r, false);
-      SetNoteJudged(next, 1, 0, s_.judgeClock);
-    } else {
-      ApplyJudgement(next, kMiss, kMiss, kKindChain, -1, next->lane, 0, -1);
-      EndChain(r, false);
-    }
+    MissChainSlide(r, c);
     return;
   }
   // A hit: what was played of the chain goes.
@@ -423,20 +451,32 @@ void LaneJudge::EndChain(TouchRecord& r, bool hide) {
 
 void LaneJudge::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
-  s_.JudgeUpTo(ClockOfTouch());
+  // A finger lifts whenever it lifts (a pause's, a count-down's), but only
+  // the play's are judged.
+  if (!s_.clock_.InPlay()) return;
   for (int& t : s_.laneTouches)
     if (t == slot) t = -1;
   TouchRecord* r = RecordOf(slot);
   if (!r) return;
-  if (!r->judged) {
-    // Down and up between two frames: the frame judges the press first,
-    // and what it held up to this moment.
-    r->released = true;
-    r->releaseTime = ClockOfTouch();
+  // A finger that holds nothing and took nothing goes without judging
+  // (the finger effect lets go of such a finger on its own).
+  if (r->judged && !r->held) {
+    EraseRecord(r);
     return;
   }
-  // The ticks a hold earned up to the lift count before the lift.
-  if (r->held) JudgeTouch(*r, std::max(ClockOfTouch(), s_.judgeClock));
+  // Judging runs on to the lift: a hold's ticks up to it count, those
+  // after it do not.
+  const int32_t at = s_.JudgeToTouch().at;
+  r = RecordOf(slot);
+  if (!r) return;
+  if (!r->judged) {
+    // Down and up at one moment: the next pass judges the press first,
+    // then the lift.
+    r->released = true;
+    r->releaseTime = at;
+    return;
+  }
+  if (r->held) JudgeTouch(*r, std::max(at, s_.judgeClock));
   ReleaseTouch(*r);
   EraseRecord(r);
 }
@@ -612,24 +652,16 @@ void LaneJudge::JudgeTouch(TouchRecord& r, int32_t now) {
   if (held->state != LiveNote::kTaken) return;
   ChartNote& hn = *held->note;
   const float high4 = s_.widened[kLesser][1];
-  // A window counts as gone only up to where the touches are all heard (the
-  // stage's miss horizon): the move that plays it may still come, stamped
-  // within it, after a long frame.
-  const float gone = static_cast<float>(std::min(now, s_.missHorizon_));
+  // Judging stands where every touch is heard: a window gone by now had no
+  // move that plays it.
+  const float gone = static_cast<float>(now);
   // The chain's next slide went by while nothing was played (the head
-  // itself when the chain begins with a slide).
+  // itself when the chain begins with a slide): missed, as a slide reached
+  // too late is.
   if (hn.IsChainMember()) {
-    const LiveNote* current = r.chainCurrent ? r.chainCurrent : held;
-    const bool headSlide = !r.chainCurrent && r.chainQueue.empty() && hn.IsSlide() && r.slides == 0;
-    const ChartNote* next = headSlide ? &hn : current->note->next;
-    if (next && next->IsSlide() && gone > static_cast<float>(next->time) + high4 &&
-        r.ticks == 0) {
-      held->state = LiveNote::kFinished;
-      if (LiveNote* slide = LiveOf(next)) {
-        slide->state = LiveNote::kFinished;
-        HidePictures(slide);
-      }
-      ClearChainHighlights();
+    const ChainInPlay c = InPlayOf(r, r.chainCurrent ? r.chainCurrent : held);
+    if (c.next && c.next->IsSlide() && gone > static_cast<float>(c.next->time) + high4 && r.ticks == 0) {
+      MissChainSlide(r, c);
       return;
     }
   }
@@ -804,9 +836,9 @@ bool LaneJudge::AwaitsJudgement(const LiveNote& live) {
 
 void LaneJudge::AutoMissNotes() {
   const float high4 = s_.widened[kLesser][1];
-  // Up to where the touches are all heard: a finger a long frame kept
-  // waiting is heard after it, stamped within it, and still takes its note.
-  const float heardUntil = static_cast<float>(std::min(s_.judgeClock, s_.missHorizon_));
+  // Judging stands where every touch is heard: a finger a long frame kept
+  // waiting is heard after it, stamped within it, and takes its note first.
+  const float heardUntil = static_cast<float>(s_.judgeClock);
   SkillEffectState* skills = SkillEffectState::GetInstance();
   for (size_t i = 0; i < s_.boards_.liveNotes_.size(); ++i) {
     LiveNote& live = *s_.boards_.liveNotes_[i];

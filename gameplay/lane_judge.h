@@ -6,11 +6,14 @@
 // no note.
 //
 // A record's touch time is the judge clock at the moment the finger went
-// down or entered its lane (the touch screen says when that was). Before a
-// touch is handled, judging runs on to its moment (GameStage::JudgeUpTo),
-// so the notes, the other fingers and the misses stand as they did then;
-// the next judging pass judges the record. A finger that rose before that
-// pass is still judged there, the release right after.
+// down or entered its lane (the touch screen says when that was); the next
+// judging pass takes its note by it. Before a move or a lift is handled,
+// judging runs on to just before its moment (JudgingClock), so the notes,
+// the other fingers and the misses stand as they did then. A finger that
+// rose at the moment it went down is still judged there, the release right
+// after. Judging never runs past the moment up to which every touch is
+// heard, so a hold's ticks are earned only up to there and a window counts
+// as gone only then.
 //
 // One of the three parts of GameStage, reached only through it; its
 // members are the stage's to use.
@@ -53,9 +56,9 @@ class LaneJudge {
   void OnTouchEnded(int slot, const short point[2]);
   // The first lane whose hit rectangle holds the point, or -1.
   int LaneAtPoint(float x, float y) const;
-  // A record for a finger on `lane`, unless the finger has one; its touch
-  // time is the clock of the touch.
-  void AddTouch(int lane, int touchId);
+  // A record for a finger on `lane` down at judge clock `at`, unless the
+  // finger has one.
+  void AddTouch(int lane, int touchId, int32_t at);
   // The slot of the finger whose slide a finger arriving on `lane` at
   // `atMs` (the game's clock) would complete inside the slide's windows
   // (the plain slide it holds, or the chain slide it plays next), or -1. A
@@ -63,11 +66,6 @@ class LaneJudge {
   // it would. The keyboard asks before each lane press: a press before the
   // slide's windows open is a finger of its own.
   int SlideFingerTo(int lane, uint32_t atMs);
-  // The judge clock at the moment of the touch being handled: the clock of
-  // the last frame moved on by the time since that frame (the touch screen
-  // stamps every input), or the clock itself outside a touch or while the
-  // clock stands.
-  int32_t ClockOfTouch() const;
 
   // [SECTION] judging
   // Every judgement: the play rules, then the judgement text and, after a
@@ -86,8 +84,7 @@ class LaneJudge {
   void SetNoteJudged(ChartNote* note, int active, int ticks, int32_t time);
   // The frame's judging, after the clocks and the skills have advanced.
   void JudgeFrame();
-  // Notes past their lesser window without a finger, up to the clock the
-  // last frame reached (the stage's miss horizon): missed, or covered.
+  // Notes past their lesser window without a finger: missed, or covered.
   void AutoMissNotes();
   // An entry no finger took, that plays not by itself and is no chain's
   // middle: the miss will judge it, and it stays on the field until then.
@@ -95,6 +92,10 @@ class LaneJudge {
   void UpdateFingerEffects(int deltaMs);
   // A live entry goes away: no touch record or finger keeps it.
   void ForgetLive(const LiveNote* live);
+  // Whether a finger holds the entry (the note it took, the chain element
+  // it plays or has queued): it stays on the field until the finger lets
+  // go or its chain ends.
+  bool Holds(const LiveNote* live) const;
   // A new song: no lane lit by a hold or a chain.
   void Reset(int laneCount);
 
@@ -109,7 +110,17 @@ class LaneJudge {
   static void SetLaneFlag(std::vector<uint8_t>& flags, int lane, bool on);
   int RemainingTicks(const ChartNote* note, int32_t taken) const;
   void CoverRemainingTicks(ChartNote* note, int remaining, int kind);
-  void MoveInChain(TouchRecord& r, int lane);
+  // The chain element a finger plays (`inPlay`), the slide that comes next
+  // and the element's ticks still to come.
+  struct ChainInPlay {
+    ChartNote* element = nullptr;
+    ChartNote* next = nullptr;
+    bool headSlide = false;
+    int remaining = 0;
+  };
+  ChainInPlay InPlayOf(const TouchRecord& r, const LiveNote* inPlay) const;
+  void MissChainSlide(TouchRecord& r, const ChainInPlay& c);
+  void MoveInChain(TouchRecord& r, int lane, int32_t arrival);
   void EndChain(TouchRecord& r, bool hide);
   void HandOver(ChartNote* note);
   void PlayAutomaticNotes();

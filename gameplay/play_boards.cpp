@@ -565,10 +565,11 @@ void PlayBoards::RetirePassedNotes() {
   size_t kept = 0;
   for (size_t i = 0; i < liveNotes_.size(); ++i) {
     LiveNote* live = liveNotes_[i];
-    // A note not judged yet (its miss waits for the touches of a long
-    // frame) stays until it is.
+    // A note not judged yet stays until it is, and one a finger holds
+    // until the finger lets go of it or its chain ends: a move or a lift
+    // inside a long frame still finds it.
     if (static_cast<float>(s_.spawnClock) <= static_cast<float>(live->endTime) + s_.travelTime + kRemoveAfterMs ||
-        LaneJudge::AwaitsJudgement(*live)) {
+        LaneJudge::AwaitsJudgement(*live) || (live->state == LiveNote::kTaken && s_.judge_.Holds(live))) {
       liveNotes_[kept++] = live;
       continue;
     }
@@ -593,7 +594,9 @@ void PlayBoards::ApplyFade(NotePicture* picture, float bottomY) {
 
 void PlayBoards::PlaceNote(LiveNote& live) {
   const ChartNote& n = *live.note;
-  const float s = (static_cast<float>(s_.spawnClock) - static_cast<float>(n.time)) / 1000.0f;
+  // Drawn at the frame's clock, which judging follows a frame behind.
+  const float clock = static_cast<float>(s_.DrawSpawnClock());
+  const float s = (clock - static_cast<float>(n.time)) / 1000.0f;
   const float d = live.state == LiveNote::kTaken ? s_.kJudgeLineY : 0.5f * s_.acceleration * s * s;
   const float f = d / s_.kTravelDistance;
   const bool shown = !live.hidden && s >= 0;
@@ -615,7 +618,7 @@ void PlayBoards::PlaceNote(LiveNote& live) {
     float far = 0;
     bool farShown = false;
     if (n.IsChainMember() && n.next && !(n.flags & kNoteChainTail)) {
-      const float sn = (static_cast<float>(s_.spawnClock) - static_cast<float>(n.next->time)) / 1000.0f;
+      const float sn = (clock - static_cast<float>(n.next->time)) / 1000.0f;
       far = sn > 0 ? 0.5f * s_.acceleration * sn * sn : 0;
     } else {
       const float st = s - static_cast<float>(n.value) / 1000.0f;
@@ -796,7 +799,7 @@ void PlayBoards::UpdateShake(int deltaMs) {
 void PlayBoards::UpdateProgress() {
   if (!progressFill_ || !progressHead_) return;
   const float length = static_cast<float>(s_.chart_ ? s_.chart_->length : 0) + s_.travelTime;
-  float x = length > 0 ? kScreenWidth * static_cast<float>(s_.judgeClock) / length : 0;
+  float x = length > 0 ? kScreenWidth * static_cast<float>(s_.FrameClock()) / length : 0;
   x = std::clamp(x, 0.0f, kScreenWidth);
   progressFill_->SetVisible(1);
   progressFill_->SetQuad(0, 0, x, 0, 0, 6, x, 6);
@@ -809,14 +812,15 @@ void PlayBoards::UpdateBeatFlash() {
   // The full-combo panel takes the middle of the screen: the intro does not
   // blink through it.
   const bool fullCombo = s_.hud_ && s_.hud_->IsAllComboVisible();
-  if (s_.judgeClock < kIntroUntil &&
-      s_.judgeClock < IntroEnd(s_.chart_ ? s_.chart_->GetNotes() : nullptr, s_.widened, spawnOrder_) && !fullCombo) {
+  const int32_t clock = s_.FrameClock();
+  if (clock < kIntroUntil && clock < IntroEnd(s_.chart_ ? s_.chart_->GetNotes() : nullptr, s_.widened, spawnOrder_) &&
+      !fullCombo) {
     if (s_.hud_ && !s_.hud_->IsIntroPlaying()) s_.hud_->PlayIntro();
     return;
   }
   if (s_.hud_) s_.hud_->HideIntro();
-  if (s_.judgeClock < kFlashFrom) return;
-  const int on = s_.chart_ && s_.chart_->IsNearTempoEntry(s_.judgeClock) ? 1 : 0;
+  if (clock < kFlashFrom) return;
+  const int on = s_.chart_ && s_.chart_->IsNearTempoEntry(clock) ? 1 : 0;
   for (GameBoard* b : beatFlash_)
     if (b) b->SetVisible(on);
 }

@@ -45,6 +45,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/received_value.h"
 #include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -180,15 +181,18 @@ int32_t PlayFlow::ClockStep(int32_t deltaMs) {
   // The clock stands for the frame's moment, which touches are judged from:
   // it follows the music heard then, however late in a starved frame this
   // runs.
-  return music_.Step(s_.frameClock, deltaMs, SoundPlayer::Instance()->HeardAtMs(FrameMoment()));
+  return music_.Step(s_.FrameClock(), deltaMs, SoundPlayer::Instance()->HeardAtMs(FrameMoment()));
 }
 
 void PlayFlow::LogClock() {
   if (clockLogEveryMs_ < 0) return;
-  if (clockLogEveryMs_ > 0 && s_.judgeClock - lastMusicLog_ < clockLogEveryMs_) return;
-  lastMusicLog_ = s_.judgeClock;
+  // The frame's clock, which follows the music (judging stands up to a
+  // frame behind it, where the touches are heard).
+  const int32_t clock = s_.FrameClock();
+  if (clockLogEveryMs_ > 0 && clock - lastMusicLog_ < clockLogEveryMs_) return;
+  lastMusicLog_ = clock;
   const int32_t music = SongMusicPositionMs(FrameMoment());
-  LB_LOG("clock judge=%d music=%d designed=%d device=%d", s_.judgeClock, music, music_.Origin(),
+  LB_LOG("clock judge=%d music=%d designed=%d device=%d", clock, music, music_.Origin(),
          static_cast<int32_t>(SoundPlayer::Instance()->LastDeviceReportMs()));
 }
 
@@ -248,7 +252,8 @@ void PlayFlow::OnPlayAnswer(const MessageRecord& record) {
   MessageManager::GetInstance()->SetPlayKey(a->playerValue);
   s_.waitingStart = false;
   PlayResult* result = PlayResult::GetInstance();
-  result->invincibleDuration = a->protectSeconds * 1000;
+  result->invincibleDuration = static_cast<int32_t>(
+      ReceivedSecondsAsMs("PlayFlow::OnPlayAnswer", "protectSeconds", a->protectSeconds, kLongestProtectSeconds));
   result->SetRevivePrices(a->rewardValues, a->modeFlag == kCurrencyDiamondsByte ? ReviveUIImpl::kDiamonds
                                                                                   : ReviveUIImpl::kGold);
   PlayItemView& items = CurrentItemView();
@@ -307,8 +312,11 @@ void PlayFlow::OnSubMessage(const MessageRecord& record) {
     case SubId::kGamePlayerListNotify: {
       const GamePlayerListNotify* a = record.Body<GamePlayerListNotify>();
       if (a == nullptr || a->result != 0) return;
+      // A rival's seconds are compared with the run's after a lead is taken
+      // off: one that reads negative as an int32 is no run at all.
       for (const GamePlayerValueInfo& e : a->entries)
-        rivals_.push_back({FixedText(e.openId), FixedText(e.nickName), static_cast<int32_t>(e.value)});
+        if (IsReceivedWithin("PlayFlow::OnSubMessage", "rival seconds", e.value, 0, INT32_MAX))
+          rivals_.push_back({FixedText(e.openId), FixedText(e.nickName), static_cast<int32_t>(e.value)});
       return;
     }
     default:
@@ -655,7 +663,7 @@ void PlayFlow::UpdateTutorial(int deltaMs) {
   const int tip = LearnTipAt(s_.learnClock, alpha);
   if (s_.hud_) s_.hud_->ShowLearnTip(tip > 0, tip, alpha);
   // The demonstration's touches are judged as a finger's would be.
-  if (gTouchScreen) demonstration_.Feed(s_.frameClock, s_.clockMovedAt, *gTouchScreen);
+  if (gTouchScreen) demonstration_.Feed(s_.FrameClock(), s_.ClockMovedAt(), *gTouchScreen);
   UpdateHand();
   if (chartEndDone_ || !s_.chart_ || static_cast<float>(s_.judgeClock) < static_cast<float>(s_.chart_->length) + s_.travelTime)
     return;
@@ -674,9 +682,9 @@ void PlayFlow::UpdateHand() {
   if (last && last->phase != ScriptedTouch::kUp) {
     point = last;
     const float pressed =
-        std::clamp(static_cast<float>(s_.judgeClock - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
+        std::clamp(static_cast<float>(s_.FrameClock() - demonstration_.LastPressAt()) / kHandPressMs, 0.0f, 1.0f);
     scale = 1.0f - (1.0f - kHandPressedScale) * pressed;
-  } else if (next && next->phase == ScriptedTouch::kDown && s_.judgeClock >= next->at - kHandLeadMs) {
+  } else if (next && next->phase == ScriptedTouch::kDown && s_.FrameClock() >= next->at - kHandLeadMs) {
     point = next;
   }
   if (!point) {

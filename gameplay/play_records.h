@@ -73,8 +73,8 @@ struct TouchRecord {
   int touchId = -1;
   int32_t ticks = 0;
   int32_t slides = 0;
-  bool judged = false;    // a running frame has looked at it
-  bool released = false;  // the finger rose before that frame
+  bool judged = false;    // a judging pass has looked at it
+  bool released = false;  // the finger rose before that pass
   int32_t releaseTime = 0;  // the judge clock of that moment
   float x = 0, y = 0;     // where the finger is
 };

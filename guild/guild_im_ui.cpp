@@ -58,9 +58,10 @@ void SetBoundedHeight(MYUI::Control* c, int32_t height) {
   ScreenKit::SetControlHeight(c, height);
 }
 
-// The short side of the screen in points: the window has two pixels to a
-// point.
-int32_t ShortSidePoints() { return std::min(GetScreenWidth(), GetScreenHeight()) / 2; }
+// The short side of the screen in points.
+int32_t ShortSidePoints() {
+  return std::min(GetScreenWidth(), GetScreenHeight()) / GuildIMUIImpl::kPixelsPerPoint;
+}
 
 }  // namespace
 
@@ -223,7 +224,7 @@ void GuildIMUIImpl::OnKeyboardHeight(int32_t k) {
   int32_t s = ShortSidePoints();
   const int type = GetDeviceType();
   if (type == kTabletType || type == kRetinaTabletType) s -= kTabletBar;
-  const int32_t h = (s - k) * 2;
+  const int32_t h = (s - k) * kPixelsPerPoint;
   SetBoundedHeight(PanelMain, h);
   SetBoundedHeight(LstMsg, h - kListInset);
   if (LstMsg) LstMsg->ScrollToBottom();

@@ -49,7 +49,14 @@ class GuildIMUIImpl : public GuildIMUI {
   static constexpr int32_t kListInset = 15;
   // Points the tablet kinds lose to the input bar.
   static constexpr int32_t kTabletBar = 193;
-  static constexpr int32_t kOkButtonWidth = 50;
+  // The keyboard's sizes come in the keyboard view's points, two design
+  // pixels each on the 960x640 screen; the input bar is laid out in
+  // design pixels.
+  static constexpr int32_t kPixelsPerPoint = 2;
+  // The input bar's OK button: 50 points wide, so its caption ("Send")
+  // reads whole.
+  static constexpr int32_t kOkButtonPoints = 50;
+  static constexpr int32_t kOkButtonWidth = kOkButtonPoints * kPixelsPerPoint;
 
   static GuildIMUIImpl* Create();
   GuildIMUIImpl();

@@ -82,7 +82,9 @@ class MessageManager : public GameConnection,
   // The nickname of the kept user information, cut at its terminator.
   std::string GetNickname() const;
   // The rank level of the player's versus matches (191, 477) and the
-  // progress within it (477).
+  // progress within it (477). The levels run 1 to kHighestPvpRankLevel; 0
+  // before the server named one.
+  static constexpr int32_t kHighestPvpRankLevel = 7;
   void SetPvpRankLevel(int32_t level) { pvpRankLevel_ = level; }
   void SetPvpRank(int32_t level, int32_t progress) {
     pvpRankLevel_ = level;

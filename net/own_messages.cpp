@@ -18,6 +18,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/received_value.h"
 #include "net/recon_process.h"
 #include "net/request_fields.h"
 #include "platform/log.h"
@@ -90,7 +91,11 @@ void MessageManager::HandleLoginAnswer(const MessageRecord& record, const LoginR
   if (gSession) {
     gSession->versionTextNumbers[0] = static_cast<int32_t>(answer.serverVersion1);
     gSession->versionTextNumbers[1] = static_cast<int32_t>(answer.serverVersion2);
-    gSession->SetElapsedSeconds(answer.player.elapsedSeconds);
+    // The game counts on from it every second: a year of room below the
+    // int32's end keeps that count from overflowing.
+    constexpr int64_t kLatestSeconds = INT32_MAX - int64_t{366} * 86400;
+    gSession->SetElapsedSeconds(static_cast<int>(ClampReceived(
+        "MessageManager::HandleLoginAnswer", "elapsedSeconds", answer.player.elapsedSeconds, 0, kLatestSeconds)));
   }
   MapProgress::GetInstance()->SetLevel(static_cast<int32_t>(answer.mapLevel));
   Services().SetGuildValue(static_cast<int>(answer.guildValue));
@@ -124,7 +129,9 @@ void MessageManager::HandleSubMessage(const MessageRecord& record) {
       if (change->kind == 1) {
         LB_LOG("AddLimitTimeSong: %d", change->songId);
         GameConfig::GetInstance()->AddHiddenSong(change->songId);
-        catalog->SetLimitTime(change->songId, static_cast<int32_t>(change->limitSeconds));
+        catalog->SetLimitTime(change->songId, static_cast<int32_t>(ClampReceived("MessageManager::HanderMessage",
+                                                                                 "limitSeconds", change->limitSeconds,
+                                                                                 0, INT32_MAX)));
       } else if (change->kind == 0) {
         LB_LOG("AddHideSong: %d", change->songId);
         catalog->HideSong(change->songId);

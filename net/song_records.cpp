@@ -14,6 +14,7 @@
 #include "data/song_catalogue.h"
 #include "net/connection_reports.h"
 #include "net/message_manager.h"
+#include "net/received_value.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
 
@@ -238,7 +239,8 @@ void MessageManager::SetLoginResponse(const MessageRecord& answer) {
   UpdateTotals();
   ApplyHiddenSongs(*SongCatalog::GetInstance());
   SortByPlayCount(loginAnswer_.Body<LoginResponse>()->player.songRecords);
-  versusValues_[0] = static_cast<int32_t>(login->versusValue1);
+  versusValues_[0] = static_cast<int32_t>(ClampReceived("MessageManager::SetLoginResponse", "versus rank level",
+                                                        login->versusValue1, 0, kHighestPvpRankLevel));
   versusValues_[1] = static_cast<int32_t>(login->versusValue2);
   // The login answer's versus values are the rank level and its points.
   SetPvpRank(versusValues_[0], versusValues_[1]);
@@ -251,7 +253,9 @@ void MessageManager::ApplyHiddenSongs(SongCatalog& catalog) {
   const HiddenSongsInfo& h = login->hiddenSongs;
   const uint16_t limits = std::min<uint16_t>(h.limitCount, static_cast<uint16_t>(std::size(h.limitSongs)));
   for (uint16_t i = 0; i < limits; ++i)
-    catalog.SetLimitTime(h.limitSongs[i].songId, static_cast<int32_t>(h.limitSongs[i].seconds));
+    catalog.SetLimitTime(h.limitSongs[i].songId,
+                         static_cast<int32_t>(ClampReceived("MessageManager::ApplyHiddenSongs", "limit seconds",
+                                                            h.limitSongs[i].seconds, 0, INT32_MAX)));
   const uint16_t first = std::min<uint16_t>(h.hiddenCount, static_cast<uint16_t>(std::size(h.hiddenSongs)));
   for (uint16_t i = 0; i < first; ++i) catalog.HideSong(h.hiddenSongs[i]);
   const uint16_t second = std::min<uint16_t>(h.hiddenCount2, static_cast<uint16_t>(std::size(h.hiddenSongs2)));

@@ -1,6 +1,7 @@
 // What the game has taken in from outside that a later frame may draw for
 // the first time: a server message handed to its handlers, a font face
-// opened for text it had not drawn before. A script waits on the count to
+// opened for text it had not drawn before, a picture of the SDK's views
+// read and made a texture. A script waits on the count to
 // stand still before it measures steady frames.
 #pragma once
 

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/log.h"
+
 namespace lb {
 namespace {
 
@@ -76,10 +78,17 @@ void DeliverKeyEvent(int key, bool down, bool repeat, uint32_t atMs) {
   if (down) {
     // A held key that repeats, or a press whose release was lost, is still
     // the one press.
-    if (repeat || gDown.test(k)) return;
+    if (repeat) return;
+    if (gDown.test(k)) {
+      LB_LOG("keyboard: key %s pressed while it is down: ignored", KeyName(key).c_str());
+      return;
+    }
     gDown.set(k);
   } else {
-    if (!gDown.test(k)) return;
+    if (!gDown.test(k)) {
+      LB_LOG("keyboard: key %s released while it is up: ignored", KeyName(key).c_str());
+      return;
+    }
     gDown.reset(k);
   }
   if (gHandler) gHandler(KeyEvent{key, down, atMs});

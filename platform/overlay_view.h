@@ -23,6 +23,10 @@
 
 #include "platform/page/page_paint.h"
 
+namespace lb::page {
+struct PictureBudget;
+}
+
 namespace lb {
 
 struct OverlayRect {
@@ -186,6 +190,9 @@ class OverlayPage : public OverlayView {
  public:
   explicit OverlayPage(OverlayRect frame = {}) : OverlayView(frame, OverlayKind::kPage) {}
   std::shared_ptr<const page::PageLayout> layout;  // null: only the background
+  // What its pictures may hold (page_pictures.h); the host draws them
+  // within its drawn half.
+  std::shared_ptr<page::PictureBudget> pictureBudget;
   double offsetY = 0;
   std::map<int, std::string> fieldTexts;  // by index into layout->fields
   int focusedField = -1;                  // drawn with a caret; -1: none

@@ -62,7 +62,17 @@ bool OpenUrl(const char* url) {
   }
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+  // The opener may outlive the game (a browser it starts does): it takes
+  // only the standard streams, never the game's connections or files.
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) {
+    LB_LOG("OpenUrl cannot start xdg-open for %s", shown.c_str());
+    return false;
+  }
+  const bool closes = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+  const int spawned = closes ? posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ) : -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     LB_LOG("OpenUrl cannot start xdg-open for %s", shown.c_str());
     return false;
   }

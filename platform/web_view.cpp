@@ -15,6 +15,7 @@
 #include "platform/page/page_script.h"
 #include "platform/paths.h"
 #include "platform/timers.h"
+#include "platform/utf8.h"
 
 namespace lb {
 
@@ -620,7 +621,12 @@ std::string HtmlTitle(const std::string& html) {
         }
       }
     }
-    if (!replaced) out += raw[i++];
+    if (replaced) continue;
+    // A NUL reads as the replacement character, as in the page itself: a
+    // title is passed on as a C string, which a NUL would cut short.
+    if (c == 0) AppendUtf8(out, 0xFFFD);
+    else out += raw[i];
+    ++i;
   }
   return out;
 }

@@ -23,6 +23,11 @@ inline constexpr int32_t kGuildRoom = 10;
 inline constexpr int32_t kParamNobleOff = 191;
 inline constexpr int32_t kNobleScorePrivilege = 9;
 inline constexpr int32_t kGold = 1, kDiamonds = 7;
+// What a drawn match gave back, as the server's result (437: the own
+// play's value9 and value11) and list (441: value6 and value7) say it, a
+// reward type and a count: gold, diamonds, or the room's entry ticket. 0:
+// not said; the room's cost in its cost kind stands for it.
+inline constexpr uint32_t kBackGold = 1, kBackTicket = 5, kBackDiamonds = 7;
 
 // The system parameter's value; false when the table has no such row.
 bool FindParam(int32_t id, int32_t& value);

@@ -1,5 +1,6 @@
 #include "pvp/pvp_list_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game.h"
@@ -50,6 +51,28 @@ std::string CurrencyName(int32_t kind) {
   return {};
 }
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+// A drawn match's row: what it gave back as the answer says it came (a
+// ticket as a ticket), else the room's cost in its cost kind.
+std::string DrawnBackText(const PvpRecordInfo& entry, const RoomRow& room, const std::string& got,
+                          const std::string& stakeName) {
+  const int32_t back = static_cast<int32_t>(std::min<uint32_t>(entry.value7, INT32_MAX));
+  switch (entry.value6) {
+    case PvpKit::kBackGold:
+      return lb::FormatText("%s %d%s", {got, back, CurrencyName(PvpKit::kGold)});
+    case PvpKit::kBackDiamonds:
+      return lb::FormatText("%s %d%s", {got, back, CurrencyName(PvpKit::kDiamonds)});
+    case PvpKit::kBackTicket:
+      return lb::FormatText("%s %d%s", {got, back, Config()->GetTableText(TextId::kVersusTicketName)});
+    default:
+      break;
+  }
+  if (entry.value6 != 0)
+    LB_LOG("PvpListUIImpl::FillList...a draw gave back reward type %u: the room's cost is shown", entry.value6);
+  std::string costName = CurrencyName(room.costKind);
+  if (costName.empty()) costName = stakeName;
+  return lb::FormatText("%s %d%s", {got, room.cost, costName});
+}
 
 }  // namespace
 
@@ -128,12 +151,9 @@ void PvpListUIImpl::FillList(const FetchPvpInfoResponse& list) {
       case kDecidedScore:
         desc = lb::FormatText("%s %d%s", {got, score, unit});
         break;
-      case kDecidedCost: {
-        std::string costName = CurrencyName(room->costKind);
-        if (costName.empty()) costName = stakeName;
-        desc = lb::FormatText("%s %d%s", {got, room->cost, costName});
+      case kDecidedCost:
+        desc = DrawnBackText(entry, *room, got, stakeName);
         break;
-      }
       default:
         break;
     }

@@ -161,6 +161,11 @@ constexpr int32_t kResultCardX[2] = {43, 636}, kResultCardY = 256;
 constexpr int32_t kCardCentreX = 95, kScoreY = 184;
 constexpr int kSoundSlideIn = 14, kSoundMusic = 15, kSoundWon = 31, kSoundLost = 30;
 constexpr int32_t kMissingScore = -1;
+// The currency picture's states.
+constexpr uint32_t kIconDiamonds = 0, kIconGold = 1, kIconTicket = 2;
+using PvpKit::kBackDiamonds;
+using PvpKit::kBackGold;
+using PvpKit::kBackTicket;
 constexpr int32_t kDotStepMs = 500;
 constexpr int32_t kMaxDots = 7;
 
@@ -517,6 +522,9 @@ void PvpStateUIImpl::ShowStakes(const RoomRow& row) {
     if (other < own)
       LB_LOG("PvpStateUIImpl: the result shows a win: %d of kind %d and a prize of %u", row.stake, row.stakeKind,
              ResultCopy.players[0].playResult.value10);
+    else if (other == own && ResultCopy.players[0].playResult.value9 != 0)
+      LB_LOG("PvpStateUIImpl: the result shows a draw: %u of reward type %u back",
+             ResultCopy.players[0].playResult.value11, ResultCopy.players[0].playResult.value9);
     else if (other == own)
       LB_LOG("PvpStateUIImpl: the result shows a draw: %d of kind %d back", row.cost, row.costKind);
     else
@@ -538,10 +546,7 @@ void PvpStateUIImpl::ShowStakes(const RoomRow& row) {
         int32_t draw = 0;
         if (FindParam(kParamGuildDraw, draw)) SetNumber(lblTicketNum, draw);
       } else {
-        if (row.costKind == 1 || row.costKind == 7) SetState(MultiPicture1, row.costKind == 1 ? 1 : 0);
-        Vis(Label8, false);
-        Vis(MultiPicture1, true);
-        SetNumber(lblTicketNum, row.cost);
+        ShowDrawnBack(row);
       }
     } else {
       Vis(Label3, true);
@@ -566,6 +571,33 @@ void PvpStateUIImpl::ShowStakes(const RoomRow& row) {
   Vis(MultiPicture1, !guild);
   Vis(lblTicketNum, true);
   ScreenKit::SetControlX(Panel3, 127);
+}
+
+// What a draw gave back, as the result says it came: the room's ticket as
+// a ticket, gold as gold, diamonds as diamonds. A result that does not say
+// (reward type 0) shows the room's cost in its cost kind.
+void PvpStateUIImpl::ShowDrawnBack(const RoomRow& row) {
+  const PvpPlayResultInfo& own = ResultCopy.players[0].playResult;
+  Vis(Label8, false);
+  Vis(MultiPicture1, true);
+  switch (own.value9) {
+    case kBackGold:
+    case kBackDiamonds:
+      SetState(MultiPicture1, own.value9 == kBackGold ? kIconGold : kIconDiamonds);
+      SetNumber(lblTicketNum, static_cast<int32_t>(std::min<uint32_t>(own.value11, INT32_MAX)));
+      return;
+    case kBackTicket:
+      SetState(MultiPicture1, kIconTicket);
+      SetNumber(lblTicketNum, static_cast<int32_t>(std::min<uint32_t>(own.value11, INT32_MAX)));
+      return;
+    default:
+      if (own.value9 != 0)
+        LB_LOG("PvpStateUIImpl: a draw gave back reward type %u: the room's cost is shown", own.value9);
+      if (row.costKind == 1 || row.costKind == 7)
+        SetState(MultiPicture1, row.costKind == 1 ? kIconGold : kIconDiamonds);
+      SetNumber(lblTicketNum, row.cost);
+      return;
+  }
 }
 
 // [SECTION] players and roles

@@ -194,6 +194,7 @@ class PvpStateUIImpl : public PvpStateUI, public ScreenKit::ShareToggle, public 
   void ShowSongPanel(bool visible, const RoomRow& row);
   void ShowKeyMode(int32_t keyMode, int32_t level);
   void ShowStakes(const RoomRow& row);
+  void ShowDrawnBack(const RoomRow& row);
   void ShowPlayers(const std::string& key, const std::string& nickname, uint16_t roleId, int32_t nobleLevel,
                    const std::string& guildName);
   void ShowRoomMark(const RoomRow& row);

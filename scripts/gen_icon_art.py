@@ -186,6 +186,7 @@ ICONS = {
     "skill_217": (ACCENT, "chain", "square", None),
     # rewards
     "item_box": (PAPA, "gift", "disc", None),
+    "keys": (ACCENT, "key", "disc", None),  # the wheel's keys as a reward
     "song": (ENERGY, "note", "disc", None),
     "song_alt": (ORANGE, "note", "disc", None),
     "role": (PINK, "person", "disc", None),

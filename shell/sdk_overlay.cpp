@@ -7,9 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "engine/image_loader.h"
 #include "platform/log.h"
 #include "platform/page/page_fonts.h"
+#include "platform/page/page_pictures.h"
+#include "platform/process_stats.h"
+#include "platform/timers.h"
 #include "platform/utf8.h"
+#include "shell/overlay_pictures.h"
 #include "ui/button.h"
 #include "ui/drawn_text_check.h"
 #include "ui/font.h"
@@ -34,41 +39,59 @@ MYUI::FontDesc FontOf(double size) {
   return MYUI::FontDesc(0, std::clamp(Round(size), 1, 255), 0);
 }
 
+// What a page draws in one frame at most: a screen of the smallest text
+// there is, whatever the page holds. A page past it (one of dots and
+// hairlines) leaves the rest of its view out, said once.
+constexpr int kMaxGlyphsPerFrame = 20000;
+// Where a picture still being read (or waiting for room) stands.
+constexpr uint32_t kPicturePlaceholder = 0xFFE6E6E6;
+// How long after a window left its memory is handed back: its controls
+// go at the UI's next update, a page's layout under way at its next
+// measure.
+constexpr int64_t kGiveBackMs = 500;
+
 // A page's text run in the game's fonts: glyph by glyph, each its advance
 // and the font's spacing wide; bold is the run drawn twice a pixel apart
 // (the game's fonts have no bold face), and the measurer counts that pixel.
 // Italic has no face of its own either: each glyph is drawn in three
 // bands, the upper ones moved right (`screen` places the bands' clips).
+// Only glyphs between `left` and `right` (local coordinates) are drawn, at
+// most `*glyphs` of them (counted down); the run stops at `right`.
 int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int32_t y, int size, uint32_t argb,
-                     bool bold, bool underline, bool italic = false, bool strike = false,
-                     const MYUI::Point& screen = MYUI::Point{0, 0}) {
+                     bool bold, bool underline, bool italic, bool strike, const MYUI::Point& screen, int32_t left,
+                     int32_t right, int* glyphs) {
   MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
   const MYUI::FontDesc desc = FontOf(size);
   const int32_t start = x;
   for (wchar_t wc : Utf8ToWString(text)) {
+    if (x >= right || *glyphs <= 0) break;
     if (int32_t(wc) < 32) continue;
     MYUI::Glyph* g = fonts->GetGlyph(desc, int32_t(wc));
     if (g == nullptr) continue;
     const int32_t w = g->Width(), h = g->Height();
-    for (int32_t pass = 0; pass < (bold ? 2 : 1); ++pass) {
-      if (!italic) {
-        r->DrawGlyph(MYUI::Rect{x + pass, y, x + pass + w, y + h}, argb, *g);
-        continue;
-      }
-      for (int32_t band = 0; band < 3; ++band) {
-        const int32_t top = y + band * h / 3, bottom = y + (band + 1) * h / 3;
-        const int32_t shift = 2 - band;
-        r->PushClip(MYUI::Rect{x + pass + shift, top, x + pass + shift + w, bottom}.Offset(screen.x, screen.y));
-        r->DrawGlyph(MYUI::Rect{x + pass + shift, y, x + pass + shift + w, y + h}, argb, *g);
-        r->PopClip();
+    if (x + w + (bold ? 1 : 0) > left) {
+      --*glyphs;
+      for (int32_t pass = 0; pass < (bold ? 2 : 1); ++pass) {
+        if (!italic) {
+          r->DrawGlyph(MYUI::Rect{x + pass, y, x + pass + w, y + h}, argb, *g);
+          continue;
+        }
+        for (int32_t band = 0; band < 3; ++band) {
+          const int32_t top = y + band * h / 3, bottom = y + (band + 1) * h / 3;
+          const int32_t shift = 2 - band;
+          r->PushClip(MYUI::Rect{x + pass + shift, top, x + pass + shift + w, bottom}.Offset(screen.x, screen.y));
+          r->DrawGlyph(MYUI::Rect{x + pass + shift, y, x + pass + shift + w, y + h}, argb, *g);
+          r->PopClip();
+        }
       }
     }
     x += w + 1 + (bold ? 1 : 0);
   }
-  if (underline) r->FillRect(MYUI::Rect{start, y + desc.size + 1, x, y + desc.size + 2}, argb);
-  if (strike) {
+  const int32_t from = std::max(start, left), to = std::min(x, right);
+  if (underline && to > from) r->FillRect(MYUI::Rect{from, y + desc.size + 1, to, y + desc.size + 2}, argb);
+  if (strike && to > from) {
     const int32_t mid = y + desc.size * 3 / 5;
-    r->FillRect(MYUI::Rect{start, mid, x, mid + std::max(1, desc.size / 12)}, argb);
+    r->FillRect(MYUI::Rect{from, mid, to, mid + std::max(1, desc.size / 12)}, argb);
   }
   return x;
 }
@@ -76,7 +99,7 @@ int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int
 // A laid-out page inside `rect` (local coordinates; `screen` is where the
 // control sits, which clips are given in), scrolled by `offsetY`.
 void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& screen, float alpha,
-              const lb::OverlayPage& page) {
+              const lb::OverlayPage& page, OverlayPictures& pictures, bool* saidGlyphs) {
   const lb::page::PageLayout& layout = *page.layout;
   const int32_t dy = rect.top - static_cast<int32_t>(std::lround(page.offsetY));
   const int32_t dx = rect.left;
@@ -89,6 +112,7 @@ void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& scr
   // skipped (their content is still clipped to the page area).
   constexpr int kMaxClips = 4;
   int depth = 0, pushed = 0;
+  int glyphs = kMaxGlyphsPerFrame;
   for (const lb::page::PaintItem& item : layout.items) {
     switch (item.kind) {
       case lb::page::PaintItem::kClip:
@@ -110,17 +134,27 @@ void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& scr
       case lb::page::PaintItem::kFill: r->FillRect(onScreen(item.box), WithAlpha(item.argb, alpha)); break;
       case lb::page::PaintItem::kText:
         DrawPageText(r, item.text, item.box.x + dx, item.box.y + dy, item.fontSize, WithAlpha(item.argb, alpha),
-                     item.bold, item.underline, item.italic, item.strike, screen);
+                     item.bold, item.underline, item.italic, item.strike, screen, rect.left, rect.right, &glyphs);
         break;
       case lb::page::PaintItem::kPicture: {
-        const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(item.text);
+        // Read at the size it is drawn; its place stays light until then.
+        OverlayPictures::State state;
+        const MYUI::ImageRef image = pictures.Get(item.text, item.box.width, item.box.height, false, &state);
         if (!image.IsEmpty()) r->DrawImage(onScreen(item.box), WithAlpha(0xFFFFFFFF, alpha), image, 0);
+        else if (state == OverlayPictures::State::kComing)
+          r->FillRect(onScreen(item.box), WithAlpha(kPicturePlaceholder, alpha));
         break;
       }
       default: break;
     }
   }
   while (pushed-- > 0) r->PopClip();
+  pictures.Sweep();
+  if (glyphs <= 0 && !*saidGlyphs) {
+    *saidGlyphs = true;
+    LB_LOG("SdkOverlay: a page has more text in view than a frame draws (%d glyphs); the rest is left out",
+           kMaxGlyphsPerFrame);
+  }
   // The form fields' texts: what was typed (a password's dots), a button's
   // caption centred; the focused field has a caret and a blue edge.
   for (const auto& [index, text] : page.fieldTexts) {
@@ -132,7 +166,9 @@ void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& scr
     const int32_t y = box.top + (box.Height() - (size + size / 5)) / 2;
     if (f.kind == lb::page::PageField::kSubmit) continue;  // the page's own box carries its caption
     r->PushClip(MYUI::Rect{box.left + 2, box.top, box.right - 2, box.bottom}.Offset(screen.x, screen.y));
-    const int32_t end = DrawPageText(r, text, box.left + 6, y, size, WithAlpha(0xFF202020, alpha), false, false);
+    int fieldGlyphs = kMaxGlyphsPerFrame;
+    const int32_t end = DrawPageText(r, text, box.left + 6, y, size, WithAlpha(0xFF202020, alpha), false, false,
+                                     false, false, screen, box.left, box.right, &fieldGlyphs);
     r->PopClip();
     if (index == page.focusedField) {
       const uint32_t blue = WithAlpha(0xFF2F80ED, alpha);
@@ -160,6 +196,9 @@ class Mirrored : public Base {
   double dragScale = 1;
   // A page view's page, drawn over the colour.
   std::weak_ptr<const lb::OverlayPage> page;
+  // What this control draws of pictures, let go with it.
+  std::unique_ptr<OverlayPictures> pictures;
+  bool saidGlyphs = false;
 
   void OnClick(MYUI::UIEventArgs* a) override {
     Base::OnClick(a);
@@ -182,12 +221,33 @@ class Mirrored : public Base {
     const MYUI::Rect rect = this->GetRect();
     const uint32_t colour = this->GetDrawState() == 2 && (pressedFill >> 24) ? pressedFill : fill;
     if (colour >> 24) r->FillRect(rect, WithAlpha(colour, alpha));
-    if (std::shared_ptr<const lb::OverlayPage> p = page.lock(); p && p->layout)
-      DrawPage(r, rect, this->GetScreenPosition(), alpha, *p);
+    const std::shared_ptr<const lb::OverlayPage> p = page.lock();
+    if (p && p->layout) {
+      // The page's pictures keep to its own budget.
+      if (!pictures || pictures->Budget() != p->pictureBudget)
+        pictures = std::make_unique<OverlayPictures>(p->pictureBudget);
+      DrawPage(r, rect, this->GetScreenPosition(), alpha, *p, *pictures, &saidGlyphs);
+    } else if (p) {
+      pictures.reset();  // an emptied page lets its pictures go at once
+    }
     const std::string& path = this->GetDrawState() == 2 && !pressedPicture.empty() ? pressedPicture : picture;
-    if (path.empty()) return;
-    MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-    if (image.IsEmpty()) return;
+    if (path.empty()) {
+      if (!p) pictures.reset();
+      return;
+    }
+    if (!pictures) pictures = std::make_unique<OverlayPictures>();
+    // Read at the view's own size (an animation's scale does not read it
+    // again), a stretched one at the picture's (its caps are its pixels).
+    const double unscaled = dragScale > 0.001 ? dragScale : 1;
+    OverlayPictures::State state;
+    MYUI::ImageRef image = pictures->Get(path, static_cast<int>(std::ceil(rect.Width() / unscaled)),
+                                         static_cast<int>(std::ceil(rect.Height() / unscaled)), stretch, &state);
+    pictures->Sweep();
+    if (image.IsEmpty()) {
+      if (state == OverlayPictures::State::kComing && !stretch)
+        r->FillRect(rect, WithAlpha(kPicturePlaceholder, alpha));
+      return;
+    }
     const MYUI::Size size = image.FrameSize();
     MYUI::Rect box = rect;
     if (stretch && size.width > 1 && size.height > 1) {
@@ -546,11 +606,13 @@ lb::OverlaySize SdkOverlayHost::MeasureText(const std::string& text, double font
 }
 
 bool SdkOverlayHost::PictureSize(const std::string& path, lb::OverlaySize* size) {
-  const MYUI::ImageRef image = MYUI::ImageRef::FromPicture(path);
-  if (image.IsEmpty()) return false;
-  const MYUI::Size s = image.FrameSize();
-  *size = {static_cast<double>(s.width), static_cast<double>(s.height)};
-  return s.width > 0 && s.height > 0;
+  // The header alone: the picture is read when it is drawn, off the frame.
+  int width = 0, height = 0;
+  if (!ZRGL::ImageLoader::GetInstance()->ReadImageSize(path, &width, &height) || width <= 0 || height <= 0 ||
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > lb::page::kMaxPicturePixels)
+    return false;
+  *size = {static_cast<double>(width), static_cast<double>(height)};
+  return true;
 }
 
 void InstallSdkOverlay() {
@@ -586,6 +648,7 @@ void SetBannerScreen(int stage) { gBannerStage = stage; }
 void SetShownScreen(int stage) { gShownStage = stage; }
 
 void UpdateSdkOverlay(uint32_t nowMs) {
+  OverlayPictures::NextFrame();
   lb::OverlayStack::Get().Tick(nowMs);
   SyncPageFonts();
   MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
@@ -626,6 +689,16 @@ void UpdateSdkOverlay(uint32_t nowMs) {
     gone->SetVisible(false);
     manager->QueueCommand(gone, 0);
     changed = true;
+  }
+  // What a window held (a page's layouts, its pictures, what their
+  // workers read) goes back to the system once the window and its
+  // controls are gone, as after a stage change.
+  if (!windows.empty()) {
+    static int pending = 0;
+    if (pending == 0 || !lb::Timers::Main().IsScheduled(pending)) pending = lb::Timers::Main().After(kGiveBackMs, [] {
+      pending = 0;
+      lb::ReturnFreeMemory();
+    });
   }
   windows = next;
   for (RootWindow* w : windows) {

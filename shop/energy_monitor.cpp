@@ -16,6 +16,7 @@
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/received_value.h"
 #include "platform/log.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/server_error.h"
@@ -29,10 +30,11 @@ namespace {
 // server means them signed, and a negative one says "not sent".
 int32_t Signed(uint32_t word) { return static_cast<int32_t>(word); }
 
-// Seconds the server sends become milliseconds without overflowing.
-int32_t SecondsToMs(int32_t seconds) {
-  const int64_t ms = static_cast<int64_t>(seconds) * 1000;
-  return static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
+// Seconds the server sends become the int32 milliseconds the monitor
+// counts down: at most what those hold (some 24 days).
+int32_t SecondsToMs(const char* field, int32_t seconds) {
+  constexpr int64_t kLongest = std::numeric_limits<int32_t>::max() / 1000;
+  return static_cast<int32_t>(ReceivedSecondsAsMs("EnergyMonitor", field, seconds, kLongest));
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ void EnergyMonitor::SetIntervalSeconds(int32_t seconds) {
            recoveryIntervalMs);
     return;
   }
-  recoveryIntervalMs = SecondsToMs(seconds);
+  recoveryIntervalMs = SecondsToMs("refill interval", seconds);
 }
 
 void EnergyMonitor::SetEnergy(int32_t points) {
@@ -175,7 +177,7 @@ void EnergyMonitor::SetEnergy(int32_t points) {
 }
 
 void EnergyMonitor::SetCountdownSeconds(int32_t seconds) {
-  if (seconds > 0) countdownMs = SecondsToMs(seconds);
+  if (seconds > 0) countdownMs = SecondsToMs("countdown", seconds);
   else if (seconds == 0) countdownMs = IsFull() ? 0 : recoveryIntervalMs;
 }
 

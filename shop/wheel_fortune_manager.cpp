@@ -21,6 +21,7 @@
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/received_value.h"
 #include "net/recon_process.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -229,8 +230,9 @@ void WheelFortuneManager::OnInfo(const MessageRecord& record) {
   // counts as none.
   const auto nonNegative = [](uint32_t v) { return std::max<int32_t>(static_cast<int32_t>(v), 0); };
   open_ = a->open != 0;
-  const int64_t leftMs = static_cast<int64_t>(nonNegative(a->leftTime)) * 1000;
-  leftTimeMs_ = static_cast<int32_t>(std::min<int64_t>(leftMs, INT32_MAX));
+  // Counted down in int32 milliseconds: at most what those hold.
+  leftTimeMs_ = static_cast<int32_t>(
+      ReceivedSecondsAsMs("WheelFortuneManager::OnInfo", "leftTime", nonNegative(a->leftTime), INT32_MAX / 1000));
   spentCount_ = nonNegative(a->spendTime);
   keyItemId_ = static_cast<int32_t>(a->itemId);
   keyCount_ = nonNegative(a->itemNum);

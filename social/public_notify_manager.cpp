@@ -17,6 +17,7 @@
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
+#include "net/received_value.h"
 #include "platform/log.h"
 #include "screens/kit/race_notice_port.h"
 #include "social/public_notify.h"
@@ -235,7 +236,8 @@ void PublicNotifyManager::OnRaceInformation(const MessageRecord* record) {
   }
   game->raceDivision = answer->division;
   game->raceAccountFlag = answer->signUpState;
-  game->raceId = static_cast<int32_t>(answer->raceId);
+  game->raceId = static_cast<int32_t>(
+      ClampReceived("PublicNotifyManager::OnRaceInformation", "raceId", answer->raceId, 0, Game::kLargestRaceId));
   game->raceDivisionKey = game->raceDivision + game->raceId * 10;
   game->raceDivisionIds.clear();
   const TableReader* tables = TableReader::GetInstance();

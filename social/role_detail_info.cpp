@@ -9,6 +9,7 @@
 #include "data/table_helper.h"
 #include "data/text_ids.h"
 #include "net/protocol/shared_structs.h"
+#include "net/received_value.h"
 #include "platform/clock.h"
 #include "social/role_data_manager.h"
 
@@ -140,8 +141,10 @@ void RoleDetailInfo::SetInfo(const RoleInfo& entry) {
   DiscountedPrice = static_cast<int32_t>(std::clamp<int64_t>(discounted, std::numeric_limits<int32_t>::min(),
                                                               std::numeric_limits<int32_t>::max()));
   if (IsTimeLimited) {
+    // Counted in uint32 milliseconds: at most what those hold (some 49 days).
     constexpr uint32_t kMaxSeconds = std::numeric_limits<uint32_t>::max() / 1000u;
-    TimeLimitMs = std::min(entry.timeLeft, kMaxSeconds) * 1000u;
+    TimeLimitMs = static_cast<uint32_t>(
+        ReceivedSecondsAsMs("RoleDetailInfo::SetInfo", "timeLeft", entry.timeLeft, kMaxSeconds));
     ReceivedAt = GetTimeMs();
   }
   Properties.clear();

@@ -60,6 +60,10 @@ constexpr KnownTextException kKnownExceptions[] = {
      "a locked mode's face is veiled by a see-through shade and its lock until it is unlocked"},
     {"Gaming/PanelSuperTime/ButtonUseSuperTime/*", "under", "Gaming/PanelSuperTime/PictureSuperTime*Effect",
      "the super-time button's ready glow is drawn round it and through its mark while it can be used"},
+    {"*", "under", "ImePanel",
+     "the keyboard band stands across the top of every screen while the player types, over what lies there"},
+    {"ImePanel/*", "overlaps", "*",
+     "the keyboard band stands across the top of every screen while the player types, over what lies there"},
     {"*Share/*Banner*", "under", "ShareBoard/*",
      "the share board stands over the card's foot while the player picks where to share; the shared picture is "
      "taken without it"},

@@ -45,7 +45,9 @@ class EditBox : public Label {
   virtual void OnKeyboardFrameChanged(int32_t height);
 
   void SetHintText(const std::wstring& text);
-  // Below 1 hides the bridge's OK button.
+  // The bridge's OK button width in design pixels, as its band is laid
+  // out (a size in the keyboard's points is converted by the caller);
+  // below 1 hides the button.
   void SetOkButtonWidth(int32_t width);
   void SetOkButtonText(const std::wstring& title);
   void SetInputText(const std::wstring& text);

@@ -1,8 +1,11 @@
 #include "ui/image_ref.h"
 
 #include "engine/image_loader.h"
+#include "engine/pixel_buffer.h"
 #include "engine/sprite_container.h"
 #include "engine/sprite_container_mgr.h"
+#include "engine/texture.h"
+#include "platform/glview.h"
 #include "platform/log.h"
 
 namespace MYUI {
@@ -52,6 +55,42 @@ ImageRef ImageRef::FromPicture(const std::string& path) {
     container->LoadTextures();
   }
   return ImageRefFromFrame(container->GetKeyFrame(0));
+}
+
+std::unique_ptr<OwnedImage> OwnedImage::FromPixels(const uint8_t* rgba, int width, int height) {
+  // The key frame's bounds are 16-bit, the engine's pictures at most
+  // 16384 pixels a side.
+  if (rgba == nullptr || width <= 0 || height <= 0 || width > 16384 || height > 16384 || !lb::HasCurrentGLContext())
+    return nullptr;
+  std::unique_ptr<OwnedImage> image(new OwnedImage());
+  image->width_ = width;
+  image->height_ = height;
+  image->texture_ = new ZRGL::CommonTexture(width, height, ZRGL::kFormatRGBA8888);
+  if (image->texture_->glName == 0) return nullptr;
+  image->texture_->Upload(rgba);
+  const auto w = uint16_t(width), h = uint16_t(height);
+  bsprite::File file;
+  file.textures.push_back("owned");
+  file.modules.push_back({0, 0, 0, 0, w, h});
+  file.moduleRefs.push_back({0, 0, 0, 0});
+  bsprite::KeyFrame frame;
+  frame.refCount = 1;
+  frame.bounds = {0, 0, w, h};
+  file.keyFrames.push_back(frame);
+  image->container_ = new SpriteContainer(file, "owned");
+  image->container_->UseOwnTexture(image->texture_);
+  return image;
+}
+
+OwnedImage::~OwnedImage() {
+  // The container first: nothing may draw the texture once it is gone.
+  ZRGL::Release(container_);
+  if (texture_ != nullptr) texture_->DeleteGLTexture();
+  ZRGL::Release(texture_);
+}
+
+ImageRef OwnedImage::Image() const {
+  return container_ != nullptr ? ImageRef::ImageRefFromFrame(container_->GetKeyFrame(0)) : ImageRef{};
 }
 
 }  // namespace MYUI

@@ -4,11 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/geometry.h"
 
 class SpriteKFrameIns;
+class SpriteContainer;
+
+namespace ZRGL {
+class CommonTexture;
+}
 
 namespace MYUI {
 
@@ -38,6 +44,32 @@ struct ImageRef {
     r.frame = f;
     return r;
   }
+};
+
+// A picture held by whoever draws it, not by the container manager: a
+// container and a texture of its own, made from pixels and gone with the
+// object (FromPicture's pictures stay for the life of the process). Main
+// thread.
+class OwnedImage {
+ public:
+  // `rgba` holds width x height pixels, top row first. Null without a
+  // current GL context or for a size the engine does not take.
+  static std::unique_ptr<OwnedImage> FromPixels(const uint8_t* rgba, int width, int height);
+  ~OwnedImage();
+  OwnedImage(const OwnedImage&) = delete;
+  OwnedImage& operator=(const OwnedImage&) = delete;
+
+  ImageRef Image() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // What its texture holds.
+  uint64_t Bytes() const { return uint64_t(width_) * uint64_t(height_) * 4; }
+
+ private:
+  OwnedImage() = default;
+  int width_ = 0, height_ = 0;
+  ZRGL::CommonTexture* texture_ = nullptr;
+  SpriteContainer* container_ = nullptr;
 };
 
 }  // namespace MYUI

@@ -44,8 +44,9 @@ class ImePanel : public FixedWindow {
   // The field's text as shown, the composition at `cursor`, and the caret
   // after it.
   void ShowText(const std::wstring& text, int32_t cursor, const std::wstring& composition, bool masked);
-  // Width below 1: the field takes the whole band and the button hides;
-  // otherwise the button of that width sits at the right.
+  // Width (design pixels, as the band) below 1: the field takes the whole
+  // band and the button hides; otherwise the button of that width sits at
+  // the right.
   void LayoutOkButton(int32_t width);
 
   ImageRef caretImage;

@@ -13,6 +13,11 @@ namespace GamePlay {
 constexpr int kGradeLesserHit = 4;
 constexpr int kGradeMiss = 5;
 
+// The longest protection after a revive a play-start answer may give (both
+// play styles), in seconds: longer than any song or run, and its
+// milliseconds fit the int32 the play counts them in.
+constexpr int32_t kLongestProtectSeconds = 600;
+
 struct ResultJudgement {
   int32_t grade = 0;
   int32_t kind = 0;

@@ -1,7 +1,9 @@
 #include "modes/papa/papa_autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "app/game.h"
 #include "engine/touch_screen.h"
@@ -22,8 +24,9 @@ bool NotesRun(const PaPaGameStage& stage) {
   return !stage.waiting && !stage.paused && stage.startFrames < 0 && stage.resumeCountdown <= 0 && !stage.finished;
 }
 
-// A step of kSwipePixels in a slide's direction (screen y points down).
-void SwipeStep(int32_t direction, int& dx, int& dy) {
+}  // namespace
+
+void PaPaAutoplay::SwipeStep(int32_t direction, int& dx, int& dy) {
   const int d = PaPaAutoplay::kSwipePixels;
   const int h = static_cast<int>(std::lround(d * 0.7071));
   switch (direction) {
@@ -38,6 +41,8 @@ void SwipeStep(int32_t direction, int& dx, int& dy) {
   }
 }
 
+namespace {
+
 short ClampShort(float v) { return static_cast<short>(std::clamp(v, -32000.0f, 32000.0f)); }
 
 // The stage's record of the finger in touch slot `slot`, or null.
@@ -49,14 +54,18 @@ const PaPaTouchRecord* RecordOf(const PaPaGameStage& stage, int slot) {
 
 }  // namespace
 
-void PaPaAutoplay::Begin(Game& game) {
-  Reset();
-  if (auto* stage = dynamic_cast<PaPaGameStage*>(game.FindStage(StageId::kPaPaGame))) stage->judgementLog = true;
+void PaPaAutoplay::Begin(Game& game, TouchScreen& screen) {
+  if (auto* stage = dynamic_cast<PaPaGameStage*>(game.FindStage(StageId::kPaPaGame))) {
+    Attach(*stage, screen);
+    stage->judgementLog = true;
+  }
 }
 
-void PaPaAutoplay::Feed(Game& game, TouchScreen& screen) {
-  if (game.GetCurrentStageId() != StageId::kPaPaGame) return;
-  if (auto* stage = dynamic_cast<PaPaGameStage*>(game.FindStage(StageId::kPaPaGame))) Feed(*stage, screen);
+void PaPaAutoplay::Attach(PaPaGameStage& stage, TouchScreen& screen) {
+  Reset();
+  stage_ = &stage;
+  screen_ = &screen;
+  stage.SetTouchSource(this);
 }
 
 void PaPaAutoplay::Reset() {
@@ -67,16 +76,14 @@ void PaPaAutoplay::Reset() {
   skipped_ = 0;
 }
 
-void PaPaAutoplay::Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at,
-                        bool judgeFirst) {
+void PaPaAutoplay::Send(PaPaGameStage& stage, TouchScreen& screen, const Finger& f, int phase, int32_t at) {
   const int id = kTouchIdBase + f.slot;
-  if (!stage.clockRunning) {
+  if (!stage.ClockRunning()) {
     screen.HandleTouch(f.x, f.y, phase, id);
     return;
   }
   // A perfect player acts on what is there at its moment: the stage judges
   // up to it first, as a frame that ended then would have.
-  if (judgeFirst) stage.JudgeUpTo(at);
   screen.HandleTouchAtMoment(f.x, f.y, phase, id, at);
 }
 
@@ -103,7 +110,7 @@ bool PaPaAutoplay::Press(PaPaGameStage& stage, TouchScreen& screen, NoteBase* no
 
 void PaPaAutoplay::LiftDone(PaPaGameStage& stage, TouchScreen& screen, int32_t at) {
   // Whether the stage is done with a finger shows once it judged up to now.
-  if (stage.clockRunning) stage.JudgeUpTo(at);
+  if (stage.ClockRunning()) stage.JudgeUpTo(at);
   for (size_t i = 0; i < fingers_.size();) {
     Finger& f = fingers_[i];
     const PaPaTouchRecord* record = RecordOf(stage, f.slot);
@@ -149,11 +156,14 @@ void PaPaAutoplay::CollectDue(const PaPaGameStage& stage, int32_t now) {
   });
 }
 
-void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
+void PaPaAutoplay::FeedTo(int32_t upTo) {
+  if (!stage_ || !screen_) return;
+  PaPaGameStage& stage = *stage_;
+  TouchScreen& screen = *screen_;
   if (!NotesRun(stage)) return;
-  // The play clock now, between two frames: every note due by then is
-  // touched at the moment it was due, however long ago that was.
-  const int32_t now = stage.ClockNow();
+  // Every note due by the clock the frame reaches is touched at the moment
+  // it was due, however long ago that was.
+  const int32_t now = upTo;
   // Holds first: each finger goes where the frame drew its head, at the
   // frame's moment, before anything is judged past it.
   for (Finger& f : fingers_) {
@@ -167,7 +177,7 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
     if (!std::isfinite(sx) || !std::isfinite(sy)) continue;
     f.x = ClampShort(sx);
     f.y = ClampShort(sy);
-    Send(stage, screen, f, lb::kPhaseMoved, std::max(stage.playClock, f.downAt), false);
+    Send(stage, screen, f, lb::kPhaseMoved, std::max(stage.PlayClock(), f.downAt));
   }
   CollectDue(stage, now);
   // Every input in time order: the presses at their ticks, the swipes 40 ms
@@ -204,6 +214,67 @@ void PaPaAutoplay::Feed(PaPaGameStage& stage, TouchScreen& screen) {
     Press(stage, screen, note, note->mTick);
   }
   LiftDone(stage, screen, now);
+}
+
+namespace {
+
+PaPaGameStage* RunningPaPaPlay(Game& game) {
+  if (game.GetCurrentStageId() != StageId::kPaPaGame) return nullptr;
+  return dynamic_cast<PaPaGameStage*>(game.FindStage(StageId::kPaPaGame));
+}
+
+// The script's fingers on PaPa notes, by note index: where each is.
+std::map<int, std::array<short, 2>>& NoteFingers() {
+  static std::map<int, std::array<short, 2>> fingers;
+  return fingers;
+}
+
+// Touch ids of the script's note fingers: the note's index plus this.
+constexpr int kNoteFingerBase = 1000000;
+
+}  // namespace
+
+bool PaPaSongMoment(Game& game, int32_t songMs, bool* reached, uint32_t* atMs) {
+  PaPaGameStage* stage = RunningPaPaPlay(game);
+  if (!stage) return false;
+  stage->judgementLog = true;
+  // The play clock stands until the notes run.
+  *reached = NotesRun(*stage) && songMs <= stage->PlayClock();
+  if (*reached && atMs) *atMs = stage->ClockMovedAt() - static_cast<uint32_t>(stage->PlayClock() - songMs);
+  return true;
+}
+
+bool TouchPaPaNote(Game& game, TouchScreen& screen, int index, int phase, uint32_t atMs) {
+  PaPaGameStage* stage = RunningPaPaPlay(game);
+  if (!stage) return false;
+  const NoteBase* note = nullptr;
+  for (const auto& n : stage->songData.mNotes)
+    if (n && n->mIdx == index) note = n.get();
+  if (!note) return false;
+  auto& fingers = NoteFingers();
+  const auto held = fingers.find(index);
+  std::array<short, 2> point{};
+  if (phase == lb::kPhaseEnded) {
+    if (held == fingers.end()) return false;
+    point = held->second;
+    fingers.erase(held);
+  } else if (phase == lb::kPhaseMoved && note->GetKind() == kNoteSlide) {
+    if (held == fingers.end()) return false;
+    int dx = 0, dy = 0;
+    PaPaAutoplay::SwipeStep(static_cast<const NoteSlide*>(note)->mSlideDirection, dx, dy);
+    point = {ClampShort(static_cast<float>(held->second[0] + dx)), ClampShort(static_cast<float>(held->second[1] + dy))};
+    held->second = point;
+  } else {
+    // Where the scene shows the note now (a hold: its head).
+    const Vector2 p = note->GetPosition();
+    float x = 0, y = 0;
+    stage->scene.ProjectToScreen(p.x, p.y, x, y);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    point = {ClampShort(x), ClampShort(y)};
+    fingers[index] = point;
+  }
+  screen.HandleTouch(point[0], point[1], phase, kNoteFingerBase + index, atMs);
+  return true;
 }
 
 }  // namespace GamePlay

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
@@ -20,6 +21,7 @@
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
 #include "gameplay/play/play_context.h"
+#include "gameplay/play/play_result.h"
 #include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/score_calculator.h"
@@ -33,6 +35,7 @@
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
+#include "net/received_value.h"
 #include "net/recon_process.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -90,17 +93,14 @@ void PaPaGameStage::Enter() {
   roleCountdown = 0;
   roleCountdownRunning = false;
   SkillEffectState::GetInstance()->BeginSong();
-  playClock = kStartClock;
-  judgedTo_ = playClock;
+  judgeClock = kStartClock;
   // The music starts where the play clock stands now.
-  music_.Begin(playClock);
-  clockRunning = false;
+  music_.Begin(kStartClock);
   paused = false;
   reviveCount = 0;
   startFrames = kStartFrames;
   resumeCountdown = 0;
   finished = false;
-  resultLogged_ = false;
   timeoutId = kNoTimeout;
   syntheticCounter = 0;
   elapsedReal = 0;
@@ -118,6 +118,12 @@ void PaPaGameStage::Enter() {
   PaPaPlayState::GetInstance()->ResetLanes();
   std::string file;
   LoadChart(file);
+  clock_.Begin(kStartClock, static_cast<int32_t>(std::clamp<int64_t>(EndMoment(), kStartClock,
+                                                                      std::numeric_limits<int32_t>::max())));
+  if (!game->tutorialRunning) {
+    const PapaSongRow* row = StartedPaPaSongRow();
+    if (!row || row->seconds <= 0) LB_LOG("PaPaGameStage: the song row gives no length; the song ends after its last note");
+  }
   const PaPaGaming::SongData& d = songData;
   LB_LOG("PaPaGameStage: chart %s: %zu notes (taps %d, slides %d, holds %d, hold slides %d), last tick %d, tempo "
          "entries %zu, camera keys %zu",
@@ -146,12 +152,13 @@ void PaPaGameStage::Enter() {
 }
 
 void PaPaGameStage::Leave() {
+  // The play is over first: nothing after this is judged.
+  clock_.Stop();
   if (layer_) layer_->Teardown();
   PaPaRandomLuckManager::GetInstance()->Close();
   roleCountdownRunning = false;
   paused = false;
-  playClock = 0;
-  judgedTo_ = 0;
+  judgeClock = 0;
   judgePoints_ = 0;
   nextSpawnIndex = 0;
   if (gTouchScreen) gTouchScreen->ClearTouches();
@@ -176,8 +183,7 @@ void PaPaGameStage::Update(int elapsedMs) {
   // The clock runs from one frame's move to the next; a frame that stops
   // short of moving it leaves touches at the clock where it stands, and
   // ends the clock's run.
-  const bool ranOn = clockRunning;
-  clockRunning = false;
+  clock_.Stand();
   // The frame's moment, which the game's frame time was measured at: the
   // clock this frame reaches stands for it, however long the game's work
   // before this update or the update's own takes on a starved machine.
@@ -201,24 +207,17 @@ void PaPaGameStage::Update(int elapsedMs) {
   if (!CheckLife()) return;
   UpdateProtection(elapsedMs);
   PaPaPlayState::GetInstance()->ResetFreeLanes();
-  clockRunning = true;
-  // The song up to where the last frame left it, now that the touches of
-  // that time are heard: a long frame is judged in short steps.
-  JudgeUpTo(playClock, true);
+  // The song up to where every touch is heard, judged in short steps; then
+  // the frame's time, held to the music heard at the frame's moment (read
+  // late in a starved frame, the music heard now has moved on).
+  clock_.RunFrame(music_.Step(PlayClock(), elapsedMs, SoundPlayer::Instance()->HeardAtMs(frameAt)), frameAt);
   RefreshLayer(elapsedMs);
-  // The frame's time, held to the music heard at the frame's moment; the
-  // autoplay may have run judging on ahead of it, and the clock never runs
-  // back.
-  playClock = std::max(playClock + music_.Step(playClock, elapsedMs, SoundPlayer::Instance()->HeardAtMs(frameAt)),
-                       judgedTo_);
-  clockMovedAt = frameAt;
-  if (!ranOn) clockRunsSince = clockMovedAt;
   scene.ShowJudgeEffects();
-  scene.Update(playClock);
-  for (NoteBase* note : activeNotes) note->Update(playClock + kNoteLead);
+  scene.Update(PlayClock());
+  for (NoteBase* note : activeNotes) note->Update(PlayClock() + kNoteLead);
   if (!game->tutorialRunning) {
     CheckSongEnd();
-  } else if (static_cast<double>(playClock) > static_cast<double>(songData.mLength) * 1000.0) {
+  } else if (static_cast<double>(judgeClock) > static_cast<double>(songData.mLength) * 1000.0) {
     SoundManager::GetInstance()->StopBackgroundMusic();
     game->ChangeStage(StageId::kLearn);
     PlaySongMusic("title_bgm");
@@ -299,26 +298,9 @@ void PaPaGameStage::NoteSteps() {
   AutoHoldStep();
 }
 
-int32_t PaPaGameStage::ClockNow() const {
-  if (!clockRunning) return playClock;
-  const int32_t since = static_cast<int32_t>(lb::ElapsedMs(clockMovedAt, GetTimeMs()));
-  return std::max(music_.Reach(playClock, since, SoundPlayer::Instance()->HeardNowMs()), judgedTo_);
-}
-
-void PaPaGameStage::JudgeUpTo(int32_t moment, bool once) {
-  if (!clockRunning || judgingUpTo_) return;
-  judgingUpTo_ = true;
-  // The note steps read the play clock as their moment; it is the frame's
-  // again afterwards.
-  const int32_t frame = playClock;
-  while (judgedTo_ < moment || once) {
-    once = false;
-    judgedTo_ += std::max(std::min(moment - judgedTo_, kJudgeStepMs), 0);
-    playClock = judgedTo_;
-    NoteSteps();
-  }
-  playClock = frame;
-  judgingUpTo_ = false;
+void PaPaGameStage::JudgeStep(int32_t moment) {
+  judgeClock = std::max(moment, judgeClock);
+  NoteSteps();
 }
 
 void PaPaGameStage::UpdateProtection(int elapsedMs) {
@@ -343,27 +325,21 @@ void PaPaGameStage::CheckSongEnd() {
   PaPaPlayState* play = PaPaPlayState::GetInstance();
   const int64_t lastEnd = int64_t{songData.lastTick} + kEndGraceMs;
   const bool clean = PlayedClean();
-  if (lastEnd <= playClock && clean && layer_ && !layer_->IsAllComboShown()) {
+  if (lastEnd <= judgeClock && clean && layer_ && !layer_->IsAllComboShown()) {
     layer_->ShowAllCombo();
     SoundManager::GetInstance()->PlaySound(kAllComboSound);
   }
   if (finished) return;
-  const PapaSongRow* row = StartedPaPaSongRow();
-  int64_t endAt = lastEnd;
-  if (row && row->seconds > 0) {
-    // A chart whose last note outlasts its song's row is played out: the
-    // play ends when every note is judged, not with a hold half done.
-    endAt = std::max(int64_t{row->seconds} * 1000 + kEndGraceMs, lastEnd);
-  } else if (!resultLogged_) {
-    LB_LOG("PaPaGameStage: the song row gives no length; the song ends after its last note");
-  }
-  if (endAt > playClock) return;
+  // Ended once judged to the end: every touch before it heard, every note
+  // before it judged, however long the last frame was.
+  if (EndMoment() > judgeClock) return;
   if (clean && layer_) {
     if (layer_->IsAllComboPlaying()) return;
     layer_->HideAllCombo();
   }
   finished = true;
   waiting = true;
+  clock_.Stop();
   LogPlayResult();
   play->ComputeEndBonus();
   PlaySongMusic("result_bgm");
@@ -372,6 +348,15 @@ void PaPaGameStage::CheckSongEnd() {
     layer_->SetScoreVisible(false);
     layer_->SetProgressVisible(false);
   }
+}
+
+int64_t PaPaGameStage::EndMoment() const {
+  if (game && game->tutorialRunning) return static_cast<int64_t>(static_cast<double>(songData.mLength) * 1000.0);
+  const int64_t lastEnd = int64_t{songData.lastTick} + kEndGraceMs;
+  const PapaSongRow* row = StartedPaPaSongRow();
+  // A chart whose last note outlasts its song's row is played out: the
+  // play ends when every note is judged, not with a hold half done.
+  return row && row->seconds > 0 ? std::max(int64_t{row->seconds} * 1000 + kEndGraceMs, lastEnd) : lastEnd;
 }
 
 int64_t PaPaGameStage::CountJudgePoints() const { return songData.CountJudgePoints(); }
@@ -399,7 +384,7 @@ void PaPaGameStage::RefreshLayer(int elapsedMs) {
   } else if (const PapaSongRow* row = StartedPaPaSongRow()) {
     lengthSeconds = static_cast<float>(row->seconds);
   }
-  if (lengthSeconds > 0) layer_->SetProgress(static_cast<float>(playClock) / (lengthSeconds * 1000.0f));
+  if (lengthSeconds > 0) layer_->SetProgress(static_cast<float>(PlayClock()) / (lengthSeconds * 1000.0f));
   layer_->PulseStars(scene.GetBeatPulse());
   layer_->Update(elapsedMs);
 }
@@ -556,7 +541,8 @@ void PaPaGameStage::OnPlayAnswer(const MessageRecord& record) {
   for (int i = 0; i < 5; ++i) prices[i] = static_cast<int32_t>(a->rewardValues[i]);
   play->SetRewardValues(prices);
   remainingRevives = a->value3;
-  play->invincibleDuration = static_cast<int32_t>(std::min<uint32_t>(a->timeLimit, 1u << 20)) * 1000;
+  play->invincibleDuration = static_cast<int32_t>(
+      ReceivedSecondsAsMs("PaPaGameStage::OnPlayAnswer", "timeLimit", a->timeLimit, kLongestProtectSeconds));
   if (SkillEffectState::GetInstance()->IsPvpRoomSkillBlocked()) return;
   // A late answer finds the chart of a play that has ended already cleared.
   songData.MarkRandomNotes(static_cast<int32_t>(a->randomNoteCount));

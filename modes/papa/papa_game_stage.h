@@ -28,7 +28,7 @@ class NoteHoldBase;
 class PaPaGameUILayer;
 class PaPaGuidePointer;
 
-class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
+class PaPaGameStage : public IStage, public ResponseTimeoutHandler, private JudgingClock::Steps {
  public:
   static constexpr int kStageId = StageId::kPaPaGame;
   static constexpr const char* kTutorialChart = "song/xinshoujiaoxue_Papa_Easy.mde";
@@ -84,14 +84,26 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   PaPaGameUILayer* GetLayer() const { return layer_.get(); }
 
   // Judging runs on to play clock `moment` in steps of at most
-  // kJudgeStepMs, each judging what falls due in it as a frame's note steps
-  // do (nothing when judging is there already or the clock stands; with
-  // `once`, one step at least). So a frame of any length is judged as the
-  // short frames it stands for, every note once, in order.
-  void JudgeUpTo(int32_t moment, bool once = false);
-  // The play clock now, between frames: where the last frame left it moved
-  // on by the time since, not past the music heard, nor behind judging.
-  int32_t ClockNow() const;
+  // kJudgeStepMs, each judging what falls due in it (JudgingClock, the
+  // rule both play stages share; nothing when judging is there already,
+  // or outside a play). So a frame of any length is judged as the short
+  // frames it stands for, every note once, in order.
+  void JudgeUpTo(int32_t moment) { clock_.JudgeUpTo(moment); }
+  // A player of the game's own (the development autoplay), asked before
+  // each running frame judges for its touches up to the clock the frame
+  // reaches. Until the stage is left.
+  void SetTouchSource(TouchSource* source) { clock_.SetTouchSource(source); }
+  // The song's time as the last frame left it, which the scene is drawn
+  // at; when (the game's clock) it moved there, and whether it runs: a
+  // touch between frames is judged at the play clock of its own moment.
+  int32_t PlayClock() const { return clock_.Frame(); }
+  uint32_t ClockMovedAt() const { return clock_.MovedAt(); }
+  bool ClockRunning() const { return clock_.Running(); }
+  // Where the song is judged: each frame first judges up to the clock the
+  // last frame reached, once the touches of that time are heard, then moves
+  // the clock; a touch heard between frames runs it on to its moment. The
+  // note steps read it as their moment.
+  int32_t judgeClock = 0;
   // Note steps of the frame (Update gives their order).
   void SpawnNotes();
   void JudgeTouches();
@@ -112,17 +124,6 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   bool itemPageShown = false;
   PaPaGaming::SongData songData;
   PaPaGaming::SceneView scene;
-  // The song's time as the last frame left it, which the scene is drawn
-  // at; while the note steps run, the moment they judge.
-  int32_t playClock = 0;
-  // When the frame last moved the play clock (the game's clock), and
-  // whether it runs: a touch between frames is judged at the play clock
-  // of its own moment (gameplay/play/touch_clock.h). Each frame first
-  // judges up to the play clock, after the touches of that time are heard,
-  // then moves it; the autoplay may run the judging on ahead of it.
-  uint32_t clockMovedAt = 0;
-  uint32_t clockRunsSince = 0;  // since when it has run without a stop
-  bool clockRunning = false;
   bool paused = false;
   int32_t reviveCount = 0;
   int32_t startFrames = kStartFrames;
@@ -162,10 +163,8 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void AddTapRecord(int32_t touchId, const short point[2], bool synthetic, int32_t at);
   void RemoveTapRecords(int32_t touchId, bool synthetic);
   void ReleaseRecord(int32_t touchId, bool synthetic, int32_t at);
-  // The play clock at the moment of the touch being handled.
-  int32_t TouchMoment() const;
   // Until when the record's finger is known: its lift, or the latest of
-  // the frame's clock and its last input.
+  // where judging stands and its last input.
   int32_t KnownUntil(const PaPaTouchRecord& r) const;
   // The first moment the record, while fresh and known, lands on `note`
   // (any point for a slide) with the note's window open; false when there
@@ -188,15 +187,19 @@ class PaPaGameStage : public IStage, public ResponseTimeoutHandler {
   void LogPlayResult() const;
   // No miss and every judge point judged: the all-combo's play.
   bool PlayedClean() const;
-  // The frame's note steps at the play clock as it stands.
+  // The frame's note steps at the judge clock as it stands.
   void NoteSteps();
+  // JudgingClock::Steps.
+  int32_t JudgedTo() const override { return judgeClock; }
+  void JudgeStep(int32_t moment) override;
+  // When the play ends, as CheckSongEnd decides it: the song row's length
+  // or the last note's end, whichever is later, and a grace after it.
+  int64_t EndMoment() const;
 
   // Made on the first entry and kept; the stage lives until the process ends.
   std::unique_ptr<PaPaGameUILayer> layer_;
   MusicClock music_;
-  bool resultLogged_ = false;
-  bool judgingUpTo_ = false;
-  int32_t judgedTo_ = 0;
+  JudgingClock clock_{*this, "papa judge"};
   // The chart's judge points, counted once as the play begins: the chart
   // does not change while it is played, and the end check asks every frame.
   int64_t judgePoints_ = 0;

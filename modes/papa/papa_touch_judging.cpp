@@ -3,16 +3,17 @@
 // note it lands on or holds, holds completed by role skills, and the
 // tutorial's own touches.
 //
-// Every input is kept at the play clock of its own moment
-// (gameplay/play/touch_clock.h), and a touch is judged at the moment it
-// did what it is judged for, never at the clock of the frame that judges
-// it: a tap at the first moment, while fresh, that it lies on its note
+// Every input is kept at the play clock of its own moment (a move or a lift
+// with judging run on to it first: JudgingClock, gameplay/play/touch_clock.h),
+// and a touch is judged at the moment it did what it is judged for, never
+// at the clock of the frame that judges it: a tap at the first moment, while fresh, that it lies on its note
 // with the note's window open (its touch-down, the window's opening, or a
 // move onto the note); a slide's grab likewise anywhere on the screen, its
 // swipe at the grab + 40 ms from the point the finger had then; a hold's
 // release at the lift. A moment after what the stage knows of the finger
-// (its last input or the frame's clock) waits for a later frame or the
-// lift, so the grade depends on the stamps only, whatever the frames.
+// (its last input, or where judging stands: every touch up to there is
+// heard) waits for judging to come there or the lift, so the grade
+// depends on the stamps only, whatever the frames.
 #include <algorithm>
 #include <limits>
 
@@ -59,14 +60,12 @@ int32_t WindowOpensAt(const NoteBase* note) {
 
 }  // namespace
 
-bool PaPaGameStage::TouchesAccepted() const { return game && game->GetCurrentStageId() == kStageId; }
-
-int32_t PaPaGameStage::TouchMoment() const {
-  return JudgeClockAtTouch(playClock, clockMovedAt, clockRunsSince, clockRunning, "papa judge");
+bool PaPaGameStage::TouchesAccepted() const {
+  return game && game->GetCurrentStageId() == kStageId && clock_.InPlay();
 }
 
 int32_t PaPaGameStage::KnownUntil(const PaPaTouchRecord& r) const {
-  return r.lifted ? r.upTime : std::max(playClock, r.lastAt);
+  return r.lifted ? r.upTime : std::max(judgeClock, r.lastAt);
 }
 
 bool PaPaGameStage::TapMoment(const PaPaTouchRecord& r, const NoteBase* note, int32_t& at) const {
@@ -121,12 +120,13 @@ void PaPaGameStage::RemoveTapRecords(int32_t touchId, bool synthetic) {
 
 void PaPaGameStage::OnTouchBegan(int slot, const short point[2]) {
   if (!TouchesAccepted()) return;
-  AddTapRecord(slot, point, false, TouchMoment());
+  const JudgingClock::Moment at = clock_.TouchMoment();
+  if (at.ofThePlay) AddTapRecord(slot, point, false, at.at);
 }
 
 void PaPaGameStage::OnTouchMoved(int slot, const short point[2]) {
-  if (!TouchesAccepted()) return;
-  const int32_t at = TouchMoment();
+  if (!TouchesAccepted() || !FindRecord(slot, false)) return;
+  const int32_t at = clock_.JudgeToTouch().at;
   for (PaPaTouchRecord& r : tapRecords) {
     if (r.touchId != slot || r.synthetic) continue;
     // A swipe is judged where the finger was at its moment: a move past
@@ -139,13 +139,14 @@ void PaPaGameStage::OnTouchMoved(int slot, const short point[2]) {
 
 void PaPaGameStage::OnTouchEnded(int slot, const short point[2]) {
   (void)point;
-  if (!TouchesAccepted()) return;
-  const int32_t at = TouchMoment();
+  if (!TouchesAccepted() || !FindRecord(slot, false)) return;
+  // Judging runs on to the lift: a hold's points up to it count.
+  const int32_t at = clock_.JudgeToTouch().at;
   if (PaPaTouchRecord* r = FindRecord(slot, false)) {
     r->lifted = true;
     r->upTime = std::max(at, r->lastAt);
-    // Down and up between two frames: the finger is judged for what it
-    // touched while it was down before its lift counts.
+    // Down and up at one moment: the finger is judged for what it touched
+    // while it was down before its lift counts.
     if (r->live && !r->note) JudgeRecord(*r);
   }
   ReleaseRecord(slot, false, at);
@@ -203,13 +204,13 @@ void PaPaGameStage::SpawnNotes() {
     if (!note || !note->HasShowTick()) continue;
     if (note->touchState == kNoteFinished) continue;
     if (std::find(activeNotes.begin(), activeNotes.end(), note) != activeNotes.end()) continue;
-    if (playClock >= note->mShowNoteTick) {
+    if (judgeClock >= note->mShowNoteTick) {
       // A note whose whole window went by in one long frame (a stalled
       // machine) still comes in, to be judged like any other: a finger
       // stamped within its window takes it, else it is missed. Only what
       // still shows is put on the field.
       activeNotes.push_back(note);
-      if (int64_t{playClock} <= int64_t{note->GetEndTick()} + NoteBase::kLateWindow) note->AttachRenderer();
+      if (int64_t{judgeClock} <= int64_t{note->GetEndTick()} + NoteBase::kLateWindow) note->AttachRenderer();
     } else if (!waitingFound) {
       waitingFound = true;
       nextSpawnIndex = i;
@@ -222,10 +223,12 @@ void PaPaGameStage::RetireExpiredNote() {
   for (auto it = activeNotes.begin(); it != activeNotes.end(); ++it) {
     NoteBase* note = *it;
     // A hold stays on the field until its tail has passed, not its head.
-    if (note->mShowNoteTick <= playClock && int64_t{note->GetEndTick()} + NoteBase::kLateWindow < playClock) {
+    if (note->mShowNoteTick <= judgeClock && int64_t{note->GetEndTick()} + NoteBase::kLateWindow < judgeClock) {
       // A hold the skill still plays leaves once the skill has judged its
-      // last point (this frame's auto-hold step), however long the frame.
+      // last point (this frame's auto-hold step), however long the frame;
+      // a note a finger holds, once the finger lets go of it.
       if (note->autoHoldMode != kAutoHoldNone && note->touchState != kNoteFinished) continue;
+      if (note->touchState == kNoteHeld && !(game && game->tutorialRunning)) continue;
       note->Hide();
       note->touchState = kNoteFinished;
       activeNotes.erase(it);
@@ -237,10 +240,10 @@ void PaPaGameStage::RetireExpiredNote() {
 
 void PaPaGameStage::MissUntouchedNotes() {
   for (NoteBase* note : activeNotes) {
-    if (note->mShowNoteTick > playClock || note->touchState != kNoteUntouched) continue;
+    if (note->mShowNoteTick > judgeClock || note->touchState != kNoteUntouched) continue;
     // A hold the skill already plays spent its charge once.
     if (note->autoHoldMode != kAutoHoldNone) continue;
-    if (int64_t{note->mTick} + NoteBase::kLateWindow >= playClock) continue;
+    if (int64_t{note->mTick} + NoteBase::kLateWindow >= judgeClock) continue;
     if (NoteHoldBase* hold = AsHold(note)) {
       if (SkillEffectState::GetInstance()->UseAutoHit()) {
         // Nothing of it was judged: the skill plays it from its first
@@ -306,7 +309,7 @@ void PaPaGameStage::JudgeRecord(PaPaTouchRecord& r) {
   for (const bool joinHeld : {false, true}) {
     for (size_t k = 0; k < activeNotes.size() && r.live; ++k) {
       NoteBase* note = activeNotes[k];
-      if (note->autoHoldMode != kAutoHoldNone || playClock < note->mShowNoteTick) continue;
+      if (note->autoHoldMode != kAutoHoldNone || judgeClock < note->mShowNoteTick) continue;
       if (note->touchState == kNoteFinished) continue;
       const bool heldByAnother = note->touchState == kNoteHeld && r.note != note;
       if (heldByAnother != joinHeld) continue;
@@ -355,10 +358,10 @@ void PaPaGameStage::JudgeByKind(PaPaTouchRecord& r, NoteBase* note) {
         return;
       }
       if (r.note != note || !FirstHolder(note, r.touchId)) return;
-      const int a = hold->GetJudgeIndex(playClock);
+      const int a = hold->GetJudgeIndex(judgeClock);
       const int c = hold->mJudgeCnt;
       if (note->HitTest(at)) {
-        CreditHeldPoints(r, hold, playClock);
+        CreditHeldPoints(r, hold, judgeClock);
         // Held past its last judge point: the hold is over, finger or not.
         if (a > c - 1) ReleaseTouch(r);
         return;
@@ -394,13 +397,13 @@ void PaPaGameStage::AutoHoldStep() {
     if (!hold || hold->autoHoldMode == kAutoHoldNone || hold->touchState == kNoteFinished) continue;
     const int c = hold->mJudgeCnt;
     // The points a long frame carries the clock past all count.
-    const int a = std::min(hold->GetJudgeIndex(playClock), c - 1);
+    const int a = std::min(hold->GetJudgeIndex(judgeClock), c - 1);
     if (a < 1 || a <= hold->judgedPoints) continue;
     // From the last point judged: a hold nobody touched (-1) has all its
     // points to play, its head among them.
     for (int idx = hold->judgedPoints; idx < a; ++idx) {
       if (hold->autoHoldMode == kAutoHoldSave && !SkillEffectState::GetInstance()->UseHoldSave()) continue;
-      ApplyJudgement(-1, note, 1, 2, 0, playClock - note->mTick);
+      ApplyJudgement(-1, note, 1, 2, 0, judgeClock - note->mTick);
     }
     hold->judgedPoints = a;
     if (a == c - 1) hold->touchState = kNoteFinished;
@@ -448,7 +451,7 @@ void PaPaGameStage::DropGuidedTouch(NoteBase* note) {
   }
   RemoveTapRecords(it->second, true);
   guidedNotes.erase(it);
-  if (PaPaGuidePointer* pointer = GuidePointer()) pointer->Release(playClock, note->side);
+  if (PaPaGuidePointer* pointer = GuidePointer()) pointer->Release(judgeClock, note->side);
 }
 
 void PaPaGameStage::GuideNote(NoteBase* note) {
@@ -462,13 +465,13 @@ void PaPaGameStage::GuideNote(NoteBase* note) {
     const Vector2 pos = note->GetPosition();
     scene.ProjectToScreen(pos.x, pos.y, sx, sy);
     const short point[2] = {static_cast<short>(sx), static_cast<short>(sy)};
-    const int32_t until = note->mTick - playClock;
+    const int32_t until = note->mTick - judgeClock;
     if (until > -10 && until < 10) {
       const int32_t id = NextSyntheticId();
-      AddTapRecord(id, point, true, playClock);
+      AddTapRecord(id, point, true, judgeClock);
       guidedNotes[note] = id;
     } else if (until >= 11 && until <= 210) {
-      if (pointer) pointer->Press(point[0], point[1], playClock, note->side);
+      if (pointer) pointer->Press(point[0], point[1], judgeClock, note->side);
     }
     return;
   }
@@ -482,17 +485,17 @@ void PaPaGameStage::GuideNote(NoteBase* note) {
     const Vector2 head = hold->headPos;
     scene.ProjectToScreen(head.x, head.y, sx, sy);
     r->MoveTo(static_cast<int16_t>(sx), static_cast<int16_t>(sy));
-    r->held = playClock - r->downTime;
+    r->held = judgeClock - r->downTime;
     if (pointer) {
-      const int32_t left = hold->mEndTick - playClock;
+      const int32_t left = hold->mEndTick - judgeClock;
       if (kind == kNoteLongSlide) {
-        pointer->Follow(r->x, r->y, playClock, left, note->side);
+        pointer->Follow(r->x, r->y, judgeClock, left, note->side);
       } else {
-        pointer->Follow(0, 0, playClock, left, note->side);
+        pointer->Follow(0, 0, judgeClock, left, note->side);
       }
     }
   } else if (kind == kNoteSlide) {
-    if (pointer) pointer->Step(static_cast<NoteSlide*>(note)->mSlideDirection, playClock, kGuideSlideMs, note->side);
+    if (pointer) pointer->Step(static_cast<NoteSlide*>(note)->mSlideDirection, judgeClock, kGuideSlideMs, note->side);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_308_348.h"
+#include "net/received_value.h"
 #include "platform/log.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/server_error.h"
@@ -95,7 +96,8 @@ void MusicRaceStage::OnSignUpAnswer(const MessageRecord* record) {
     ShowMessageBox("", Text(TextId::kRaceSignedUp), Text(TextId::kMessageOk));
   // The sign-up area shows the race the answer names, so the division and
   // the key are stored before it is redrawn.
-  game->raceId = static_cast<int32_t>(answer->raceId);
+  game->raceId = static_cast<int32_t>(
+      ClampReceived("MusicRaceStage::OnSignUpAnswer", "raceId", answer->raceId, 0, Game::kLargestRaceId));
   game->raceDivisionKey = game->raceDivision + game->raceId * 10;
   if (MusicRaceUIImpl* screen = Screen()) screen->ShowSignUpState();
 }

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/server_error.h"
+#include "screens/kit/song_selection_port.h"
 #include "screens/music_info/music_info_stage.h"
 
 namespace GamePlay {
@@ -78,6 +79,10 @@ void RaceMusicListStage::Update(int) {
     chart->keyMode = (key - 1) / 5;
     chart->difficulty = (key - 1) % 5;
   }
+  // The song information's rank list names the selection's song and
+  // chart: a key-mode song, whatever was chosen before (a PaPa song, or
+  // nothing yet, would send song 0 and chart 0).
+  SongSelection().SetSongSelectionKind(kGameKeyMode);
   if (auto* rank = dynamic_cast<RankForRaceStage*>(game->FindStage(StageId::kRankForRace))) rank->ShowSong(song->songId);
   if (auto* info = dynamic_cast<MusicInfoStage*>(game->FindStage(StageId::kMusicInfo))) info->ShowSong(song->songId);
   game->ChangeStage(StageId::kMusicInfo);

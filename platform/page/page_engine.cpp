@@ -141,9 +141,11 @@ class Container final : public litehtml::document_container {
     const Font* f = reinterpret_cast<const Font*>(hFont);
     if (f == nullptr || text == nullptr) return 0;
     // Measuring is most of a long page's layout: an abandoned one ends fast.
-    if (gAbandoned.load(std::memory_order_relaxed)) return 0;
+    if (Stopped()) return 0;
     return fonts_.TextWidth(text, f->size, f->bold);
   }
+
+  bool Stopped() const { return gAbandoned.load(std::memory_order_relaxed) || in_.cancelled->load(std::memory_order_relaxed); }
 
   void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
                  litehtml::web_color color, const litehtml::position& pos) override {
@@ -155,7 +157,11 @@ class Container final : public litehtml::document_container {
     item.kind = PaintItem::kText;
     item.box = {pos.x, pos.y, text_width(text, hFont), f->height};
     item.argb = Argb(color);
-    item.text = text;
+    if (item.box.x < 0 || item.box.Right() > in_.width) {
+      if (!CutToArea(t, *f, &item)) return;
+    } else {
+      item.text = text;
+    }
     item.fontSize = f->size;
     item.bold = f->bold;
     item.underline = f->underline;
@@ -338,6 +344,38 @@ class Container final : public litehtml::document_container {
     bool bold = false, underline = false, italic = false, strike = false;
     int height = 19;
   };
+
+  // The part of a text the page area shows (it never scrolls sideways):
+  // the characters wholly left of it and those right of it are left out,
+  // the box moved and narrowed to match. False when none is shown.
+  bool CutToArea(std::string_view text, const Font& f, PaintItem* item) {
+    int x = item->box.x, start = -1, end = -1;
+    int shownX = x;
+    size_t at = 0;
+    std::string one;
+    // Character by character as the game's reader takes them (the text
+    // ends at its 0, so a sequence cut short stops there too).
+    while (at < text.size() && x < in_.width) {
+      const size_t from = at;
+      uint16_t unused = 0;
+      at += static_cast<size_t>(std::max(1, Utf8CharToUcs2(&unused, text.data() + at)));
+      at = std::min(at, text.size());
+      one.assign(text.substr(from, at - from));
+      const int w = fonts_.TextWidth(one, f.size, f.bold);
+      if (x + w > 0 && start < 0) {
+        start = static_cast<int>(from);
+        shownX = x;
+      }
+      x += w;
+      end = static_cast<int>(at);
+      if (Stopped()) return false;
+    }
+    if (start < 0 || end <= start) return false;
+    item->text.assign(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    item->box.x = shownX;
+    item->box.width = x - shownX;
+    return true;
+  }
 
   const PagePicture* Picture(const char* src, const char* baseurl) {
     if (src == nullptr || *src == 0) return nullptr;
@@ -787,9 +825,9 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
   }
   Container container(input, fonts, *out);
   litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, context.get());
-  if (!doc || LayoutsAbandoned()) return out;
+  if (!doc || container.Stopped()) return out;
   doc->render(out->width);
-  if (LayoutsAbandoned()) return out;
+  if (container.Stopped()) return out;
   out->height = std::clamp(doc->height(), 0, kMaxHeight);
   container.ResetBase();
   litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);

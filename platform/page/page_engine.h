@@ -1,7 +1,9 @@
 // The page engine: HTML and CSS laid out by litehtml into a paint list.
 //
 // LayOut is a plain function of its inputs, run on a page worker (never
-// on the frame). The page text is made safe for the layout's recursion
+// on the frame). A text is kept only as far as the page area shows it:
+// a word wider than the area (a page's million letters without a blank)
+// is cut at its edges, so the frame never draws what no one sees. The page text is made safe for the layout's recursion
 // first: nesting deeper than kMaxDepth keeps its text but loses its tags,
 // and a page longer than kMaxBytes is cut. Scripts are left out (they run
 // in the page's own script context, page_script.h) and <noscript> is not
@@ -10,6 +12,7 @@
 // layout for the window to fetch.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -40,6 +43,9 @@ struct LayoutInput {
   // The page's linked and imported style sheets by resolved address; an
   // empty text stands for one that did not arrive.
   std::map<std::string, std::string> styleSheets;
+  // Set once the page is no longer wanted (from any thread): the layout
+  // ends as an abandoned one does.
+  std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The most style sheets one layout takes in (links and imports together):

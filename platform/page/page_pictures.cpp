@@ -13,6 +13,8 @@
 #include "platform/page/page_engine.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
+#include "platform/serial_queue.h"
+#include "platform/timers.h"
 
 namespace lb::page {
 
@@ -29,6 +31,53 @@ uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
 }
 
 }  // namespace
+
+bool ByteBudget::Take(uint64_t bytes) {
+  uint64_t held = held_.load(std::memory_order_relaxed);
+  do {
+    if (bytes > bound_ || held > bound_ - bytes) return false;
+  } while (!held_.compare_exchange_weak(held, held + bytes, std::memory_order_relaxed));
+  return true;
+}
+
+void ByteBudget::Give(uint64_t bytes) {
+  uint64_t held = held_.load(std::memory_order_relaxed);
+  while (!held_.compare_exchange_weak(held, held - std::min(held, bytes), std::memory_order_relaxed)) {
+  }
+}
+
+void OnPictureWorker(std::function<void()> block) {
+  // Apart from the layouts' worker: a large picture never holds a layout
+  // back, nor a long layout a picture.
+  static SerialQueue queue("page pictures");
+  queue.Async(std::move(block));
+}
+
+void ReadStoredPicture(const std::string& path, int fitWidth, int fitHeight, std::weak_ptr<void> wanted,
+                       std::function<void(std::optional<picture::Rgba>)> done) {
+  // A worker of their own: the pictures in view never wait behind the
+  // decodes of every picture a page fetched.
+  static SerialQueue queue("page pictures drawn");
+  queue.Async([path, fitWidth, fitHeight, wanted, done = std::move(done)]() mutable {
+    if (wanted.expired() || LayoutsAbandoned()) return;
+    std::optional<picture::Rgba> pixels;
+    std::vector<uint8_t> bytes;
+    // The files are this folder's (fitted to a page) or the SDK's stored
+    // pictures: a file past the fetch cap is no picture of theirs.
+    if (ReadWholeFile(path, &bytes, 32u << 20)) {
+      std::optional<picture::Fitted> fitted =
+          picture::DecodeFitted(bytes.data(), bytes.size(), std::max(1, fitWidth), std::max(1, fitHeight),
+                                kMaxPicturePixels, &LayoutsAbandoned);
+      if (fitted) pixels = std::move(fitted->picture);
+    }
+    if (LayoutsAbandoned()) return;
+    std::vector<uint8_t>().swap(bytes);
+    auto shared = std::make_shared<std::optional<picture::Rgba>>(std::move(pixels));
+    Timers::PostToMain([wanted, shared, done = std::move(done)] {
+      if (!wanted.expired()) done(std::move(*shared));
+    });
+  });
+}
 
 PictureCache& PictureCache::Get() {
   static PictureCache* cache = new PictureCache();

@@ -15,6 +15,7 @@
 #include "platform/page/script_engine.h"
 #include "platform/serial_queue.h"
 #include "platform/timers.h"
+#include "platform/utf8.h"
 #include "platform/web_view.h"
 
 namespace lb::page {
@@ -539,8 +540,13 @@ void DefineHost(const std::shared_ptr<State>& shared) {
   ScriptEngine& e = *s->engine;
   e.Define("__lb_title_get", [s](const std::vector<HostArg>&) { return HostValue::String(s->title); });
   e.Define("__lb_title_set", [s](const std::vector<HostArg>& a) {
-    std::string t = Arg(a, 0);
-    if (t.size() > kMaxTitleBytes) t.resize(kMaxTitleBytes);
+    std::string t;
+    // The bar reads a NUL as the page does: the replacement character.
+    for (char c : Arg(a, 0)) {
+      if (c == '\0') AppendUtf8(t, 0xFFFD);
+      else t += c;
+    }
+    if (t.size() > kMaxTitleBytes) CutUtf8(t, kMaxTitleBytes);
     if (t != s->title) {
       s->title = std::move(t);
       s->dirty = true;

@@ -27,14 +27,10 @@ namespace {
 
 constexpr uint32_t kPageBackground = 0xFFFFFFFF;
 
-// One worker for every page's layouts, another for their pictures: a
-// large picture never holds a layout back, nor a long layout a picture.
+// One worker for every page's layouts (their pictures have their own,
+// page_pictures.h).
 SerialQueue& Worker() {
   static SerialQueue queue("page");
-  return queue;
-}
-SerialQueue& PictureWorker() {
-  static SerialQueue queue("page pictures");
   return queue;
 }
 
@@ -58,8 +54,9 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
-PageView::PageView(OverlayRect frame) {
+PageView::PageView(OverlayRect frame) : budget_(std::make_shared<PictureBudget>()) {
   view_ = std::make_shared<OverlayPage>(frame);
+  view_->pictureBudget = budget_;
   view_->backgroundColor = kPageBackground;
   view_->clipsToBounds = true;
   std::weak_ptr<bool> alive = alive_;
@@ -84,7 +81,8 @@ PageView::PageView(OverlayRect frame) {
 PageView::~PageView() {
   *alive_ = false;
   Blur();
-  for (const auto& [id, fetch] : fetches_) http::Cancel(id);
+  CancelFetches();
+  CancelLayout();
   ForgetPictures();
   view_->onDrag = nullptr;
   view_->onTap = nullptr;
@@ -92,8 +90,8 @@ PageView::~PageView() {
 
 void PageView::Show(const std::string& html, const std::string& url) {
   Blur();
-  for (const auto& [id, fetch] : fetches_) http::Cancel(id);
-  fetches_.clear();
+  CancelFetches();
+  CancelLayout();
   typed_.clear();
   // A page keeps its pictures when it is shown again (a reload, a
   // script's change); another page lets them go.
@@ -114,10 +112,10 @@ void PageView::Update(const std::string& html) {
 
 void PageView::Clear() {
   Blur();
-  for (const auto& [id, fetch] : fetches_) http::Cancel(id);
-  fetches_.clear();
+  CancelFetches();
+  CancelLayout();
   typed_.clear();
-  html_.clear();
+  std::string().swap(html_);
   ForgetPictures();
   ++generation_;
   view_->layout.reset();
@@ -184,10 +182,13 @@ void PageView::StartLayout(bool keepScroll) {
   input->height = static_cast<int>(view_->frame.height);
   input->pictures = pictures_;
   input->styleSheets = styleSheets_;
+  input->cancelled = layoutCancel_;
   std::weak_ptr<bool> alive = alive_;
   Worker().Async([this, alive, input, generation, keepScroll] {
     std::shared_ptr<const PageLayout> layout;
-    if (!alive.expired() && !LayoutsAbandoned()) layout = LayOut(*input, WorkerFonts());
+    if (!alive.expired() && !LayoutsAbandoned() && !input->cancelled->load()) layout = LayOut(*input, WorkerFonts());
+    // The page's text goes with the worker's copy, not with the frame.
+    input->html.clear();
     Timers::PostToMain([this, alive, layout, generation, keepScroll] {
       if (alive.expired()) return;
       --layingOut_;
@@ -226,19 +227,37 @@ bool PageView::StartFetch(const std::string& url, bool sheet) {
 
 void PageView::FetchPictures(const std::vector<std::string>& urls) {
   int started = 0;
+  bool waits = false;
   for (const std::string& url : urls) {
     if (pictures_.count(url) != 0) continue;
     if (std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f.second.url == url; })) continue;
     if (static_cast<int>(fetches_.size()) >= kMaxPictures) break;
+    // Room for the most a picture may bring, held until it is decoded:
+    // the page fetches no faster than its pictures are decoded.
+    if (!budget_->fetched.Take(kMaxPictureBytes)) {
+      waits = true;
+      break;
+    }
     if (const std::optional<std::string> file = BundleFileOfUrl(url)) {
       std::string bytes;
       if (!ReadWholeFile(*file, &bytes, kMaxPictureBytes)) bytes.clear();
+      budget_->fetched.Give(kMaxPictureBytes - bytes.size());
       pictures_[url] = {};  // until the worker has looked at it
-      PictureArrived(url, bytes);
+      PictureArrived(url, std::move(bytes));
       continue;
     }
-    if (StartFetch(url, false)) ++started;
-    else pictures_[url] = {};
+    if (StartFetch(url, false)) {
+      fetches_.rbegin()->second.held = kMaxPictureBytes;
+      ++started;
+    } else {
+      budget_->fetched.Give(kMaxPictureBytes);
+      pictures_[url] = {};
+    }
+  }
+  if (waits && !saidWaiting_) {
+    saidWaiting_ = true;
+    Log("page: pictures of %s wait for those fetched to be decoded (%llu MB held)", HostForLog(url_).c_str(),
+        static_cast<unsigned long long>(budget_->fetched.Held() >> 20));
   }
   if (started > 0 && onChange) onChange();
 }
@@ -276,8 +295,22 @@ void PageView::ForgetPictures() {
   for (const auto& [url, picture] : pictures_)
     if (!picture.path.empty()) PictureCache::Get().Release(picture.path);
   pictures_.clear();
-  ++pictureEpoch_;
+  liveEpoch_->store(++pictureEpoch_);
   picturesNotKept_ = 0;
+  saidWaiting_ = false;
+}
+
+void PageView::CancelFetches() {
+  for (const auto& [id, fetch] : fetches_) {
+    http::Cancel(id);
+    budget_->fetched.Give(fetch.held);
+  }
+  fetches_.clear();
+}
+
+void PageView::CancelLayout() {
+  layoutCancel_->store(true);
+  layoutCancel_ = std::make_shared<std::atomic<bool>>(false);
 }
 
 void PageView::StyleSheetArrived(const std::string& url, std::string text) {
@@ -309,24 +342,44 @@ void PageView::OnDone(int transfer, bool ok, const std::string& error) {
     fetch.bytes.clear();
   }
   if (fetch.sheet) return StyleSheetArrived(fetch.url, std::move(fetch.bytes));
+  // What came stays held until the worker has decoded it.
+  budget_->fetched.Give(fetch.held - std::min<uint64_t>(fetch.held, fetch.bytes.size()));
   // Known until the worker has looked at it: a layout meanwhile (another
   // picture's) does not ask for it again.
   pictures_.emplace(fetch.url, PagePicture{});
-  PictureArrived(fetch.url, fetch.bytes);
+  PictureArrived(fetch.url, std::move(fetch.bytes));
 }
 
-void PageView::PictureArrived(const std::string& url, const std::string& bytes) {
+void PageView::PictureArrived(const std::string& url, std::string bytes) {
   ++layingOut_;
   const uint64_t epoch = pictureEpoch_;
   const int areaWidth = static_cast<int>(view_->frame.width);
   std::weak_ptr<bool> alive = alive_;
-  PictureWorker().Async([this, alive, url, bytes, epoch, areaWidth] {
-    // Left at the end of the process: nothing to draw, nothing broken.
+  // Moved, not copied, to the worker, and handed back to the budget once
+  // decoded (or not decoded at all: a page left meanwhile).
+  auto fetched = std::make_shared<std::string>(std::move(bytes));
+  OnPictureWorker([this, alive, url, fetched, epoch, areaWidth, budget = budget_, live = liveEpoch_] {
+    struct Hand {
+      std::shared_ptr<PictureBudget> budget;
+      std::shared_ptr<std::string> bytes;
+      ~Hand() {
+        budget->fetched.Give(bytes->size());
+        std::string().swap(*bytes);
+      }
+    } hand{budget, fetched};
+    // Left at the end of the process: nothing to draw, nothing broken. A
+    // page no longer shown needs nothing decoded.
     if (alive.expired() || LayoutsAbandoned()) return;
+    if (live->load() != epoch) {
+      Timers::PostToMain([this, alive] {
+        if (!alive.expired()) --layingOut_;
+      });
+      return;
+    }
     bool stopped = false;
-    const PagePicture picture = StorePicture(url, bytes, areaWidth, &stopped);
+    const PagePicture picture = StorePicture(url, *fetched, areaWidth, &stopped);
     if (stopped) return;
-    if (picture.width == 0 && !bytes.empty()) Log("page: a picture of %zu bytes does not decode", bytes.size());
+    if (picture.width == 0 && !fetched->empty()) Log("page: a picture of %zu bytes does not decode", fetched->size());
     Timers::PostToMain([this, alive, url, picture, epoch] {
       if (alive.expired()) {
         if (!picture.path.empty()) PictureCache::Get().Release(picture.path);

@@ -6,6 +6,12 @@
 // result through the overlay seam, scrolls with a drag, and turns a tap
 // into a link's address or a form's submission for its window to judge.
 //
+// Its pictures keep to the window's budget (page_pictures.h): a picture is
+// fetched only while the bytes fetched and not yet decoded leave room for
+// the most it may bring, so fetching waits for decoding. A page that is
+// left (another page, Clear, the view's end) stops: its layout under way
+// ends at its next measure, and its pictures still waiting are not decoded.
+//
 // Form fields are typed into through the desktop's text input (the road
 // the game's edit box takes): a tap on a field focuses it, Return sends
 // its form. What is typed into a password field is kept only here, drawn
@@ -20,6 +26,7 @@
 // Main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +41,8 @@
 #include "platform/text_input.h"
 
 namespace lb::page {
+
+struct PictureBudget;
 
 class PageView : public TextInputSink, public http::Listener {
  public:
@@ -87,6 +96,8 @@ class PageView : public TextInputSink, public http::Listener {
   // it is laid out starts far fewer than it changed).
   uint64_t LayoutsStarted() const { return layoutsStarted_; }
   int PicturesPending() const { return static_cast<int>(fetches_.size()); }
+  // What the page's pictures hold now.
+  const std::shared_ptr<PictureBudget>& pictureBudget() const { return budget_; }
   std::shared_ptr<const PageLayout> layout() const { return view_->layout; }
   const std::string& url() const { return url_; }
 
@@ -123,9 +134,13 @@ class PageView : public TextInputSink, public http::Listener {
   void FetchStyleSheets(const std::vector<std::string>& urls);
   // Starts one fetch; false when the address is not fetched at all.
   bool StartFetch(const std::string& url, bool sheet);
-  void PictureArrived(const std::string& url, const std::string& bytes);
+  void PictureArrived(const std::string& url, std::string bytes);
   // Lets the cache have every picture of the page again.
   void ForgetPictures();
+  // Cancels every fetch, handing back what they held of the budget.
+  void CancelFetches();
+  // The layout under way (if any) is of a page no longer shown.
+  void CancelLayout();
   bool SheetsComing() const;
   void StyleSheetArrived(const std::string& url, std::string text);
   void Focus(int index);
@@ -148,7 +163,13 @@ class PageView : public TextInputSink, public http::Listener {
     std::string url, bytes;
     bool sheet = false;  // a style sheet, else a picture
     long status = 0;
+    uint64_t held = 0;  // of the budget's fetched half
   };
+  std::shared_ptr<PictureBudget> budget_;
+  // pictureEpoch_ as the pictures' worker sees it.
+  std::shared_ptr<std::atomic<uint64_t>> liveEpoch_ = std::make_shared<std::atomic<uint64_t>>(0);
+  std::shared_ptr<std::atomic<bool>> layoutCancel_ = std::make_shared<std::atomic<bool>>(false);
+  bool saidWaiting_ = false;
   std::map<int, Fetch> fetches_;
   std::map<int, std::string> typed_;  // by field index
   int focused_ = -1;

@@ -26,6 +26,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/received_value.h"
 #include "platform/log.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/papa_play_port.h"
@@ -228,7 +229,9 @@ void PlayerDataUpdater::HanderMessage(const MessageRecord* record) {
           break;
         case SubId::kPlayerValuePairNotify:
           if (const auto* n = record->Body<PlayerValuePairNotify>()) {
-            MessageManager::GetInstance()->SetPvpRank(int32_t(n->value1), int32_t(n->value2));
+            const int64_t level = ClampReceived("PlayerDataUpdater::HanderMessage", "versus rank level", n->value1, 0,
+                                                MessageManager::kHighestPvpRankLevel);
+            MessageManager::GetInstance()->SetPvpRank(static_cast<int32_t>(level), int32_t(n->value2));
           }
           break;
         default: break;

@@ -24,6 +24,7 @@
 #include "net/protocol/subs_451_487.h"
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
+#include "net/received_value.h"
 #include "net/request_fields.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -224,8 +225,9 @@ void MainPageStage::HanderMessage(const MessageRecord* record) {
     // The ranks' renewal, shown by the PaPa and short-floor rank screens
     // (the energy countdown beside it is the energy monitor's); a time past
     // what the cell holds counts down from its largest.
-    const int64_t renewMs = int64_t{answer->rankRenewSeconds} * 1000;
-    GetCountdownMs() = static_cast<int>(std::min<int64_t>(renewMs, std::numeric_limits<int>::max()));
+    GetCountdownMs() = static_cast<int>(ReceivedSecondsAsMs("MainPageStage::HanderMessage", "rankRenewSeconds",
+                                                            answer->rankRenewSeconds,
+                                                            std::numeric_limits<int>::max() / 1000));
     ReloadRankLists();
     return;
   }

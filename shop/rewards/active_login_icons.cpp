@@ -24,7 +24,9 @@ struct IconOfType {
   int32_t type;
   const char* name;
 };
-// Songs (3, 8) and roles (9, 10) share one picture each.
+// Each number's picture shows its kind (assets/sprites/server/
+// wheel_pictures.sprite): 1 gold, 2 energy, 4 the wheel's keys, 7
+// diamonds; songs (3, 8) and roles (9, 10) share one picture each.
 constexpr IconOfType kWheelIcons[] = {{1, "3001"}, {2, "3006"}, {3, "3008"},  {4, "3004"}, {7, "3002"},
                                       {8, "3008"}, {9, "3007"}, {10, "3007"}, {11, "3009"}};
 
@@ -80,8 +82,11 @@ void ActiveLoginIcomMgr::LoadIcons() {
     const int32_t id = lb::ByteReader(row->b17.data(), row->b17.size()).I32At(1);
     const std::string name = GetIconName(type, id);
     // A name from the tables becomes a file name: one plain component only.
+    // A day without one shows that its picture is missing, never the
+    // picture an earlier refresh gave it.
     if (name.empty() || !lb::IsSafeComponent(name)) {
       LB_LOG("ActiveLoginIcomMgr::LoadIcons...day %d has no picture (reward type %d, id %d)", row->f3, type, id);
+      if (popup_) popup_->ShowNoDayIcon(row->f3);
       continue;
     }
     const std::string path = GetLocalIconPath(type, id);

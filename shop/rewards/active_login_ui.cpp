@@ -296,6 +296,16 @@ void ActiveLoginUIImpl::SetDayIcon(int32_t day, const std::string& alias, const 
            isItem == 1 ? "ItemIcon" : "WheelFortuneIcon", alias.c_str(), day);
 }
 
+void ActiveLoginUIImpl::ShowNoDayIcon(int32_t day) {
+  if (day < 1 || day > kDays) return;
+  MYUI::Picture* icon = Column(day - 1).icon;
+  if (icon == nullptr) return;
+  const MYUI::ImageRef waiting("ActiveLogin", kIconWaitingFrame);
+  if (icon->BackImageA.frame == waiting.frame) return;
+  icon->BackImageA = waiting;
+  icon->Invalidate();
+}
+
 void ActiveLoginUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   if (args == nullptr || args->Sender == nullptr) return;
   bool accept = false;

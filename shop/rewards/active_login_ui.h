@@ -145,6 +145,8 @@ class ActiveLoginUIImpl : public ActiveLoginUI {
   static constexpr int kClaimValue = 3;
   // The member bonus on a day's amount.
   static constexpr double kMemberFactor = 1.2;
+  // The "ActiveLogin" key frame of a day's picture still to come.
+  static constexpr uint16_t kIconWaitingFrame = 7;
 
   static ActiveLoginUIImpl* Create();
   ActiveLoginUIImpl();
@@ -157,6 +159,9 @@ class ActiveLoginUIImpl : public ActiveLoginUI {
   // A reward icon on day 1 to 7's icon picture, from the item icons or
   // the wheel's icons.
   void SetDayIcon(int32_t day, const std::string& alias, const std::string& pictureName, int32_t isItem);
+  // Day 1 to 7 whose reward has no picture: the layout's dim note, as for
+  // a picture still to come, rather than another reward's picture.
+  void ShowNoDayIcon(int32_t day);
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 
   // The column of today for a login day number: days 1 to 7 of each

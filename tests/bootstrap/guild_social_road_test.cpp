@@ -1,7 +1,9 @@
 // The second half of the player's guild in the real game against the real
 // local server, as the leader of a simulated guild: an application
-// accepted, a member praised from the heroes, and a line in the
-// guild chat, back to the guild screen.
+// accepted, a member praised from the heroes, and two lines in the guild
+// chat, one sent with the screen's button and one with the keyboard
+// band's OK button, whose caption reads whole (every screenshot passes the
+// drawn-text check), back to the guild screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ TEST(GuildSocialRoad, TheLeaderAcceptsAnApplicantPraisesAMemberAndChats) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::TempDir scripts;
   const auto shots = {"guild_road_applications.png", "guild_road_heroes.png", "guild_road_praise.png",
-                      "guild_road_chat.png"};
+                      "guild_road_chat_band.png", "guild_road_chat.png"};
   for (const char* shot : shots) std::remove(ScreenPath(shot).c_str());
   const std::string script = scripts.Write(
       "guild_social.script",
@@ -38,7 +40,8 @@ TEST(GuildSocialRoad, TheLeaderAcceptsAnApplicantPraisesAMemberAndChats) {
           // Send pressed in the frame right after Return closed the text
           // box: one click sends.
           "press ButtonMsg\nwait-stage 63 5000\nwait 1500\npress EdtSendMsg\ntext Hello, Night Owls!\nkey Return\n"
-          "press BtnSend\nwait 1500\nscreenshot " +
+          "press BtnSend\nwait 1500\npress EdtSendMsg\ntext Who plays tonight?\nwait 300\nscreenshot " +
+          ScreenPath("guild_road_chat_band.png") + "\npress btnOK\nwait 1500\nscreenshot " +
           ScreenPath("guild_road_chat.png") + "\npress btnHome\nwait-stage 61 5000\nwait 300\nquit\n");
   lbtest::GameProcess game({"--dev-login", "guild-leader", "--script", script}, server.GamePort(),
                            server.NotifyPort(), server.HttpPort());
@@ -54,6 +57,8 @@ TEST(GuildSocialRoad, TheLeaderAcceptsAnApplicantPraisesAMemberAndChats) {
   EXPECT_TRUE(Has(dump, "localserver: guild application of guild-applicant-1 accepted: result 0")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: guild praise of guild-owl-2, kind 1: result 0")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: guild chat line \"Hello, Night Owls!\": result 0")) << out;
+  EXPECT_TRUE(Has(dump, "localserver: guild chat line \"Who plays tonight?\": result 0")) << out;
+  EXPECT_FALSE(Has(out, "lanebeat: text check of")) << out;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 

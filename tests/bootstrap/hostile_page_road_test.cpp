@@ -1,8 +1,13 @@
 // Hostile pages in the real game's page windows, a row each: what a page
-// does (large pictures, a picture that never comes, a NUL, a store link
-// again and again, a bridge flood, a notice that keeps ticking) never
-// holds the exit, fills the disk or the log, stops the frames, or outlives
-// its window; and what it shows is drawn.
+// does (large pictures, many of them, a picture that never comes, a word
+// of a million letters, a NUL, a store link again and again, a bridge
+// flood, a notice that keeps ticking) never holds the exit, fills the disk,
+// the memory or the log, stops the frames, or outlives its window; and
+// what it shows is drawn.
+//
+// Memory is the game's resident set as the system gives it, read while the
+// game waits at the script's marks (the game's clock paced to the real
+// one, so a wait lasts); each bound is computed from what the row checks.
 //
 // The pages come from a peer of the test's own (on 127.0.0.1); the game
 // logs in through the local server and opens them with `--dev-sdk
@@ -18,9 +23,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +42,7 @@
 #include "platform/picture_codec.h"
 #include "platform/web_view.h"
 #include "sdk/game/game_web_present_view_controller.h"
+#include "support/frame_runs.h"
 #include "support/game_process.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
@@ -137,6 +145,14 @@ class HostilePageRoad : public ::testing::TestWithParam<std::string> {
     peer_.server().Get(R"(/big/([\w-]+)\.jpg)", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(BigJpeg(), "image/jpeg");
     });
+    // Small pictures under as many addresses as a page names.
+    peer_.server().Get(R"(/small/([\w-]+)\.png)", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(SolidPng(200, 120, 0x3070B0), "image/png");
+    });
+    // A picture of 1 x 4096.
+    peer_.server().Get("/thread.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(SolidPng(1, 4096, 0xC02060), "image/png");
+    });
     peer_.server().Get("/red.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(SolidPng(200, 120, 0xD02020), "image/png");
     });
@@ -163,16 +179,63 @@ class HostilePageRoad : public ::testing::TestWithParam<std::string> {
   // by `script` (after the main page is up); its output once it ended.
   std::string OnPage(const std::string& page, const std::string& script, lbtest::GameProcess** game = nullptr,
                      const std::string& dataDir = "") {
-    const std::string data = dataDir.empty() ? lbtest::TutorialSeen(dir_) : dataDir;
-    server_ = std::make_unique<lbtest::LocalServerProcess>();
-    EXPECT_TRUE(server_->Ready()) << server_->Output();
-    game_ = std::make_unique<lbtest::GameProcess>(
-        std::vector<std::string>{"--dev-login", "hostile-reader", "--dev-sdk", "open-page:" + Page(page), "--script",
-                                 dir_.Write("page.script", "wait-stage 25 60000\n" + script)},
-        server_->GamePort(), server_->NotifyPort(), server_->HttpPort(), data);
+    Start(page, script, dataDir);
     if (game != nullptr) *game = game_.get();
     EXPECT_TRUE(game_->WaitForExit(180000)) << game_->Output();
     return game_->Output();
+  }
+
+  // The same, started and left running: `paced` keeps the game's clock to
+  // the real one (a row that reads the memory while the game waits);
+  // `serverArgs` go to the local server, `executable` runs instead of the
+  // game (its counted build).
+  void Start(const std::string& page, const std::string& script, const std::string& dataDir = "", bool paced = false,
+             const std::vector<std::string>& serverArgs = {}, const std::string& executable = "") {
+    const std::string data = dataDir.empty() ? lbtest::TutorialSeen(dir_) : dataDir;
+    server_ = std::make_unique<lbtest::LocalServerProcess>(serverArgs);
+    EXPECT_TRUE(server_->Ready()) << server_->Output();
+    std::vector<std::string> args{"--dev-login", "hostile-reader", "--dev-sdk", "open-page:" + Page(page), "--script",
+                                  dir_.Write("page.script", "wait-stage 25 60000\n" + script)};
+    if (paced) args.insert(args.end(), {"--dev-frame-step", "16", "--dev-frame-paced"});
+    game_ = std::make_unique<lbtest::GameProcess>(args, server_->GamePort(), server_->NotifyPort(),
+                                                  server_->HttpPort(), data, "", executable);
+  }
+
+  // Follows the running game to its end: while the output holds `marks[i]`
+  // and not yet `marks[i + 1]`, the resident sets read go to phase i (the
+  // lowest and the highest kept). The output at the end.
+  struct Phase {
+    int64_t lowKiB = INT64_MAX, highKiB = 0;
+    int reads = 0;
+  };
+  std::string Follow(const std::vector<std::string>& marks, std::vector<Phase>* phases) {
+    phases->assign(marks.size(), Phase{});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (game_->Running() && std::chrono::steady_clock::now() < end) {
+      const int64_t kib = ResidentKiB(game_->Pid(), "VmRSS:");
+      const std::string out = game_->Output();
+      int at = -1;
+      for (size_t i = 0; i < marks.size(); ++i)
+        if (Has(out, marks[i])) at = static_cast<int>(i);
+      if (at >= 0 && kib > 0) {
+        Phase& p = (*phases)[static_cast<size_t>(at)];
+        p.lowKiB = std::min(p.lowKiB, kib);
+        p.highKiB = std::max(p.highKiB, kib);
+        ++p.reads;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    EXPECT_TRUE(game_->WaitForExit(10000)) << game_->Output();
+    return game_->Output();
+  }
+
+  // A line of /proc/PID/status in KiB ("VmRSS:", "VmHWM:"); 0 when gone.
+  static int64_t ResidentKiB(pid_t pid, const std::string& key) {
+    if (pid <= 0) return 0;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + key.size());
+    return 0;
   }
 
   // A first guest run stores the SDK server's one notice, a web page of
@@ -310,8 +373,10 @@ void AStoreLinkThenAFailedLoadShowsTheRetry(HostilePageRoad& t) {
 void ASlowOpenerNeverStopsTheFrames(HostilePageRoad& t) {
   const std::string marks = t.dir_.path() + "/opener";
   ASSERT_TRUE(lb::MakeDirs(marks));
+  // It notes what it holds open (its own script aside) as it starts.
   const std::string opener = t.dir_.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> '" + marks +
-                                                              "/opened'\nsleep 10\necho done >> '" + marks +
+                                                              "/opened'\nls -l /proc/$$/fd > '" + marks +
+                                                              "/held'\nsleep 10\necho done >> '" + marks +
                                                               "/done'\n");
   ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
   t.pages_["shop"] = "<title>Shop</title><p><a href='" + std::string(kStore) + "'>Get the app</a></p>";
@@ -335,6 +400,24 @@ void ASlowOpenerNeverStopsTheFrames(HostilePageRoad& t) {
   EXPECT_EQ(lbtest::ReadFile(marks + "/opened"), std::string(kStore) + "\n");
   EXPECT_EQ(Count(out, "a store link is handed to the desktop"), 1u) << out;
   EXPECT_EQ(Count(out, "not handed on"), 1u) << out;
+  // Nothing of the game's: no connection, no file of its data or bundle.
+  // What it holds past the standard streams is its shell's: its script,
+  // and copies of the streams it keeps aside.
+  const std::string held = lbtest::ReadFile(marks + "/held");
+  ASSERT_FALSE(held.empty());
+  std::map<int, std::string> fds;
+  std::istringstream lines(held);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch fd;
+    if (std::regex_search(line, fd, std::regex(R"( (\d+) -> (.*)$)"))) fds[std::stoi(fd[1])] = fd[2];
+  }
+  ASSERT_TRUE(fds.count(1)) << held;
+  for (const auto& [fd, target] : fds) {
+    if (fd <= 2) continue;
+    const bool streams = target == fds[0] || target == fds[1] || target == fds[2] || target == "/dev/null";
+    EXPECT_TRUE(streams || target == opener) << "the opener holds " << fd << " -> " << target << "\n" << held;
+    EXPECT_EQ(target.find("socket:"), std::string::npos) << held;
+  }
 }
 
 // A page floods the bridge for a minute: its lines are held to the page's
@@ -366,16 +449,18 @@ void ABridgeFloodKeepsTheLogBounded(HostilePageRoad& t) {
   EXPECT_TRUE(Has(out, "were left out")) << "the lines left out are counted";
 }
 
-// A NUL in the page: what comes after it is drawn.
+// A NUL in the page: what comes after it is drawn, in the body and in the
+// title alike.
 void ANulIsReadAsAReplacementCharacter(HostilePageRoad& t) {
-  t.pages_["nul"] = std::string("<title>Nul</title><p>before the NUL</p>") + std::string(1, '\0') +
-                    "<p><a href='after-nul.html'>after the NUL</a></p>";
+  t.pages_["nul"] = std::string("<title>N") + std::string(1, '\0') + "ul</title><p>before the NUL</p>" +
+                    std::string(1, '\0') + "<p><a href='after-nul.html'>after the NUL</a></p>";
   const std::string shot = ScreenPath("hostile_page_nul.png");
   std::remove(shot.c_str());
   const std::string out = t.OnPage("nul", "wait-shown pageHref:after-nul.html 30000\nwait 300\nscreenshot " + shot +
                                               "\nquit\n");
   EXPECT_EQ(t.ExitStatus(), 0) << out;
   EXPECT_TRUE(lb::IsRegularFile(shot));
+  EXPECT_TRUE(Has(out, "page \"N\xEF\xBF\xBDul\" loaded")) << out;
 }
 
 // One picture that never comes: the others are drawn all the same.
@@ -395,6 +480,194 @@ void AHeldPictureHidesNoneOfTheOthers(HostilePageRoad& t) {
   EXPECT_EQ(Near(page, 0x20A040, 24), 0) << "the held one is not there yet";
 }
 
+// Eight pages of ten large photos (shown 160 px wide), then the window
+// closed: the game's memory comes back to within a bound of the same walk
+// with small pictures. Then the activity page (ten windows opened and
+// closed in a row) with photos, a picture of 1 x 4096 and pictures that
+// change every 16 ms: each drawn, and the memory back after the last close.
+void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
+  constexpr int kPages = 8;
+  std::string script;
+  for (const std::string walk : {"small", "photos"}) {
+    const std::string first = "pageHref:/page/" + walk + "1";
+    if (walk == "photos") script += "wait-shown " + first + " 30000\nwait 4000\npress " + first + "\n";
+    for (int k = 1; k <= kPages; ++k) {
+      std::string html = "<title>" + walk + " " + std::to_string(k) + "</title><p><a href='/page/" + walk +
+                         std::to_string(k + 1) + "'>next</a></p>";
+      // Ten in view, five a row.
+      for (int i = 0; i < 10; ++i)
+        html += walk == "small"
+                    ? "<img src='/small/walk" + std::to_string(k) + "-" + std::to_string(i) + ".png' width=160>"
+                    : "<img src='/big/walk" + std::to_string(k) + "-" + std::to_string(i) + ".jpg' width=160>";
+      t.pages_[walk + std::to_string(k)] = html;
+      // A page of photos is drawn (its photos fetched, decoded and drawn:
+      // no new one for 90 frames) before the next.
+      const std::string next = "pageHref:/page/" + walk + std::to_string(k + 1);
+      script += "wait-shown " + next + " 30000\n" + (walk == "small" ? "wait 300" : "wait-quiet 90 30000") + "\npress " +
+                next + "\n";
+    }
+  }
+  t.pages_["small9"] = "<title>Small walked</title><p><a href='/page/photos1'>photos</a></p>";
+  t.pages_["photos9"] = "<title>Photos walked</title><p><a href='again.html'>again</a></p>";
+  script += "wait-shown pageHref:again.html 30000\nwait 1000\npress btnClose\nwait 5000\n";
+  // The activity page, ten times.
+  std::string gallery = "<title>Gallery</title><p><a href='rules.html'>rules</a></p><img src='" +
+                        t.peer_.Url("/thread.png") + "' width=200 height=300>";
+  for (int i = 0; i < 20; ++i)
+    gallery += "<span id='flip" + std::to_string(i) + "' style='display:none'><img src='" +
+               t.peer_.Url("/small/flip-" + std::to_string(i) + ".png") + "' width=100></span>";
+  for (int i = 0; i < 6; ++i)
+    gallery += "<img src='" + t.peer_.Url("/big/gallery-" + std::to_string(i) + ".jpg") + "' width=300>";
+  gallery += "<script>var n = 0; setInterval(function () {"
+             " document.getElementById('flip' + (n % 20)).style.display = 'none'; n++;"
+             " document.getElementById('flip' + (n % 20)).style.display = 'block'; }, 16);</script>";
+  // The main page's ticker holds one notice, so it stands still under the
+  // window when the gallery's picture is taken.
+  std::string mainPage = lbtest::BuiltServerFile("main_page.txt");
+  mainPage = std::regex_replace(mainPage, std::regex("\nnotice [^\n]*"), "") + "notice 0 - Pages\n";
+  lbtest::ServerDataWith(t.serverData_, {{"http/fete/gac/activity.html", gallery}, {"main_page.txt", mainPage}});
+  const std::string shot = ScreenPath("hostile_page_gallery.png"), after = ScreenPath("hostile_page_windows_closed.png");
+  std::remove(shot.c_str());
+  std::remove(after.c_str());
+  // The activity list stays open under the page window.
+  script += "press ButtonActivity 10000\nwait 500\n";
+  for (int i = 0; i < 10; ++i)
+    script += "press BtnFete 10000\nwait-shown pageHref:rules.html 30000\nwait " +
+              std::string(i == 9 ? "2500\nscreenshot " + shot + "\n" : "1200\n") + "press btnClose\nwait 500\n";
+  script += "wait 500\nscreenshot " + after + "\nwait 5000\nquit\n";
+
+  t.Start("small1", script, "", true, {"--data", t.serverData_.path()});
+  std::vector<HostilePageRoad::Phase> phases;
+  const std::string out = t.Follow({"page \"Small walked\" loaded", "press pageHref:/page/photos1", "press btnClose",
+                                    "press ButtonActivity", "screenshot " + after},
+                                   &phases);
+  EXPECT_EQ(t.ExitStatus(), 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+  for (const HostilePageRoad::Phase& p : phases) ASSERT_GT(p.reads, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+  const int64_t small = phases[0].lowKiB, closed = phases[2].lowKiB, tenth = phases[4].lowKiB;
+  std::printf("resident: after the small walk %lld KiB, at most %lld KiB during the photos (%zu fetched), %lld KiB "
+              "after closing; at most %lld KiB during ten windows, %lld KiB after the last\n",
+              static_cast<long long>(small), static_cast<long long>(phases[1].highKiB), t.Served("/big/walk"),
+              static_cast<long long>(closed), static_cast<long long>(phases[3].highKiB), static_cast<long long>(tenth));
+  // A machine busy enough to hold a photo's decode past the wait moves on
+  // without it: most are fetched all the same.
+  EXPECT_GE(t.Served("/big/walk"), static_cast<size_t>(kPages) * 10 * 7 / 8) << "the photos were fetched";
+  EXPECT_TRUE(lb::IsRegularFile(after));
+  EXPECT_EQ(Count(out, "page \"Gallery\" loaded"), 10u) << out;
+  // The photos' walk leaves behind what the heap keeps of its own growth
+  // and the fonts' pages: 40 MB, where pictures kept for the process came
+  // to hundreds.
+  constexpr int64_t kLeftKiB = 40 << 10;
+  EXPECT_LE(closed, small + kLeftKiB);
+  EXPECT_LE(tenth, small + kLeftKiB);
+  // While pictures are shown: the page's budget on top, and the decode
+  // under way (a photo of 4096 x 4096 read at a quarter of its size).
+  const int64_t shown = small + static_cast<int64_t>(lb::page::PictureBudget::kBytes >> 10) + kLeftKiB;
+  EXPECT_LE(phases[1].highKiB, shown);
+  EXPECT_LE(phases[3].highKiB, shown);
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0xC02060, 24), 200 * 300 * 9 / 10) << "the picture of 1 x 4096 over 200 x 300";
+  EXPECT_GT(Near(page, 0x3070B0, 24), 100 * 60 / 2) << "a flipped picture";
+  EXPECT_FALSE(Has(out, "does not decode")) << out;
+}
+
+// A page of a thousand different large photos shown 20 px wide stays
+// within the page's budget (fetching waits for decoding); then a word of a
+// million letters is drawn in bounded frames, and once its window is
+// closed the frames are back to what the main page's cost before (the
+// main thread's processor time a frame, as the game's counted build
+// records it: whatever the machine's load) within a second, and the
+// memory is back.
+void ManyPicturesAndALongWordKeepTheirBounds(HostilePageRoad& t) {
+  const std::string counted = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat_counted";
+  if (::access(counted.c_str(), X_OK) != 0) GTEST_SKIP() << counted << " is not built (it comes with the benchmarks)";
+  t.pages_["start"] = "<title>Start</title><p><a href='/page/thousand'>photos</a></p>";
+  std::string thousand = "<title>Thousand</title><p><a href='/page/word'>word</a></p>";
+  for (int i = 0; i < 1000; ++i) thousand += "<img src='/big/many-" + std::to_string(i) + ".jpg' width=20>";
+  t.pages_["thousand"] = thousand;
+  t.pages_["word"] = "<title>Word</title><p><a href='top.html'>top</a></p><p>" + std::string(1000000, 'w') + "</p>";
+  const std::string shot = ScreenPath("hostile_page_long_word.png");
+  std::remove(shot.c_str());
+  const std::string script =
+      "wait-shown pageHref:/page/thousand 30000\nwait-quiet 60 30000\nwait 3000\npress pageHref:/page/thousand\n"
+      "wait-shown pageHref:/page/word 30000\nwait 20000\npress pageHref:/page/word\n"
+      "wait-shown pageHref:top.html 60000\nwait 1000\nscreenshot " + shot + "\npress btnClose\nwait 3000\nquit\n";
+  const std::string stats = t.dir_.path() + "/frames.txt";
+  ::setenv("LANEBEAT_FRAME_STATS", stats.c_str(), 1);
+  t.Start("start", script, "", true, {}, counted);
+  std::vector<HostilePageRoad::Phase> phases;
+  const std::string out = t.Follow(
+      {"quiet from game ms", "press pageHref:/page/thousand", "press pageHref:/page/word", "press btnClose"}, &phases);
+  ::unsetenv("LANEBEAT_FRAME_STATS");
+  EXPECT_EQ(t.ExitStatus(), 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+  for (const HostilePageRoad::Phase& p : phases) ASSERT_GT(p.reads, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+  const int64_t before = phases[0].lowKiB;
+  std::printf("resident: %lld KiB before, at most %lld KiB with a thousand photos (%zu fetched), at most %lld KiB with "
+              "the word, %lld KiB after closing\n",
+              static_cast<long long>(before), static_cast<long long>(phases[1].highKiB), t.Served("/big/many"),
+              static_cast<long long>(phases[2].highKiB), static_cast<long long>(phases[3].lowKiB));
+  // The photos: their budget, the decode under way (a photo read at an
+  // eighth) and what the layouts of a thousand pictures and the heap's
+  // growth take: 40 MB.
+  constexpr int64_t kLeftKiB = 40 << 10;
+  EXPECT_LE(phases[1].highKiB, before + static_cast<int64_t>(lb::page::PictureBudget::kBytes >> 10) + kLeftKiB);
+  EXPECT_GT(t.Served("/big/many"), 8u) << "photos were fetched";
+  EXPECT_TRUE(Has(out, "wait for those fetched to be decoded")) << "the fetches waited";
+  // The word: its text kept as far as the page shows it.
+  EXPECT_LE(phases[2].highKiB, before + kLeftKiB + 100 * 1024) << "a page of the largest size laid out";
+  EXPECT_LE(phases[3].lowKiB, before + kLeftKiB) << "the memory back after the close";
+
+  // The frames: the main page's with the first page shown, and those from
+  // a second after the close (the close was 3 s of the game's clock
+  // before the quit) to the end.
+  std::smatch quiet;
+  ASSERT_TRUE(std::regex_search(out, quiet, std::regex(R"(quiet from game ms (\d+))"))) << out;
+  const uint32_t quietMs = static_cast<uint32_t>(std::stoul(quiet[1]));
+  const std::vector<lbtest::CountedFrame> frames = lbtest::ReadCountedFrames(stats);
+  ASSERT_FALSE(frames.empty());
+  const uint32_t endMs = frames.back().ms;
+  // A frame's cost is the main thread's processor time, the GL driver's
+  // included (a buffer grown for a page and orphaned whole every frame
+  // after it costs there).
+  const auto cost = [](const lbtest::CountedFrame& f) { return f.gameUs + f.driverUs; };
+  std::vector<int64_t> usual, after;
+  for (const lbtest::CountedFrame& f : frames) {
+    if (f.ms >= quietMs && f.ms < quietMs + 2000) usual.push_back(cost(f));
+    if (f.ms + 2000 >= endMs && f.ms + 100 < endMs) after.push_back(cost(f));
+  }
+  ASSERT_GE(usual.size(), 60u);
+  ASSERT_GE(after.size(), 60u);
+  const auto median = [](std::vector<int64_t> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  // The frames with the word (its first among them: it was shown 1 s
+  // before the close) and the worst of the run, a screenshot's frame (which
+  // draws and writes a picture) aside.
+  int64_t worst = 0, worstWord = 0;
+  std::vector<int64_t> word;
+  for (const lbtest::CountedFrame& f : frames) {
+    if (f.draws != 0) continue;
+    if (f.ms >= quietMs) worst = std::max(worst, cost(f));
+    if (f.ms + 4300 >= endMs && f.ms + 3050 < endMs) {
+      word.push_back(cost(f));
+      worstWord = std::max(worstWord, cost(f));
+    }
+  }
+  ASSERT_FALSE(word.empty());
+  std::printf("frames: %lld us usual, %lld us with the word shown (at most %lld us), %lld us from a second after the "
+              "close; the worst from the first page on %lld us\n",
+              static_cast<long long>(median(usual)), static_cast<long long>(median(word)),
+              static_cast<long long>(worstWord), static_cast<long long>(median(after)), static_cast<long long>(worst));
+  EXPECT_LE(median(after), median(usual) * 3 / 2 + 1000) << "the closed page left nothing running";
+  // A frame's own processor time, never the seconds one frame of the
+  // whole word took.
+  EXPECT_LE(worstWord, 250000);
+  lb::FrameImage page;
+  ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
+  EXPECT_GT(Near(page, 0x000000, 80), 500) << "the word's letters are drawn";
+}
+
 const std::map<std::string, std::function<void(HostilePageRoad&)>>& Rows() {
   static const std::map<std::string, std::function<void(HostilePageRoad&)>> rows = {
       {"big_pictures_exit", BigPicturesNeverHoldTheExit},
@@ -405,6 +678,8 @@ const std::map<std::string, std::function<void(HostilePageRoad&)>>& Rows() {
       {"bridge_flood", ABridgeFloodKeepsTheLogBounded},
       {"nul", ANulIsReadAsAReplacementCharacter},
       {"held_picture", AHeldPictureHidesNoneOfTheOthers},
+      {"pictures_let_go", PicturesAreLetGoWithTheirPages},
+      {"many_pictures_and_a_long_word", ManyPicturesAndALongWordKeepTheirBounds},
   };
   return rows;
 }
@@ -414,7 +689,8 @@ TEST_P(HostilePageRoad, Row) { Rows().at(GetParam())(*this); }
 INSTANTIATE_TEST_SUITE_P(Pages, HostilePageRoad,
                          ::testing::Values("big_pictures_exit", "cache_after_twenty_pages", "dismissed_notice",
                                            "store_link_then_failure", "slow_opener", "bridge_flood", "nul",
-                                           "held_picture"),
+                                           "held_picture", "pictures_let_go",
+                                           "many_pictures_and_a_long_word"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "support/game_process.h"
 #include "support/local_server.h"
+#include "support/chart_strokes.h"
 #include "support/road_text.h"
 #include "support/temp_dir.h"
 #include "tools/chartpack/chart_text.h"
@@ -29,6 +30,8 @@
 namespace {
 
 using lbtest::Has;
+using lbtest::Stroke;
+using lbtest::StrokesOf;
 using lbtest::kSkipTutorial;
 using lbtest::ScreenPath;
 
@@ -39,69 +42,6 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // [SECTION] keys from a chart
-
-constexpr uint16_t kSlide = 0x01, kHold = 0x02, kChain = 0x20, kChainTail = 0x80;
-
-struct Stroke {
-  int32_t at;  // song time
-  int lane;
-  bool down;
-};
-
-// A player's keys for a chart, as a finger plays it: a tap pressed at its
-// time and let go 50 ms later; a hold let go 34 ms after its end; a slide
-// pressed 100 ms early and the next lane's key pressed at its time (the
-// sliding key let go 10 ms later); a chain held along, each slide the next
-// lane's key. `error` names a key wanted down while it is still down.
-std::vector<Stroke> StrokesOf(const chartpack::Chart& chart, std::string& error) {
-  std::vector<Stroke> s;
-  const std::vector<chartpack::Note>& notes = chart.notes;
-  for (size_t i = 0; i < notes.size(); ++i) {
-    const chartpack::Note& n = notes[i];
-    if (n.flags & kChain) {
-      int lane = n.lane;
-      s.push_back({n.time - ((n.flags & kSlide) ? 100 : 0), lane, true});
-      size_t j = i;
-      for (;; ++j) {
-        const chartpack::Note& e = notes[j];
-        if (e.flags & kSlide) {
-          const int target = e.lane + e.value;
-          s.push_back({e.time, target, true});
-          s.push_back({e.time + 10, lane, false});
-          lane = target;
-        }
-        if ((e.flags & kChainTail) || j + 1 == notes.size()) break;
-      }
-      const chartpack::Note& last = notes[j];
-      s.push_back({(last.flags & kHold) ? last.time + last.value + 34 : last.time + 50, lane, false});
-      i = j;
-    } else if (n.flags & kSlide) {
-      s.push_back({n.time - 100, n.lane, true});
-      s.push_back({n.time, n.lane + n.value, true});
-      s.push_back({n.time + 10, n.lane, false});
-      s.push_back({n.time + 50, n.lane + n.value, false});
-    } else if (n.flags & kHold) {
-      s.push_back({n.time, n.lane, true});
-      s.push_back({n.time + n.value + 34, n.lane, false});
-    } else {
-      s.push_back({n.time, n.lane, true});
-      s.push_back({n.time + 50, n.lane, false});
-    }
-  }
-  std::stable_sort(s.begin(), s.end(), [](const Stroke& a, const Stroke& b) {
-    return a.at != b.at ? a.at < b.at : (!a.down && b.down);
-  });
-  std::vector<bool> down(static_cast<size_t>(chart.lanes), false);
-  for (const Stroke& k : s) {
-    if (k.lane < 0 || k.lane >= chart.lanes || down[static_cast<size_t>(k.lane)] == k.down) {
-      error = "lane " + std::to_string(k.lane) + (k.down ? " pressed again" : " let go again") + " at " +
-              std::to_string(k.at);
-      return {};
-    }
-    down[static_cast<size_t>(k.lane)] = k.down;
-  }
-  return s;
-}
 
 // [SECTION] plays by keys
 

@@ -180,7 +180,9 @@ TEST(PvpRulesRoad, AnEntryLostWithItsLineIsPaidOnce) {
 // A won and a drawn match on the short song, one after the other on the
 // same account (the autoplay's every note perfect is never beaten; a lost
 // match is the game over's above): back on the room list, the versus score
-// shown is the account's, and a draw gives back the ticket its entry took.
+// shown is the account's, and a draw gives back the ticket its entry took,
+// shown as a ticket on the match screen and in the result list, whose
+// reward summary counts both matches and only what the win brought.
 TEST(PvpRulesRoad, TheRoomListShowsTheAccountsScoreAfterAWinAndADraw) {
   lbtest::TempDir dir, data;
   // Room 1 plays the short song; without a rank step the result shows on
@@ -188,11 +190,17 @@ TEST(PvpRulesRoad, TheRoomListShowsTheAccountsScoreAfterAWinAndADraw) {
   lbtest::ServerDataWith(data, "pvp.txt", PvpData({{"song 1 1 1\n", "song 1 90 1\n"}, {"rank-step win +1\n", ""}}));
   const std::string state = dir.path() + "/state", player = "versus-figures";
   std::string gameData = TutorialSeen(dir);
+  const std::string summary = ScreenPath("pvp_figures_draw_summary.png"), list = ScreenPath("pvp_figures_draw_list.png");
+  // After the draw: the result list, its reward summary over it, then the
+  // list alone.
+  const std::string toTheList = "press btnPvpList 5000\nwait-stage 45 5000\nwait-shown picMask 5000\nwait 1000\n"
+                                "screenshot " + summary + "\npress btnClose 5000\nwait 1000\nscreenshot " + list + "\n";
   const struct {
     const char* outcome;
     const char* picture;  // the outcome's own on the match screen
     long long scoreChange;
-  } matches[] = {{"win", "Picture21", 110}, {"draw", "Picture22", 0}};
+    std::string after;  // the script's end
+  } matches[] = {{"win", "Picture21", 110, ""}, {"draw", "Picture22", 0, toTheList}};
   long long score = 1500;
   for (const auto& m : matches) {
     SCOPED_TRACE(m.outcome);
@@ -206,7 +214,7 @@ TEST(PvpRulesRoad, TheRoomListShowsTheAccountsScoreAfterAWinAndADraw) {
                              "press btnStart 20000\nwait-stage 46 120000\nwait-shown " + m.picture +
                              " 60000\nwait 1500\nscreenshot " + ScreenPath(std::string("pvp_figures_") + m.outcome +
                                                                            ".png") +
-                             "\npress btnHome 5000\nwait-stage 44 5000\nwait 1500\n",
+                             "\npress btnHome 5000\nwait-stage 44 5000\nwait 1500\n" + m.after,
                          gameData, dir);
     score += m.scoreChange;
     const auto account = lbtest::AccountOf(state, player);
@@ -217,10 +225,15 @@ TEST(PvpRulesRoad, TheRoomListShowsTheAccountsScoreAfterAWinAndADraw) {
     if (std::string(m.outcome) == "draw") {
       EXPECT_EQ(Tickets(account), Tickets(before)) << "the ticket back" << account.at("items");
       EXPECT_EQ(Balance(account, 0, 1200), Balance(before, 0, 1200)) << "no gold for it";
+      EXPECT_TRUE(Has(run.out, "PvpStateUIImpl: the result shows a draw: 1 of reward type 5 back")) << run.out;
+      // Room 1's win: its stake of 5 diamonds and the score; the draw: a
+      // ticket back, no reward.
+      EXPECT_TRUE(Has(run.out, "PvpRewardUIImpl: shows 0 gold, 5 diamonds, 110 score from 2 matches")) << run.out;
     }
   }
   for (const auto& m : matches)
     EXPECT_GT(lbtest::ReadFile(ScreenPath(std::string("pvp_figures_") + m.outcome + ".png")).size(), 1000u);
+  for (const std::string& shot : {summary, list}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }
 
 }  // namespace

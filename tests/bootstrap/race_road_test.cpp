@@ -100,6 +100,10 @@ TEST(RaceRoad, TheRulesThenARaceSongPlayedInRaceMode) {
   const std::string play = Received(dump, "msgId 107\n");
   for (const char* field : {"songId 4\n", "levelKey 1\n", "mode 2\n", "modeValue 1\n"})
     EXPECT_TRUE(Has(play, field)) << field << play;
+  // The song information's rank list is that song's and chart's, never
+  // song 0's.
+  const std::string ranks = Received(dump, "msgId 111\n");
+  for (const char* field : {"songId 4\n", "levelKey 1\n"}) EXPECT_TRUE(Has(ranks, field)) << field << dump;
   for (const char* shot : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(shot)).size(), 1000u) << shot;
 }
 

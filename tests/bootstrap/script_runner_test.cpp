@@ -275,6 +275,9 @@ TEST_F(ScriptRunnerTest, BadLinesNameTheirLine) {
       {"drag 1 2 3 4", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
       {"drag 1 2 3 640 100", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
       {"drag 1 2 3 4 0", "line 1: drag needs x1 y1 x2 y2 inside 960 x 640 and a time of 1 to 60000 ms"},
+      {"touch-note 3 down", "line 1: touch-note needs a note index, down, move or up, and a song time in ms"},
+      {"touch-note 3 tap 100", "line 1: touch-note needs a note index, down, move or up, and a song time in ms"},
+      {"touch-note -1 up 100", "line 1: touch-note needs a note index, down, move or up, and a song time in ms"},
   };
   std::vector<std::pair<std::string, std::string>> all;
   for (const auto& c : cases) all.emplace_back(c.script, c.error);
@@ -335,6 +338,32 @@ TEST_F(ScriptRunnerTest, KeysBySongTimeWaitForTheirMomentAndCarryIt) {
   EXPECT_EQ(runner.Step(1000 + ScriptRunner::kDefaultStageWaitMs), Status::kFailed);
   EXPECT_EQ(runner.Failure(), "script line 1: no key-mode play ran to song time 500 in 10000 ms");
   EXPECT_TRUE(log.empty());
+}
+
+// A finger on a PaPa note by the play's song time: it waits for its moment
+// and carries it; a note the play lacks ends the run, as does a play that
+// never comes.
+TEST_F(ScriptRunnerTest, NoteTouchesBySongTimeWaitForTheirMomentAndCarryIt) {
+  runner.touchNote = [this](int index, int phase, uint32_t at) {
+    log.push_back("note " + std::to_string(index) + " " + std::to_string(phase) + " " + std::to_string(at));
+    return index < 10;
+  };
+  Load("touch-note 4 down 1000\ntouch-note 4 move 1035\ntouch-note 4 up 1060\ntouch-note 12 down 1100\n");
+  songNow = 1040;
+  songStampBase = 50000;
+  EXPECT_EQ(runner.Step(100), Status::kRunning);
+  EXPECT_EQ(log, (std::vector<std::string>{"note 4 0 51000", "note 4 4 51035"}));
+  songNow = 1200;
+  EXPECT_EQ(runner.Step(116), Status::kFailed);
+  EXPECT_EQ(log, (std::vector<std::string>{"note 4 0 51000", "note 4 4 51035", "note 4 2 51060", "note 12 0 51100"}));
+  EXPECT_EQ(runner.Failure(), "script line 4: no note 12 of the play to touch");
+
+  log.clear();
+  Load("touch-note 1 down 500\n");
+  songNow = -1;
+  EXPECT_EQ(runner.Step(1000), Status::kRunning);
+  EXPECT_EQ(runner.Step(1000 + ScriptRunner::kDefaultStageWaitMs), Status::kFailed);
+  EXPECT_EQ(runner.Failure(), "script line 1: no play ran to song time 500 in 10000 ms");
 }
 
 // While an edit box has the keyboard, the script's keys are the keyboard's.

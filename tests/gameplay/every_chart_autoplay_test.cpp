@@ -63,13 +63,14 @@ TEST_F(EveryChart, AutoplayScoresEveryServedChartsMaximum) {
       GamePlay::TouchFeeder feeder;
       feeder.SetScript(GamePlay::BuildAutoplayScript(*chart, lanes, static_cast<float>(kTravel)));
       // As the game's autoplay: asked by the stage for each span it judges.
-      if (uneven) stage_->SetTouchSource([&](int32_t upTo) { feeder.FeedTo(upTo, screen_); });
+      feeder.FeedInto(&screen_);
+      if (uneven) stage_->SetTouchSource(&feeder);
       const int32_t end = chart->length + kTravel + 1000;
-      for (size_t f = 0; stage_->judgeClock < end && game_.GetCurrentStageId() != GamePlay::StageId::kSummarize; ++f) {
+      for (size_t f = 0; stage_->FrameClock() < end && game_.GetCurrentStageId() != GamePlay::StageId::kSummarize; ++f) {
         const int32_t frame = uneven ? kUneven[f % std::size(kUneven)] : 16;
         now += static_cast<uint32_t>(frame);
         stage_->Update(frame);
-        if (!uneven) feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_);
+        if (!uneven) feeder.Feed(stage_->FrameClock(), stage_->ClockMovedAt(), screen_);
       }
       int imperfect = 0;
       for (const auto& j : seen) imperfect += j.finalGrade != 0;

@@ -95,9 +95,17 @@ class GameStageTest : public PlayRulesTest {
     stage_->waitingStart = false;
     stage_->Update(16);
   }
-  // Frames of at most `step` ms until the judge clock is `clock`.
+  // Frames of at most `step` ms until the frame's clock is `clock`, then a
+  // frame of no time, which judges up to it (judging stands a frame behind
+  // the frame's clock, where the touches are heard).
   void RunTo(int32_t clock, int32_t step = 16) {
-    while (stage_->judgeClock < clock) stage_->Update(std::min(step, clock - stage_->judgeClock));
+    while (stage_->FrameClock() < clock) stage_->Update(std::min(step, clock - stage_->FrameClock()));
+    stage_->Update(0);
+  }
+  // A frame of `ms`, then one of no time, which judges up to its clock.
+  void Frame(int32_t ms) {
+    stage_->Update(ms);
+    stage_->Update(0);
   }
   int LiveCount() const { return static_cast<int>(stage_->LiveNotes().size()); }
 

@@ -62,6 +62,10 @@ TEST_F(StageClocks, TheFirstRunningFrameOnlyStartsTheMusic) {
   EXPECT_EQ(stage_->judgeClock, 1415);
   EXPECT_EQ(stage_->spawnClock, 1410);
   stage_->Update(16);
+  EXPECT_EQ(stage_->FrameClock(), 1431);
+  EXPECT_EQ(stage_->judgeClock, 1415) << "judging stands where the touches are heard: the last frame's clock";
+  EXPECT_EQ(stage_->spawnClock, 1410);
+  stage_->Update(16);
   EXPECT_EQ(stage_->judgeClock, 1431);
   EXPECT_EQ(stage_->spawnClock, 1426);
 }
@@ -112,11 +116,11 @@ TEST_F(StageSpawning, AChainHeadBringsItsWholeChain) {
                 "chain\n  3000 0 hold 250\n  3250 0 slide +1\n  3500 1 hold 250\nend\n9000 2 tap\n");
   Start();
   EXPECT_EQ(LiveCount(), 0);
-  stage_->Update(16);  // spawn clock 1426: the taps of 1000
+  Frame(16);  // spawn clock 1426: the taps of 1000
   EXPECT_EQ(LiveCount(), 2);
   RunTo(3000 + 5);  // spawn clock 3000: not yet past the chain's first note
   EXPECT_EQ(LiveCount(), 2);
-  stage_->Update(1);
+  Frame(1);
   ASSERT_EQ(LiveCount(), 5);
   // In chain order, each with its pictures: the first member's own head,
   // a joint for the others, a tail only on the chain's tail.
@@ -128,25 +132,25 @@ TEST_F(StageSpawning, AChainHeadBringsItsWholeChain) {
   EXPECT_EQ(live[3]->head->frame, nullptr) << "no art loaded: the picture is drawn as a plain shape";
 }
 
-// Notes one long frame (a stalled machine) carried the spawn clock past
-// come in all the same, never drawn on the field, and are missed with the
-// next frame,
-// once the touches of the long one are heard (the chain as one); they stay
-// on the field until they are judged, and leave after.
+// Notes one long frame (a stalled machine) carried the clock past come in
+// all the same once judging runs on over them, with the next frame, when
+// the touches of the long one are heard: never drawn on the field, and
+// missed (the chain as one); they stay on the field until they are judged,
+// and leave after.
 TEST_F(StageSpawning, PassedNotesComeInUnseenAndAreMissed) {
   LoadChartText(std::string(kFourLanes) +
                 "1000 0 tap\nchain\n  3000 0 hold 250\n  3250 0 slide +1\nend\n9000 2 tap\n");
   Start();
-  stage_->Update(8000);  // spawn clock 9410: only the tap of 9000 is in reach
+  stage_->Update(8000);  // the frame's clock 9415
+  int32_t hits = 0, lesser = 0, misses = 0;
+  GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
+  EXPECT_EQ(misses, 0) << "a finger of the long frame may still be heard";
+  stage_->Update(16);  // judged to 9415: spawn clock 9410, only the tap of 9000 is in reach
   EXPECT_EQ(stage_->nextNote, 4);
   int shown = 0;
   for (const GamePlay::LiveNote* live : stage_->LiveNotes())
     shown += !live->hidden && live->head && live->head->Shown() && live->head->corners[0][1] < 640;
   EXPECT_EQ(shown, 1) << "only the tap of 9000 is drawn on the field";
-  int32_t hits = 0, lesser = 0, misses = 0;
-  GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
-  EXPECT_EQ(misses, 0) << "a finger of the long frame may still be heard";
-  stage_->Update(16);
   GamePlay::PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
   EXPECT_EQ(misses, 2) << "the tap and the chain";
   stage_->Update(16);
@@ -159,16 +163,16 @@ TEST_F(StageSpawning, PassedNotesComeInUnseenAndAreMissed) {
 TEST_F(StageSpawning, PassedEntriesGoTogetherAfterEndPlusTravelPlusOneSecond) {
   LoadChartText(std::string(kFourLanes) + "1000 0 tap\n1000 1 tap\n1000 2 hold 500\n");
   Start();
-  stage_->Update(16);
+  Frame(16);
   ASSERT_EQ(LiveCount(), 3);
   RunTo(3450 + 5);  // spawn clock 3450: the taps' end + travel + 1000, not past it
   EXPECT_EQ(LiveCount(), 3);
-  stage_->Update(1);
+  Frame(1);
   EXPECT_EQ(LiveCount(), 1);
   EXPECT_TRUE(stage_->LiveNotes()[0]->note->IsHold());
-  stage_->Update(400);  // 3852: the hold ends at 1500, so it stays until 3950
+  Frame(400);  // 3852: the hold ends at 1500, so it stays until 3950
   EXPECT_EQ(LiveCount(), 1);
-  stage_->Update(100);
+  Frame(100);
   EXPECT_EQ(LiveCount(), 0);
 }
 

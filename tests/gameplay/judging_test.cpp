@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "game_stage_fixture.h"
 #include "app/sound/sound_manager.h"
@@ -50,7 +51,57 @@ class Judging : public lbtest::GameStageTest {
   }
   const std::vector<JudgementRecord>& J() const { return harness_->judgements; }
 
+  // A player on the window's road: each touch goes to the touch screen
+  // after the frame it falls in, stamped with the game time of its moment
+  // (a frame's clock reading: note time + C). Frames of 16 ms, and one of
+  // `stallMs` from frame clock `stallAt` (none when 0), to clock `until`
+  // or the play's end. The judgements, in order.
+  struct Finger {
+    int32_t at;
+    int id;
+    int phase;
+    int lane;
+  };
+  std::vector<JudgementRecord> PlayedBy(std::vector<Finger> fingers, int32_t until, int32_t stallAt = 0,
+                                        int32_t stallMs = 0) {
+    uint32_t now = 600000;
+    lb::SetTimeSourceForTesting([&] { return now; });
+    harness_->judgements.clear();
+    game_.currentStage = stage_.get();
+    Start();
+    std::stable_sort(fingers.begin(), fingers.end(), [](const Finger& a, const Finger& b) { return a.at < b.at; });
+    const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(stage_->GetLaneCount());
+    size_t next = 0;
+    bool stalled = false;
+    while (stage_->FrameClock() < until && game_.GetCurrentStageId() == GamePlay::GameStage::kStageId) {
+      int32_t frame = 16;
+      if (stallMs > 0 && !stalled && stage_->FrameClock() >= stallAt) {
+        frame = stallMs;
+        stalled = true;
+      }
+      now += static_cast<uint32_t>(frame);
+      stage_->Update(frame);
+      for (; next < fingers.size() && fingers[next].at <= stage_->FrameClock(); ++next) {
+        const Finger& f = fingers[next];
+        const uint32_t stamp = stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->FrameClock() - f.at);
+        screen_.HandleTouch(static_cast<int>(l.centres[f.lane]), static_cast<int>(GamePlay::GameStage::kJudgeLineY),
+                            f.phase, f.id, stamp);
+      }
+    }
+    ended_ = game_.GetCurrentStageId() != GamePlay::GameStage::kStageId;
+    game_.currentStage = nullptr;
+    lb::SetTimeSourceForTesting(nullptr);
+    return J();
+  }
+  // What a run of judgements says: each one's kind and final grade.
+  static std::vector<std::pair<int, int>> KindsAndGrades(const std::vector<JudgementRecord>& js) {
+    std::vector<std::pair<int, int>> out;
+    for (const JudgementRecord& j : js) out.emplace_back(j.kind, j.finalGrade);
+    return out;
+  }
+
   std::unique_ptr<H> harness_;
+  bool ended_ = false;  // the last PlayedBy ran to the play's end
 };
 
 TEST_F(Judging, TapWindowsByTheTouchTime) {
@@ -110,7 +161,7 @@ TEST_F(Judging, AnUntouchedNoteIsMissedOnceTheClockPassesItsLesserWindow) {
   lb::SetTimeSourceForTesting([&] { return now; });
   harness_->judgements.clear();
   Start();
-  while (stage_->judgeClock < t - 100) {
+  while (stage_->FrameClock() < t - 100) {
     now += 16;
     stage_->Update(16);
   }
@@ -118,9 +169,9 @@ TEST_F(Judging, AnUntouchedNoteIsMissedOnceTheClockPassesItsLesserWindow) {
   // 10 ms after the note's moment, is heard after it.
   now += 400;
   stage_->Update(400);
-  ASSERT_GT(stage_->judgeClock, t + 200);
+  ASSERT_GT(stage_->FrameClock(), t + 200);
   const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(4);
-  const auto at = [&](int32_t clock) { return stage_->clockMovedAt - static_cast<uint32_t>(stage_->frameClock - clock); };
+  const auto at = [&](int32_t clock) { return stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->FrameClock() - clock); };
   screen_.HandleTouch(static_cast<int>(l.centres[0]), static_cast<int>(GamePlay::GameStage::kJudgeLineY), H::kDown, 1, at(t + 10));
   screen_.HandleTouch(static_cast<int>(l.centres[0]), static_cast<int>(GamePlay::GameStage::kJudgeLineY), H::kUp, 1, at(t + 40));
   now += 16;
@@ -461,8 +512,8 @@ TEST_F(Judging, ATouchIsJudgedAtTheClockOfItsOwnMoment) {
   for (const auto& c : cases) {
     harness_->judgements.clear();
     Start();
-    while (stage_->judgeClock < t + c.frameBefore) {
-      const int32_t d = std::min<int32_t>(16, t + c.frameBefore - stage_->judgeClock);
+    while (stage_->FrameClock() < t + c.frameBefore) {
+      const int32_t d = std::min<int32_t>(16, t + c.frameBefore - stage_->FrameClock());
       now += static_cast<uint32_t>(d);
       stage_->Update(d);
     }
@@ -497,10 +548,10 @@ TEST_F(Judging, AutoplayTouchesFedLateAreJudgedWhenDue) {
   GamePlay::TouchFeeder feeder;
   feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
   // Frames of 90 ms: the press is fed up to 90 ms after it was due.
-  while (stage_->judgeClock < t + 400) {
+  while (stage_->FrameClock() < t + 400) {
     now += 90;
     stage_->Update(90);
-    feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_);
+    feeder.Feed(stage_->FrameClock(), stage_->ClockMovedAt(), screen_);
   }
   ASSERT_EQ(J().size(), 1u);
   EXPECT_EQ(J()[0].touchTime, t);
@@ -532,9 +583,9 @@ TEST_F(Judging, AutoplayPlaysBestOnFramesOfAnyLength) {
     Start();
     GamePlay::TouchFeeder feeder;
     feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
-    while (stage_->judgeClock < 6625 + C + 1000) {
+    while (stage_->FrameClock() < 6625 + C + 1000) {
       now += static_cast<uint32_t>(frame);
-      feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+      feeder.Feed(stage_->FrameClock(), stage_->ClockMovedAt(), screen_, stage_->ClockRunning());
       stage_->Update(frame);
     }
     EXPECT_TRUE(feeder.Done());
@@ -583,11 +634,12 @@ TEST_F(Judging, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
     GamePlay::TouchFeeder feeder;
     feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
     // As the game's autoplay: asked by the stage for each span it judges.
-    stage_->SetTouchSource([&](int32_t upTo) { feeder.FeedTo(upTo, screen_); });
+    feeder.FeedInto(&screen_);
+    stage_->SetTouchSource(&feeder);
     bool froze = false;
     // To well past the last note by the game's clock.
-    while (stage_->judgeClock < 11500 + C + 1500) {
-      const int32_t frame = !froze && stage_->judgeClock >= 5000 + C ? frozen : 16;
+    while (stage_->FrameClock() < 11500 + C + 1500) {
+      const int32_t frame = !froze && stage_->FrameClock() >= 5000 + C ? frozen : 16;
       froze = froze || frame == frozen;
       now += static_cast<uint32_t>(frame);
       stage_->Update(frame);
@@ -633,16 +685,16 @@ TEST_F(Judging, TheGameClockSteppingBackLosesNoNote) {
   GamePlay::TouchFeeder feeder;
   feeder.SetScript(GamePlay::BuildAutoplayScript(*GamePlay::SongChart::GetInstance(), 4, static_cast<float>(C)));
   bool wentBack = false;
-  for (int frames = 0; stage_->judgeClock < 9500 + C && frames < 5000; ++frames) {
+  for (int frames = 0; stage_->FrameClock() < 9500 + C && frames < 5000; ++frames) {
     now += 16;
-    if (!wentBack && stage_->judgeClock >= 5000 + C) {
+    if (!wentBack && stage_->FrameClock() >= 5000 + C) {
       now -= 5000;
       wentBack = true;
     }
-    feeder.Feed(stage_->frameClock, stage_->clockMovedAt, screen_, stage_->clockRunning);
+    feeder.Feed(stage_->FrameClock(), stage_->ClockMovedAt(), screen_, stage_->ClockRunning());
     stage_->Update(16);
   }
-  EXPECT_GE(stage_->judgeClock, 9500 + C) << "the play went on";
+  EXPECT_GE(stage_->FrameClock(), 9500 + C) << "the play went on";
   int judged = 0;
   for (const JudgementRecord& j : J()) judged += j.finalGrade >= 0 && j.finalGrade <= 5;
   EXPECT_EQ(judged, points) << "every note judged once";
@@ -694,3 +746,121 @@ TEST_F(Judging, AKeyHeldThroughAStallHoldsItsNote) {
 }
 
 }  // namespace
+
+// --- a player's touches through long frames ---
+
+// A player's keys on a machine that stalls: the touches made during a long
+// frame are heard only after it, stamped within it, and each is judged at
+// its own moment, so the play judges exactly as it does without the stall.
+// Each case: its chart, the fingers, the long frame, and what the play
+// without the stall (and with it) judges.
+TEST_F(Judging, APlayersTouchesInsideALongFrameJudgeAsWithoutIt) {
+  const struct {
+    const char* name;
+    std::string chart;  // notes of a chart 10 s long, or as the text says
+    std::vector<Finger> fingers;
+    int32_t stallAt, stallMs;
+    std::vector<std::pair<int, int>> judged;  // kind, final grade
+  } cases[] = {
+      {"a slide pressed before the frame and moved inside it",
+       "3000 0 slide +1\n",
+       {{3000 + C - 100, 1, H::kDown, 0}, {3000 + C, 1, H::kMove, 1}, {3000 + C + 50, 1, H::kUp, 1}},
+       3000 + C - 80, 1600,
+       {{1, 0}}},
+      {"a chain held into the frame, its slide moved and its last hold held inside it",
+       "chain\n  6000 0 hold 250\n  6250 0 slide +1\n  6500 1 hold 250\nend\n",
+       {{6000 + C, 1, H::kDown, 0}, {6250 + C, 1, H::kMove, 1}, {6784 + C, 1, H::kUp, 1}},
+       6100 + C, 1600,
+       {{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}}},
+      {"a hold let go inside the frame: the ticks up to the lift, then one miss",
+       "3000 1 hold 1000\n",
+       {{3000 + C, 1, H::kDown, 1}, {3000 + C + 400, 1, H::kUp, 1}},
+       3000 + C + 100, 1600,
+       {{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 5}}},
+      {"a hold held through the frame, past the spawn clock passing its end, let go inside it",
+       "3000 1 hold 500\n",
+       {{3000 + C, 1, H::kDown, 1}, {3000 + C + 2500, 1, H::kUp, 1}},
+       3000 + C + 100, 3000,
+       {{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}}},
+      {"a chain whose slide the finger never takes: one miss, once",
+       "chain\n  3000 0 slide +1\n  3250 1 slide +1\nend\n",
+       {{3000 + C, 1, H::kDown, 0}, {3000 + C + 1000, 1, H::kUp, 0}},
+       3000 + C + 50, 1600,
+       {{0x20, 5}}},
+      {"the song's end inside the frame: its last notes, unplayed, are missed before the play ends",
+       "length 5000\n3000 0 tap\n4000 1 tap\n4200 2 tap\n",
+       {{3000 + C, 1, H::kDown, 0}, {3000 + C + 30, 1, H::kUp, 0}},
+       3500 + C, 5000,
+       {{0, 0}, {2, 5}, {2, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool ownLength = c.chart.rfind("length", 0) == 0;
+    LoadChartText(std::string("lanes 4\n") + (ownLength ? "" : "length 10000\n") + "tempo 0 120\n" + c.chart);
+    const int32_t until = 30000;
+    const std::vector<JudgementRecord> smooth = PlayedBy(c.fingers, until);
+    EXPECT_EQ(KindsAndGrades(smooth), c.judged) << "without the long frame";
+    EXPECT_TRUE(ended_) << "the play ran to its end";
+    const std::vector<JudgementRecord> stalled = PlayedBy(c.fingers, until, c.stallAt, c.stallMs);
+    EXPECT_EQ(KindsAndGrades(stalled), c.judged) << "with a long frame of " << c.stallMs << " ms";
+    EXPECT_TRUE(ended_) << "the play ran to its end";
+    for (size_t i = 0; i < std::min(smooth.size(), stalled.size()); ++i)
+      EXPECT_EQ(stalled[i].touchTime, smooth[i].touchTime) << "judgement " << i << " at its own moment";
+  }
+}
+
+// Touches that are no touches of the play: stamped before it began, after
+// its end, a press sent twice with one stamp, a lift of a finger never
+// down. Each is left alone with a log line; every note is judged once.
+TEST_F(Judging, TouchesThatAreNotThePlaysAreLeftAloneAndSaidSo) {
+  LoadChartText("lanes 4\nlength 5000\ntempo 0 120\n3000 0 tap\n4000 1 tap\n");
+  const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(4);
+  const int x0 = static_cast<int>(l.centres[0]), x1 = static_cast<int>(l.centres[1]);
+  uint32_t now = 800000;
+  lb::SetTimeSourceForTesting([&] { return now; });
+  harness_->judgements.clear();
+  game_.currentStage = stage_.get();
+  Start();
+  now += 16;
+  stage_->Update(16);
+  const auto stamp = [&](int32_t clock) {
+    return stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->FrameClock() - clock);
+  };
+  testing::internal::CaptureStdout();
+  // Before the play began: stamped before the clock's start.
+  const int32_t start = stage_->FrameClock() - 16;
+  screen_.HandleTouch(x0, 558, H::kDown, 1, stamp(start - 50));
+  EXPECT_TRUE(stage_->Touches().empty()) << "no finger of the play";
+  screen_.HandleTouch(x0, 558, H::kUp, 1, stamp(start - 40));
+  // A lift of a finger never down.
+  screen_.HandleTouch(x0, 558, H::kUp, 7, stamp(start));
+  while (stage_->FrameClock() < 3000 + C) {
+    now += 16;
+    stage_->Update(16);
+  }
+  // The same press twice, one stamp: one finger, one judgement.
+  screen_.HandleTouch(x0, 558, H::kDown, 2, stamp(3000 + C));
+  screen_.HandleTouch(x0, 558, H::kDown, 2, stamp(3000 + C));
+  EXPECT_EQ(stage_->Touches().size(), 1u);
+  screen_.HandleTouch(x0, 558, H::kUp, 2, stamp(3000 + C + 30));
+  // A frame carries the clock past the end; a press stamped after the end,
+  // heard before the play ends, is not the play's.
+  const int32_t end = 5000 + C;
+  now += static_cast<uint32_t>(end + 400 - stage_->FrameClock());
+  stage_->Update(end + 400 - stage_->FrameClock());
+  ASSERT_EQ(game_.GetCurrentStageId(), GamePlay::GameStage::kStageId) << "judging stands before the end";
+  screen_.HandleTouch(x1, 558, H::kDown, 3, stamp(end + 100));
+  screen_.HandleTouch(x1, 558, H::kUp, 3, stamp(end + 150));
+  now += 16;
+  stage_->Update(16);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(game_.GetCurrentStageId(), GamePlay::GameStage::kStageId) << "the play ended";
+  game_.currentStage = nullptr;
+  lb::SetTimeSourceForTesting(nullptr);
+  EXPECT_NE(out.find("before the play began, is no touch of the play"), std::string::npos) << out;
+  EXPECT_NE(out.find("after the play's end, is no touch of the play"), std::string::npos) << out;
+  EXPECT_NE(out.find("pressed twice at one moment"), std::string::npos) << out;
+  EXPECT_NE(out.find("touch 7 lifted without being down"), std::string::npos) << out;
+  EXPECT_EQ(KindsAndGrades(J()), (std::vector<std::pair<int, int>>{{0, 0}, {2, 5}}))
+      << "the tap once, the unplayed note missed before the end";
+}

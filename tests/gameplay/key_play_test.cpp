@@ -44,24 +44,24 @@ class KeyPlay : public lbtest::GameStageTest {
     KeyFingers::Get().SetTouchScreen(nullptr);
     lb::SetTimeSourceForTesting(nullptr);
   }
-  // Frames of at most 16 ms to judge clock `until`, landing on every key's
+  // Frames of at most 16 ms to clock `until`, landing on every key's
   // moment; each key goes between the frames carrying its own moment, as
   // the window stamps it.
   void Run(std::vector<KeyAt> keys, int32_t until) {
     std::stable_sort(keys.begin(), keys.end(), [](const KeyAt& a, const KeyAt& b) { return a.at < b.at; });
     size_t next = 0;
     auto feed = [&] {
-      for (; next < keys.size() && keys[next].at <= stage_->judgeClock; ++next) {
-        const uint32_t at = stage_->clockMovedAt - static_cast<uint32_t>(stage_->frameClock - keys[next].at);
+      for (; next < keys.size() && keys[next].at <= stage_->FrameClock(); ++next) {
+        const uint32_t at = stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->FrameClock() - keys[next].at);
         lb::DeliverKeyEvent(keys[next].key, keys[next].down, keys[next].repeat, at);
       }
     };
     feed();
-    while (stage_->judgeClock < until) {
-      int32_t to = std::min(until, stage_->judgeClock + 16);
-      if (next < keys.size() && keys[next].at > stage_->judgeClock) to = std::min(to, keys[next].at);
-      now_ += static_cast<uint32_t>(to - stage_->judgeClock);
-      stage_->Update(to - stage_->judgeClock);
+    while (stage_->FrameClock() < until) {
+      int32_t to = std::min(until, stage_->FrameClock() + 16);
+      if (next < keys.size() && keys[next].at > stage_->FrameClock()) to = std::min(to, keys[next].at);
+      now_ += static_cast<uint32_t>(to - stage_->FrameClock());
+      stage_->Update(to - stage_->FrameClock());
       feed();
     }
   }

@@ -200,6 +200,41 @@ TEST_F(PlayFlow, StartAnswerSetsTheTermsOfThePlay) {
   EXPECT_EQ(alerts_.shown[0].rfind("[] no notes <", 0), 0u) << alerts_.shown[0];
 }
 
+// A garbled or hostile protection time becomes one the play can count
+// (at most the longest protection, never below none), and is logged; the
+// largest that fit the old product, and the int's end, no longer overflow.
+TEST_F(PlayFlow, StartAnswerHoldsItsProtectionTimeToItsRange) {
+  const struct {
+    int32_t seconds;
+    int32_t ms;
+    const char* logged;  // null: taken as it came
+  } cases[] = {
+      {3, 3000, nullptr},
+      {0, 0, nullptr},
+      {GamePlay::kLongestProtectSeconds, GamePlay::kLongestProtectSeconds * 1000, nullptr},
+      {2147483, GamePlay::kLongestProtectSeconds * 1000,
+       "PlayFlow::OnPlayAnswer: protectSeconds 2147483 from the server is outside 0..600: 600 taken"},
+      {INT32_MAX, GamePlay::kLongestProtectSeconds * 1000,
+       "PlayFlow::OnPlayAnswer: protectSeconds 2147483647 from the server is outside 0..600: 600 taken"},
+      {-1, 0, "PlayFlow::OnPlayAnswer: protectSeconds -1 from the server is outside 0..600: 0 taken"},
+      {INT32_MIN, 0, "protectSeconds -2147483648 from the server is outside 0..600: 0 taken"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    Play(GamePlay::kPlayNormal);
+    PlayResponse a;
+    a.protectSeconds = c.seconds;
+    testing::internal::CaptureStdout();
+    Deliver(Message(108, a));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(stage_->waitingStart);
+    EXPECT_EQ(result_->invincibleDuration, c.ms);
+    EXPECT_EQ(said.find("protectSeconds") != std::string::npos, c.logged != nullptr) << said;
+    if (c.logged != nullptr) EXPECT_NE(said.find(c.logged), std::string::npos) << said;
+    stage_->Leave();
+  }
+}
+
 TEST_F(PlayFlow, RefusedStartAnswersAndGoesBack) {
   const struct {
     int mode;
@@ -500,12 +535,14 @@ TEST_F(PlayFlow, ReviveAnswerResumesOrEndsThePlay) {
 TEST_F(PlayFlow, SurvivalRivalsComeFromThePlayerList) {
   Play(GamePlay::kPlaySurvival);
   GamePlayerListNotify list;
-  list.entries.resize(2);
+  list.entries.resize(3);
   std::strcpy(list.entries[0].openId, "rival-1");
   std::strcpy(list.entries[0].nickName, "Ana");
   list.entries[0].value = 30;
   list.entries[1].value = 50;
-  list.entryCount = 2;
+  // Seconds that read negative as an int32 are no run: the entry is left out.
+  list.entries[2].value = 0x80000000u;
+  list.entryCount = 3;
   Deliver(Message(kSubMessageId, list, 467));
   ASSERT_EQ(stage_->GetHoldMap().size(), 2u);
   EXPECT_EQ(stage_->GetHoldMap()[0].openId, "rival-1");

@@ -114,10 +114,11 @@ class PlayScreen : public lbtest::BundleScreen {
     BundleScreen::TearDown();
   }
 
-  void StartAt(int32_t judgeClock) {
+  // Frames until the frame's clock (what the frame draws) is `clock`.
+  void StartAt(int32_t clock) {
     stage_->Enter();
     stage_->Update(16);
-    while (stage_->judgeClock < judgeClock) stage_->Update(std::min(16, judgeClock - stage_->judgeClock));
+    while (stage_->FrameClock() < clock) stage_->Update(std::min(16, clock - stage_->FrameClock()));
   }
   // The display list and the play screen, drawn as the game draws a frame.
   void Draw() { DrawWithBoards(); }
@@ -644,7 +645,7 @@ TEST_F(PlayScreen, AFullComboPanelShowsOnceAndTheSongEnds) {
     lbtest::LoadChartText("lanes 4\nlength 2000\ntempo 0 120\n");
     game_.currentStage = stage_.get();
     const int32_t travel = 1450;
-    StartAt(travel + 16);
+    StartAt(travel + 32);  // judged to its end a frame before
     GamePlay::GamingUIImpl* hud = stage_->GetHud();
     ASSERT_NE(hud, nullptr);
     if (withPanel) {

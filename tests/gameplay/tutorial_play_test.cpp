@@ -155,16 +155,16 @@ TEST_F(TutorialPlay, APauseCountsDownOneSecondThenTheMusicStartsAgain) {
   EXPECT_EQ(stage_->countDown, 1000.0f);
   stage_->Resume();
   sounds_.clear();
-  const int32_t clock = stage_->judgeClock;
+  const int32_t clock = stage_->FrameClock();
   for (int i = 0; i < 62; ++i) stage_->Update(16);  // 992 ms
-  EXPECT_EQ(stage_->judgeClock, clock);
+  EXPECT_EQ(stage_->FrameClock(), clock);
   EXPECT_TRUE(sounds_.empty());
   stage_->Update(16);  // the count-down ends, and the same frame starts the music
   EXPECT_TRUE(stage_->started);
   EXPECT_EQ(sounds_, std::vector<int>{SoundManager::kPlayMusic});
-  EXPECT_EQ(stage_->judgeClock, clock);
+  EXPECT_EQ(stage_->FrameClock(), clock);
   stage_->Update(16);
-  EXPECT_EQ(stage_->judgeClock, clock + 16);
+  EXPECT_EQ(stage_->FrameClock(), clock + 16);
 }
 
 }  // namespace

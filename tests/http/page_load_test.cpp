@@ -4,6 +4,7 @@
 // self-importing sheet and a redirect loop included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/http.h"
 #include "platform/jpeg_writer.h"
 #include "platform/page/page_loader.h"
+#include "platform/page/page_pictures.h"
 #include "platform/page/page_view.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
@@ -120,6 +122,17 @@ class PageLoad : public ::testing::Test {
       lb::EncodeJpeg(p.pixels.data(), p.width, p.height, 80, &jpeg);
       res.set_content(std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
     });
+    // Forty pictures of noise, 160 KB each, under addresses
+    // of their own.
+    peer.server().Get("/many", [](const httplib::Request&, httplib::Response& res) {
+      std::string html = "<body style='margin:0'>";
+      for (int i = 0; i < 40; ++i) html += "<img src='noise/" + std::to_string(i) + ".png' width=20>";
+      res.set_content(html, "text/html");
+    });
+    peer.server().Get(R"(/noise/\d+\.png)", [this](const httplib::Request&, httplib::Response& res) {
+      ++noiseServed;
+      res.set_content(Noise(), "image/png");
+    });
     peer.server().Get("/fixed", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<title>Fixed</title><p>ok</p>", "text/html");
     });
@@ -131,6 +144,19 @@ class PageLoad : public ::testing::Test {
   std::atomic<bool> releaseHeld{false};
   lbtest::HttpPeer peer;
   std::atomic<int> sheetsServed{0};
+  std::atomic<int> noiseServed{0};
+  static const std::string& Noise() {
+    static const std::string png = [] {
+      lb::picture::Rgba p;
+      p.width = p.height = 200;
+      p.pixels.resize(static_cast<size_t>(p.width) * p.height * 4);
+      uint32_t seed = 7;
+      for (uint8_t& b : p.pixels) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+      const auto bytes = lb::picture::EncodePng(p);
+      return std::string(bytes->begin(), bytes->end());
+    }();
+    return png;
+  }
   Watch watch;
   std::unique_ptr<lb::WebView> view;
 };
@@ -263,6 +289,45 @@ TEST_F(PageLoad, ALoaderShowsItsRetryStateAndRetries) {
   loader.Load(peer.Url("/fixed"));
   Pump([&] { return loader.page().layout() != nullptr && !loader.page().IsLayingOut(); });
   EXPECT_FALSE(loader.page().ShowsFailure());
+}
+
+// A page of many large pictures fetches no faster than they are decoded:
+// what is fetched and not yet decoded stays within the page's budget (a
+// fetch under way counting as the most it may bring), every picture comes
+// in the end, and a page left while some wait hands all of it back.
+TEST_F(PageLoad, FetchingWaitsForDecodingWithinThePagesBudget) {
+  ASSERT_GT(Noise().size(), 100u << 10);
+  lb::page::PageLoader loader({0, 0, 600, 400});
+  const std::shared_ptr<lb::page::PictureBudget> budget = loader.page().pictureBudget();
+  loader.Load(peer.Url("/many"));
+  uint64_t most = 0;
+  int mostUnderWay = 0;
+  const auto shown = [&] {
+    const auto l = loader.page().layout();
+    if (!l) return size_t{0};
+    return static_cast<size_t>(std::count_if(l->items.begin(), l->items.end(),
+                                             [](const auto& i) { return i.kind == lb::page::PaintItem::kPicture; }));
+  };
+  Pump([&] {
+    most = std::max(most, budget->fetched.Held());
+    mostUnderWay = std::max(mostUnderWay, loader.page().PicturesPending());
+    return shown() == 40 && !loader.page().IsLayingOut();
+  });
+  std::printf("at most %llu bytes held, %d fetches under way\n", static_cast<unsigned long long>(most), mostUnderWay);
+  EXPECT_LE(most, lb::page::PictureBudget::kFetchedBytes);
+  EXPECT_LE(mostUnderWay, static_cast<int>(lb::page::PictureBudget::kFetchedBytes / lb::page::PageView::kMaxPictureBytes));
+  EXPECT_EQ(noiseServed.load(), 40);
+  EXPECT_EQ(budget->fetched.Held(), 0u) << "everything decoded was handed back";
+
+  // Left while its pictures come: nothing stays held, nothing is decoded
+  // for it any more.
+  lb::page::PageLoader second({0, 0, 600, 400});
+  const std::shared_ptr<lb::page::PictureBudget> held = second.page().pictureBudget();
+  second.Load(peer.Url("/many") + "?again");
+  Pump([&] { return noiseServed.load() > 44; });
+  second.page().Clear();
+  Pump([&] { return held->fetched.Held() == 0 && !second.page().IsLayingOut(); });
+  EXPECT_LT(noiseServed.load(), 80) << "the left page stopped fetching";
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST(WebViewText, TitlesAndRedirectTargets) {
   EXPECT_EQ(lb::HtmlTitle("<title>   </title>"), "");
   EXPECT_EQ(lb::HtmlTitle("<title>open"), "open");
   EXPECT_EQ(lb::HtmlTitle("<title lang=en>a&lt;b&gt;&quot;c&#39;</title>"), "a<b>\"c'");
+  EXPECT_EQ(lb::HtmlTitle(std::string("<title>N\0ul</title>", 19)), "N\xEF\xBF\xBDul") << "a NUL as the page reads it";
   const struct {
     const char *base, *location, *want;
   } cases[] = {

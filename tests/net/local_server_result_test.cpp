@@ -56,11 +56,17 @@ MessageRecord RaceResult() {
   return r;
 }
 
-// Sends a result and reads the next message: its 215 result code, -1 when
-// nothing or something else came; the answer into `answer` when given.
+// Starts a play of song 1's first chart, sends its result and reads the
+// next message after the start's answer: the result's 215 result code, -1
+// when nothing or something else came; the answer into `answer` when given.
 int SendResult(nettest::RawClient& client, bool gameOver, GameScoreResponse* answer = nullptr) {
-  client.Send(nettest::Frame(Result(gameOver)));
+  MessageRecord start = nettest::Request(107);
+  start.Body<PlayRequest>()->songId = 1;
+  start.Body<PlayRequest>()->levelKey = 1;
+  client.Send(nettest::Frame(start));
   MessageRecord got;
+  if (!client.Receive(got) || got.Body<PlayResponse>() == nullptr || got.Body<PlayResponse>()->result != 0) return -1;
+  client.Send(nettest::Frame(Result(gameOver)));
   if (!client.Receive(got) || got.Body<GameScoreResponse>() == nullptr) return -1;
   if (answer) *answer = *got.Body<GameScoreResponse>();
   return got.Body<GameScoreResponse>()->result;
@@ -396,16 +402,28 @@ TEST(LocalServerResult, APlaySentAgainOnANewLineGetsItsFirstAnswersAndCountsOnce
   EXPECT_EQ(got.Body<GameScoreResponse>()->grade, ranked) << "the judge points of the start's chart";
   EXPECT_EQ(lbtest::Count(server.Output(), "spends one energy"), 2u);
 
-  // A server started again knows no running play: the reports sent again
-  // are ranked on the chart the result names.
+  // A server started again under a running play knows it from the account:
+  // the reports sent again are ranked on the chart its start named, and a
+  // result of another serial is none of its.
+  {
+    nettest::RawClient c(server.GamePort());
+    ASSERT_TRUE(c.Connected());
+    login(c);
+    c.Send(nettest::Frame(start(702)));
+    ASSERT_TRUE(next(c, 108, got));
+  }
   ASSERT_TRUE(server.Restart()) << server.Output();
   nettest::RawClient e(server.GamePort());
   ASSERT_TRUE(e.Connected());
   login(e);
   e.Send(nettest::Frame(report(702)));
   ASSERT_TRUE(next(e, 110, got));
+  e.Send(nettest::Frame(result(703)));
+  ASSERT_TRUE(next(e, 215, got)) << server.Output();
+  EXPECT_EQ(got.Body<GameScoreResponse>()->result, 1214) << "another serial";
   e.Send(nettest::Frame(result(702)));
   ASSERT_TRUE(next(e, 215, got)) << server.Output();
+  EXPECT_EQ(got.Body<GameScoreResponse>()->result, 0);
   EXPECT_EQ(got.Body<GameScoreResponse>()->grade, ranked);
 }
 

@@ -149,6 +149,53 @@ TEST(LocalServerSwitches, AnswerCodesIgnoredRequestsAndFramesItCannotRead) {
   EXPECT_NE(out.find("ignoring 105"), std::string::npos) << out;
 }
 
+// A fault switch that could never act (an id no request carries, a request
+// taken without an answer where the switch acts on one, a push command the
+// stand-in does not read) or whose value is not a number stops the server
+// before it listens, naming the switch; one that can act starts it.
+TEST(LocalServerSwitches, ASwitchThatCouldNeverActStopsTheServerNamingIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;  // null: the server starts
+  } cases[] = {
+      // 437 is the versus result the server sends unasked: no request.
+      {{"--cut-answer", "437"}, "--cut-answer 437: no request the game sends carries that id"},
+      {{"--ignore", "9999"}, "--ignore 9999: no request the game sends carries that id"},
+      {{"--close-after", "300"}, "--close-after 300: no request"},
+      {{"--answer", "436=5"}, "--answer 436=5: no request"},
+      {{"--late-copy", "216=100"}, "--late-copy 216=100: no request"},
+      // Reports the server only logs have no answer to change or repeat.
+      {{"--answer", "355=5"}, "--answer 355=5: the server takes that request without answering it"},
+      {{"--twice", "417"}, "--twice 417: the server takes that request without answering it"},
+      {{"--drop-answer", "433"}, "--drop-answer 433: the server takes that request without answering it"},
+      {{"--push-silent", "9"}, "--push-silent 9: the push stand-in reads no such command"},
+      {{"--push-answer", "3=1"}, "--push-answer 3=1: the push stand-in reads no such command"},
+      // Values that are not numbers.
+      {{"--ignore", "abc"}, "--ignore abc: not a value this switch takes"},
+      {{"--close-after", "105x"}, "--close-after 105x: not a value this switch takes"},
+      {{"--answer", "308=x"}, "--answer 308=x: not a value this switch takes"},
+      {{"--times", "434=-3"}, "--times 434=-3: not a value this switch takes"},
+      {{"--port", "p"}, "--port p: not a value this switch takes"},
+      {{"--frobnicate"}, "--frobnicate: an unknown switch"},
+      // What can act: a request taken without an answer may still close
+      // the line when it comes; the stand-in's own commands.
+      {{"--cut-answer", "434", "--close-after", "355", "--ignore", "1501"}, nullptr},
+      {{"--push-silent", "16", "--push-answer", "4=1", "--times", "322=3"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
+    lbtest::LocalServerProcess server(c.args);
+    const std::string out = server.Output();
+    if (c.said == nullptr) {
+      EXPECT_TRUE(server.Ready()) << out;
+      continue;
+    }
+    EXPECT_FALSE(server.Ready()) << out;
+    EXPECT_EQ(server.ExitStatus(), 2) << out;
+    EXPECT_NE(out.find(std::string("localserver: ") + c.said), std::string::npos) << out;
+  }
+}
+
 // The login answer counts down to the weekly ranks' renewal: the coming
 // Monday 00:00 of local time, never now and at most a week ahead.
 TEST(LocalServerSwitches, TheLoginAnswerCountsDownToTheComingMonday) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
+#include "road_plays.h"
 #include "support/account_parts.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
@@ -34,71 +36,15 @@ namespace {
 using nettest::RoadClient;
 using Json = nlohmann::json;
 
-const std::string kSongs = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/";
+using nettest::NoTickets;
+using nettest::Pair;
+using nettest::Play;
+const std::string& kSongs = nettest::kServedSongs;
+constexpr uint8_t kPerfect = nettest::kPerfectReport, kMiss = nettest::kMissReport;
 
-// The answer of the request filled, waited for longer than one round of
-// the client's ticks: the server may be scoring against a chart it reads
-// for the first time on a loaded machine.
-std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) {
-  const size_t from = c.ReceivedCount();
-  std::shared_ptr<MessageRecord> a = c.Answer(keyId);
-  for (int i = 0; i < 20 && a == nullptr; ++i) a = c.Await(keyId, from);
-  return a;
-}
-
-// A report grade: 5 perfect, 10 a miss.
-constexpr uint8_t kPerfect = 5, kMiss = 10;
-
-// A key-mode play: its start naming the chart, its reports, its result
-// (failed when `gameOver`); the result's answer (215). A serial other than
-// 0 goes with each of them.
-std::shared_ptr<MessageRecord> Play(RoadClient& c, uint16_t song, uint8_t levelKey, const std::string& chart,
-                                    const std::vector<uint8_t>& codes, LongId room = {}, uint32_t serial = 0,
-                                    bool gameOver = false) {
-  const std::string digest = MD5::OfFile(kSongs + chart);
-  PlayRequest& start = c.Ask<PlayRequest>(107);
-  c.Request().head.word0 = serial;
-  start.songId = song;
-  start.levelKey = levelKey;
-  start.roomId = room;
-  std::memcpy(start.songName, digest.data(), std::min(digest.size(), sizeof start.songName));
-  if (Answer(c, 108) == nullptr) {
-    ADD_FAILURE() << "no play start answer";
-    return nullptr;
-  }
-  ReportRequest& report = c.Ask<ReportRequest>(109);
-  c.Request().head.word0 = serial;
-  for (size_t i = 0; i < codes.size(); ++i) report.notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
-  report.noteCount = static_cast<uint16_t>(report.notes.size());
-  if (Answer(c, 110) == nullptr) {
-    ADD_FAILURE() << "no report answer";
-    return nullptr;
-  }
-  GameScoreRequest& result = c.Ask<GameScoreRequest>(214);
-  c.Request().head.word0 = serial;
-  result.songId = song;
-  result.modeKey = levelKey;
-  result.gameOver = gameOver ? 1 : 0;
-  return Answer(c, 215);
-}
-
-long long Pair(const Json& pairs, int key, long long fresh) {
-  for (const Json& p : pairs)
-    if (p.at(0).get<int>() == key) return p.at(1).get<long long>();
-  return fresh;
-}
+std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) { return nettest::LongAnswer(c, keyId); }
 
 // [SECTION] versus
-
-// The built data with a new player holding no free tickets.
-std::string NoTickets(lbtest::TempDir& dir) {
-  std::string items;
-  std::istringstream shipped(lbtest::BuiltServerFile("items.txt"));
-  for (std::string line; std::getline(shipped, line);)
-    if (line.rfind("start 404", 0) != 0) items += line + "\n";
-  lbtest::ServerDataWith(dir, "items.txt", items);
-  return dir.path();
-}
 
 // Room 2: 10 diamonds to enter, a win brings 200 gold and the prize of 150
 // raised by the current role's 10 percent. A player enters, wins (every
@@ -402,30 +348,53 @@ TEST(OwnFigures, AVersusMatchEndsByItsRulesAndTellsTheAccountsFigures) {
   }
 }
 
+// The built data, shadowed by symlinks, with the file at `relative` (below
+// the data folder) holding `text` instead.
+std::string WithFile(lbtest::TempDir& dir, const std::string& relative, const std::string& text) {
+  namespace fs = std::filesystem;
+  fs::path built = std::string(LANEBEAT_BINARY_DIR) + "/server", into = dir.path();
+  for (const auto& part : fs::path(relative)) {
+    for (const auto& e : fs::directory_iterator(built))
+      if (e.path().filename() != part) fs::create_symlink(e.path(), into / e.path().filename());
+    built /= part;
+    into /= part;
+    if (fs::is_directory(built)) fs::create_directory(into);
+  }
+  std::ofstream(into, std::ios::binary) << text;
+  return dir.path();
+}
+
 // A versus result counts the play's reports as its result does, none past
-// its chart's judge points, and one above its match's chart's maximum
-// (a play of a larger chart than the room's) is refused: 437 with an error,
-// nothing decided or credited, the entry spent.
+// its chart's judge points, so it never passes the chart's maximum. One of
+// a chart the server cannot read (nothing bounds its reports) is refused:
+// 437 with an error, the match neither decided, listed nor credited, its
+// entry spent.
 TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
-  // First Light, four lanes, easy (room 1's): 177 judge points,
-  // 83460 at most; PaPa room 3 plays First Light's easy PaPa chart.
-  constexpr uint16_t kEasyPoints = 177;
+  // First Light, four lanes, easy (room 1's): 177 judge points, 83460 at
+  // most. PaPa room 3 plays First Light's easy PaPa chart: 53 points, 12
+  // each at the best grade.
+  constexpr uint16_t kEasyPoints = 177, kPaPaPoints = 53;
   const struct {
     const char* what;
     uint32_t room;
-    uint8_t level;      // what the play's start names: a level key, or a PaPa difficulty
-    const char* chart;  // a key-mode play's chart; none for PaPa
-    uint16_t reported;  // every one at the best grade
-    uint16_t result;    // of the 437
+    uint16_t reported;       // every one at the best grade
+    bool damagedPackage;     // the PaPa chart's package the server serves
+    uint16_t result;         // of the 437
+    uint32_t score;          // the 437's own play, when decided
   } cases[] = {
-      {"reports past the room's chart", 1, 1, "first_light/first_light_4k_ez.imd", kEasyPoints + 40, 0},
-      {"a play of a larger chart than the room's", 1, 3, "first_light/first_light_4k_hd.imd", 400, 1},
-      {"a PaPa play of a harder chart than the room's", 3, 3, nullptr, 2000, 1},
+      {"reports past the room's chart", 1, kEasyPoints + 40, false, 0, 83460},
+      {"PaPa reports past the room's chart", 3, kPaPaPoints + 40, false, 0, 12u * kPaPaPoints},
+      {"a PaPa chart the server cannot read", 3, 400, true, 1, 0},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    lbtest::TempDir state;
-    lbtest::LocalServerProcess server({"--state", state.path(), "--match-wait", "300", "--pvp-outcome", "win"});
+    lbtest::TempDir state, data;
+    std::vector<std::string> args = {"--state", state.path(), "--match-wait", "300", "--pvp-outcome", "win"};
+    if (k.damagedPackage) {
+      args.push_back("--data");
+      args.push_back(WithFile(data, "http/res/song/first_light/first_light_Papa_Easy.zip", "not a zip"));
+    }
+    lbtest::LocalServerProcess server(args);
     ASSERT_TRUE(server.Ready()) << server.Output();
     lbtest::ScopedLogMute mute;
     const std::string player = "versus-bounds";
@@ -438,14 +407,17 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
     const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
     const auto before = lbtest::AccountOf(state.path(), player);
     const size_t played = c.ReceivedCount();
-    if (k.chart) {
-      ASSERT_NE(Play(c, room.songId, k.level, k.chart, std::vector<uint8_t>(k.reported, kPerfect), room.roomId), nullptr);
+    if (k.room != 3) {
+      ASSERT_NE(Play(c, room.songId, room.levelKey, "first_light/first_light_4k_ez.imd",
+                     std::vector<uint8_t>(k.reported, kPerfect), room.roomId),
+                nullptr);
     } else {
       PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
       start.songId = room.songId;
-      start.difficulty = k.level;
+      start.difficulty = room.levelKey;
       start.roomId = room.roomId;
       ASSERT_NE(Answer(c, 388), nullptr);
+      // In pieces of 200, as the game sends them; the wire carries the grade + 1.
       for (uint16_t first = 0; first < k.reported; first += 200) {
         PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
         for (uint16_t i = first; i < std::min<int>(first + 200, k.reported); ++i)
@@ -455,23 +427,26 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
       }
       PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
       result.songId = room.songId;
-      result.difficulty = k.level;
+      result.difficulty = room.levelKey;
       ASSERT_NE(Answer(c, 392), nullptr);
     }
     auto match = c.Await(437, played);
     ASSERT_NE(match, nullptr) << server.Output();
     const PvpMatchResultNotify& n = *match->Body<PvpMatchResultNotify>();
     EXPECT_EQ(n.result, k.result);
+    const auto account = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(account.at("versus").value("entry", Json::object()).value("room", 0u), 0u) << "the entry is spent";
     if (k.result == 0) {
-      EXPECT_EQ(n.players[0].playResult.value2, 83460u) << "the chart's maximum, not above";
-      EXPECT_EQ(n.players[0].playResult.count4, kEasyPoints);
+      EXPECT_EQ(n.players[0].playResult.value2, k.score) << "the chart's maximum, not above";
+      EXPECT_EQ(k.room == 3 ? n.players[0].playResult.count7 : n.players[0].playResult.count4,
+                k.room == 3 ? kPaPaPoints : kEasyPoints);
       continue;
     }
     EXPECT_TRUE(lbtest::Has(server.Output(), "its chart allows")) << server.Output();
-    const auto account = lbtest::AccountOf(state.path(), player);
     EXPECT_EQ(account.at("versus").at("score"), before.at("versus").at("score")) << "nothing credited";
+    const auto items = [](const auto& a) { return a.count("items") ? a.at("items") : Json(); };
+    EXPECT_EQ(items(account), items(before)) << "no ticket given back";
     EXPECT_TRUE(account.at("versus").value("matches", Json::array()).empty()) << "nothing decided";
-    EXPECT_NE(account.at("versus").at("entry").at("room").get<uint32_t>(), 0u) << "the entry stays spent";
   }
 }
 
@@ -586,7 +561,9 @@ TEST(OwnFigures, PaPaBonusesComeFromThePlayAndArePaid) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient c(server, "papa-bonus");
-  c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = 1;
+  start.difficulty = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
   uint16_t note = 0;
@@ -630,7 +607,9 @@ TEST(OwnFigures, TheOwnProfileAndFriendsRankAreTheAccountsFigures) {
   EXPECT_EQ(OwnProfile(c, "profiled"), std::vector<uint32_t>(10, 0));
 
   ASSERT_NE(Play(c, 1, 2, "first_light/first_light_4k_nm.imd", std::vector<uint8_t>(253, kPerfect)), nullptr);
-  c.Ask<PaPaPlayRequest>(300, 387).songId = 1;
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = 1;
+  start.difficulty = 1;
   ASSERT_NE(c.Answer(388), nullptr);
   auto& report = c.Ask<PaPaReportRequest>(300, 389);
   for (uint16_t i = 0; i < 10; ++i) report.notes.push_back(PaPaNoteJudgement{i, 1});

@@ -3,12 +3,16 @@
 // changes, the survival entry and the switch.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/event_manager.h"
 #include "data/table_helper.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_451_487.h"
+#include "platform/log.h"
+#include "support/scoped_state.h"
 #include "tests/net/manager_fixture.h"
 
 using nettest::ManagerTest;
@@ -187,4 +191,77 @@ TEST_F(OwnMessages, SongChangesSurvivalEntryAndTheSwitch) {
   *sw.Body<SettingSwitchResponse>() = SettingSwitchResponse{1, 1};
   Deliver(sw);
   EXPECT_TRUE(GamePlay::GameConfig::GetInstance()->GetServerSkillSwitch()) << "a refused answer changes nothing";
+}
+
+// Numbers the game counts on, multiplies or looks a picture up by are held
+// to their ranges where the login answer and a song change bring them, and
+// each one out of range is logged: the seconds counter keeps a year of room
+// below the int32's end, the versus rank level stays a level, a song's
+// limit time an int32 of seconds that counts whole past 49 days.
+TEST_F(OwnMessages, ReceivedNumbersAreHeldToTheirRanges) {
+  catalog->FindSong(1)->hidden1 = true;  // songs that can run a limit time
+  catalog->FindSong(2)->hidden1 = true;
+  const auto said = [](const std::function<void()>& deliver) {
+    const bool was = lb::SetLogMuted(false);
+    testing::internal::CaptureStdout();
+    deliver();
+    lb::SetLogMuted(was);
+    return testing::internal::GetCapturedStdout();
+  };
+  constexpr int32_t kLatest = INT32_MAX - 366 * 86400;
+  const struct {
+    int32_t elapsed;
+    uint32_t rankLevel;
+    uint32_t limit;
+    int32_t keptElapsed, keptLevel;
+    uint32_t keptLimit;
+    const char* logged;  // null: nothing out of range
+  } logins[] = {
+      {1234, 3, 60, 1234, 3, 60, nullptr},
+      {INT32_MAX, 3, 60, kLatest, 3, 60,
+       "MessageManager::HandleLoginAnswer: elapsedSeconds 2147483647 from the server is outside 0..2115861247: "
+       "2115861247 taken"},
+      {-7, 3, 60, 0, 3, 60, "elapsedSeconds -7 from the server is outside 0..2115861247: 0 taken"},
+      {0, 0x80000000u, 60, 0, 7, 60,
+       "MessageManager::SetLoginResponse: versus rank level 2147483648 from the server is outside 0..7: 7 taken"},
+      {0, 8, 60, 0, 7, 60, "versus rank level 8 from the server is outside 0..7: 7 taken"},
+      {0, 7, 0xFFFFFFFFu, 0, 7, INT32_MAX,
+       "MessageManager::ApplyHiddenSongs: limit seconds 4294967295 from the server is outside 0..2147483647: "
+       "2147483647 taken"},
+  };
+  for (const auto& c : logins) {
+    SCOPED_TRACE(c.logged ? c.logged : "in range");
+    MessageRecord a = LoginAnswer(0);
+    LoginResponse* r = a.Body<LoginResponse>();
+    r->player.elapsedSeconds = c.elapsed;
+    r->versusValue1 = c.rankLevel;
+    r->hiddenSongs.limitSongs[0] = LimitTimeSongInfo{1, c.limit};
+    r->hiddenSongs.limitCount = 1;
+    const std::string out = said([&] { Deliver(a); });
+    EXPECT_EQ(rig.game.elapsedSeconds, c.keptElapsed);
+    EXPECT_EQ(rig.mgr.PvpRankLevel(), c.keptLevel);
+    EXPECT_EQ(catalog->FindSong(1)->limitSeconds, c.keptLimit);
+    EXPECT_EQ(out.find("from the server is outside") != std::string::npos, c.logged != nullptr) << out;
+    if (c.logged) EXPECT_NE(out.find(c.logged), std::string::npos) << out;
+  }
+
+  // A song change's limit: past the int32 it is held there; past 49 days
+  // of milliseconds it still counts whole.
+  uint32_t now = 1000;
+  lbtest::ScopedTimeSource clock([&] { return now; });
+  const auto change = [&](uint16_t song, uint32_t seconds) {
+    MessageRecord m = Sub(340);
+    *m.Body<SongChangeNotify>() = SongChangeNotify{song, 1, seconds};
+    return said([&] { Deliver(m); });
+  };
+  EXPECT_NE(change(2, 0xFFFFFFFFu).find("MessageManager::HanderMessage: limitSeconds 4294967295 from the server is "
+                                        "outside 0..2147483647: 2147483647 taken"),
+            std::string::npos);
+  EXPECT_EQ(catalog->FindSong(2)->limitSeconds, static_cast<uint32_t>(INT32_MAX));
+  const uint32_t fiftyDays = 4294968;  // x 1000 wraps a uint32 to 704 ms
+  EXPECT_EQ(change(1, fiftyDays).find("outside"), std::string::npos);
+  now += 60 * 1000;
+  EXPECT_TRUE(catalog->IsLimitTimeActiveById(1)) << "a limit of 50 days ran out in a minute";
+  now += 49u * 86400 * 1000;
+  EXPECT_TRUE(catalog->IsLimitTimeActiveById(1));
 }

@@ -113,6 +113,8 @@ TEST(PvpAnswers, APaPaRoomMatchEndsWithThePaPaResult) {
   client.Ask<PaPaPlayRequest>(300, 387).songId = room.songId;
   ASSERT_NE(client.Answer(388), nullptr);
   client.Ask<PaPaResultRequest>(300, 391).songId = room.songId;
-  ASSERT_NE(client.Answer(392), nullptr);
+  auto alone = client.Answer(392);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->Body<PaPaResultResponse>()->result, 0);
   EXPECT_EQ(client.Find(437, again), nullptr);
 }

@@ -697,6 +697,7 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
   // member row says so, to itself and to a member of its guild.
   RoadClient climber(server, "climber");
   for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(StartAndReport(climber, {}, 0));
     GameScoreRequest& result = climber.Ask<GameScoreRequest>(214);
     result.songId = kSong;
     result.modeKey = kKey;

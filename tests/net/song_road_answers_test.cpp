@@ -179,12 +179,20 @@ TEST(SongRoadAnswers, ALostPaPaSongsResultIsNotAnswered) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient client(server);
+  const auto start = [&] {
+    auto& play = client.Ask<PaPaPlayRequest>(300, 387);
+    play.songId = 1;
+    play.difficulty = 1;
+    return client.Answer(388);
+  };
+  ASSERT_NE(start(), nullptr);
   const size_t before = client.ReceivedCount();
   auto& lost = client.Ask<PaPaResultRequest>(300, 391);
   lost.songId = 1;
   lost.difficulty = 1;
   lost.gameOver = 1;
   client.Send();
+  ASSERT_NE(start(), nullptr);
   auto& won = client.Ask<PaPaResultRequest>(300, 391);
   won.songId = 1;
   won.difficulty = 1;
@@ -212,6 +220,10 @@ TEST(SongRoadAnswers, APaPaResultIsFollowedByItsRankAndLevelUp) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient client(server);
+  auto& play = client.Ask<PaPaPlayRequest>(300, 387);
+  play.songId = 1;
+  play.difficulty = 1;
+  ASSERT_NE(client.Answer(388), nullptr) << server.Output();
   auto& report = client.Ask<PaPaReportRequest>(300, 389);
   uint16_t note = 0;
   for (uint8_t grade : {1, 1, 2, 4, 1, 3}) report.notes.push_back(PaPaNoteJudgement{note++, grade});

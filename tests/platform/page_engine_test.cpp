@@ -219,6 +219,51 @@ TEST(PageEngine, HostilePagesAreShownAsFarAsTheyCanBe) {
   }
 }
 
+// A text wider than the page area (it never scrolls sideways) keeps only
+// what the area shows: the frame draws a bounded run whatever the page
+// holds, and what follows the text is laid out as before.
+TEST(PageEngine, AWordWiderThanThePageIsCutAtTheAreasEdges) {
+  // A page is cut at 1 MB: the longest word that leaves room for what follows.
+  const std::string word(1000000, 'a');
+  const struct {
+    const char* name;
+    std::string html;
+  } cases[] = {
+      {"a million letters", "<p>" + word + "</p><p>after</p>"},
+      {"a million NULs", "<p>" + std::string(1000000, '\0') + "</p><p>after</p>"},
+      {"kept on one line", "<pre>" + word.substr(0, 5000) + " " + word.substr(0, 5000) + "</pre><p>after</p>"},
+      {"indented far left", "<p style='text-indent:-100000px'>" + word.substr(0, 30000) + "</p><p>after</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::shared_ptr<const PageLayout> l = Lay(c.html, 600);
+    bool after = false;
+    size_t longest = 0;
+    for (const PaintItem* t : Items(*l, PaintItem::kText)) {
+      after = after || t->text == "after";
+      longest = std::max(longest, t->text.size());
+      EXPECT_LE(t->box.Right(), 600 + 16) << "at most the character that crosses the right edge";
+      EXPECT_GT(t->box.Right(), 0);
+      EXPECT_GE(t->box.x, -16) << "at most the character that crosses the left edge";
+    }
+    EXPECT_TRUE(after);
+    // Each character at least a pixel wide; a NUL three bytes as U+FFFD.
+    EXPECT_LE(longest, 3u * 600u + 3u);
+    EXPECT_GT(longest, 10u) << "the part in view is there";
+  }
+}
+
+// A layout whose page was left ends at its next measure, with nothing.
+TEST(PageEngine, ALayoutOfAPageNoLongerWantedEndsEmpty) {
+  lb::page::LayoutInput in;
+  in.html = "<p>" + std::string(1u << 20, 'a') + "</p>";
+  in.width = 600;
+  in.height = 400;
+  in.cancelled->store(true);
+  lb::page::EstimatedFonts fonts;
+  EXPECT_TRUE(lb::page::LayOut(in, fonts)->items.empty());
+}
+
 // The layout keeps a grid cell for every column and row a span covers, so a
 // span is held to a bound before the page is laid out.
 TEST(PageEngine, ASelectorTooLongForAnyPageIsDroppedAndTheRestApplies) {

@@ -1,37 +1,25 @@
 // A picture's header may claim any size: each use decodes up to its own
 // bound (a thumbnail, a photo), and a claim over it is refused on the
-// header, with a log line, before a pixel buffer is made. The watch below
-// sees every allocation the decoder asks of `new` while it runs.
+// header, with a log line, before a pixel buffer is made. Each decode runs
+// in a child process, whose peak address space (which the kernel starts at
+// the child's size when it forks) shows the most the decode held at once,
+// whichever allocator served it: the C library's or a sanitizer's, `new`
+// or `malloc`, the codec's or the JPEG library's.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <new>
-#include <optional>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/jpeg_writer.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
-
-namespace {
-std::atomic<bool> gWatching{false};
-std::atomic<size_t> gLargest{0};
-}  // namespace
-
-void* operator new(size_t n) {
-  if (gWatching.load(std::memory_order_relaxed)) {
-    size_t seen = gLargest.load(std::memory_order_relaxed);
-    while (n > seen && !gLargest.compare_exchange_weak(seen, n)) {
-    }
-  }
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,6 +43,51 @@ std::vector<uint8_t> JpegClaiming(int width, int height) {
   return jpeg;
 }
 
+// A line of /proc/self/status in kB ("VmPeak"); -1 when it cannot be read.
+long long StatusKb(const char* field) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return -1;
+  long long kb = -1;
+  char line[256];
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f) != nullptr)
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atoll(line + n + 1);
+  std::fclose(f);
+  return kb;
+}
+
+struct Decoded {
+  bool picture = false;
+  long long peakGrowthKb = -1;  // the address space the decode added at its peak
+};
+
+// ScaledPng in a child process; its log lines go where the parent's
+// standard output goes.
+Decoded DecodeInAChild(const std::vector<uint8_t>& bytes, uint64_t bound) {
+  Decoded out;
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return out;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    const long long before = StatusKb("VmPeak");
+    const bool picture = lb::picture::ScaledPng(bytes.data(), bytes.size(), 0.2, bound).has_value();
+    const long long after = StatusKb("VmPeak");
+    const Decoded seen{picture, before < 0 || after < 0 ? -1 : after - before};
+    std::fflush(nullptr);
+    const bool written = ::write(pipeFds[1], &seen, sizeof seen) == static_cast<ssize_t>(sizeof seen);
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  if (pid > 0) {
+    if (::read(pipeFds[0], &out, sizeof out) != static_cast<ssize_t>(sizeof out)) out = Decoded{};
+    ::waitpid(pid, nullptr, 0);
+  }
+  ::close(pipeFds[0]);
+  return out;
+}
+
 TEST(PictureBounds, AClaimOverTheUsesBoundIsRefusedOnItsHeaderWithoutABuffer) {
   std::string finding;
   ASSERT_TRUE(lb::ReadWholeFile(std::string(LANEBEAT_SOURCE_DIR) + "/tests/fuzz/corpus/sdk_picture/claims_14856x2056.jpg",
@@ -74,18 +107,18 @@ TEST(PictureBounds, AClaimOverTheUsesBoundIsRefusedOnItsHeaderWithoutABuffer) {
        "Picture: a JPEG of 2048 x 2049 pixels is refused"},
       {"a thumbnail of 8 x 8", JpegClaiming(8, 8), lb::picture::kMaxThumbnailPixels, nullptr},
   };
+  // The smallest buffer a refused claim here would make is a thumbnail's
+  // 16 MB of pixels; the decode of a small picture needs well under half.
+  constexpr long long kMostKb = 8 << 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::internal::CaptureStdout();
-    gLargest = 0;
-    gWatching = true;
-    const std::optional<std::vector<uint8_t>> thumb =
-        lb::picture::ScaledPng(c.bytes.data(), c.bytes.size(), 0.2, c.bound);
-    gWatching = false;
+    const Decoded d = DecodeInAChild(c.bytes, c.bound);
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(thumb.has_value(), c.logged == nullptr) << said;
+    ASSERT_GE(d.peakGrowthKb, 0) << "the child did not report";
+    EXPECT_EQ(d.picture, c.logged == nullptr) << said;
     if (c.logged != nullptr) EXPECT_NE(said.find(c.logged), std::string::npos) << said;
-    EXPECT_LT(gLargest.load(), size_t{1} << 20) << "a buffer for the claimed size";
+    EXPECT_LT(d.peakGrowthKb, kMostKb) << "a buffer for the claimed size";
   }
 }
 

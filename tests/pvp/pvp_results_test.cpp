@@ -221,9 +221,17 @@ class PvpResultsTest : public lbtest::SongScreensTest {
 
 TEST_F(PvpResultsTest, RowsShowWhatEachStateBrought) {
   // Rooms of the shipped table: 1 costs 100 gold and stakes 5 diamonds for
-  // a prize of 100; 2 costs 10 diamonds and stakes 200 gold.
+  // a prize of 100; 2 costs 10 diamonds and stakes 200 gold. A draw's row
+  // names what came back when the answer says (value6 its reward type,
+  // value7 how many), the room's cost when it does not.
+  const auto drawn = [](uint32_t room, uint32_t backKind, uint32_t back) {
+    PvpRecordInfo e = Entry(room, 4, 3);
+    e.value6 = backKind;
+    e.value7 = back;
+    return e;
+  };
   ShowList({Entry(1, 0, 2), Entry(2, 1, 3, 77), Entry(2, 4, 7), Entry(1, 2, 1, 33), Entry(99, 1, 4, 5), Entry(1, 1, 0),
-            Entry(1, 1, 8)});
+            Entry(1, 1, 8), drawn(1, 5, 1), drawn(1, 1, 150), drawn(2, 7, 4)});
   EXPECT_FALSE(ListScreen()->BlankDesc->Visible);
   struct Expect {
     bool picture, waiting, button;
@@ -240,6 +248,9 @@ TEST_F(PvpResultsTest, RowsShowWhatEachStateBrought) {
       {false, true, false, 99, L"", false, 0},  // no room row: name, head and waiting text only
       {true, false, true, 1, L"Got 5 diamonds, 0 score", false, 0},  // badge level 0
       {true, false, true, 1, L"Got 5 diamonds, 0 score", false, 0},  // badge level 8
+      {true, false, true, 0, L"Got 1 ticket", true, 2},   // room 1's ticket back
+      {true, false, true, 0, L"Got 150 gold", true, 2},   // not the room's cost: what came back
+      {true, false, true, 0, L"Got 4 diamonds", true, 2},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);

@@ -187,10 +187,14 @@ class PvpTest : public lbtest::SongScreensTest {
     n.player2.value1 = 4;
     return SubMessage(436, n);
   }
-  static MessageRecord Result(uint32_t id, int32_t own, int32_t other, uint16_t result = 0) {
+  // What a draw gave back rides on the own play: a reward type and a count.
+  static MessageRecord Result(uint32_t id, int32_t own, int32_t other, uint16_t result = 0, uint32_t backKind = 0,
+                              uint32_t back = 0) {
     PvpMatchResultNotify n;
     n.result = result;
     n.room.roomId = LongId{id, id + 1};
+    n.players[0].playResult.value9 = backKind;
+    n.players[0].playResult.value11 = back;
     n.players[0].playResult.value2 = static_cast<uint32_t>(own);
     n.players[1].playResult.value2 = static_cast<uint32_t>(other);
     n.players[0].playResult.value10 = 120;
@@ -743,6 +747,35 @@ TEST_F(PvpTest, OutcomeShowsItsTextMusicAndOneSoundTwoSecondsLater) {
     }
     Step(c.frameMs, 50);
     EXPECT_EQ(Count(30) + Count(31), c.sound ? 1 : 0);
+  }
+}
+
+// A draw shows what came back as the result names it: the room's ticket
+// with the ticket's picture, gold and diamonds with theirs; a result that
+// names nothing shows the room's cost (room 1: 100 gold).
+TEST_F(PvpTest, ADrawShowsWhatCameBackAsItCame) {
+  const struct {
+    uint32_t backKind, back;
+    uint32_t picture;  // 0 diamonds, 1 gold, 2 a ticket
+    const wchar_t* number;
+  } cases[] = {{5, 1, 2, L"1"}, {1, 150, 1, L"150"}, {7, 4, 0, L"4"}, {0, 0, 1, L"100"}};
+  uint32_t id = 600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backKind);
+    BackFromSong(1, id);
+    Deliver(Result(id, 700, 700, 0, c.backKind, c.back));
+    id += 10;
+    Step(20, 3);
+    PvpStateUIImpl* screen = StateScreen();
+    EXPECT_EQ(screen->LabelSpeaking->Text, Config()->GetTableTextW(796));
+    EXPECT_TRUE(screen->MultiPicture1->Visible);
+    EXPECT_EQ(screen->MultiPicture1->State, c.picture);
+    EXPECT_TRUE(screen->lblTicketNum->Visible);
+    EXPECT_EQ(screen->lblTicketNum->Text, c.number);
+    EXPECT_FALSE(screen->Label3->Visible) << "a draw wins no prize";
+    if (c.backKind != 5) continue;
+    EXPECT_TRUE(DrawnApart(screen, {"MultiPicture1", "lblTicketNum"}));
+    SaveScreen("pvp_draw_ticket_screen");
   }
 }
 

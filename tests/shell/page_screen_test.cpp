@@ -16,7 +16,12 @@
 #include "platform/picture_codec.h"
 #include "platform/timers.h"
 #include "platform/touch_phase.h"
+#include "engine/gl_objects.h"
+#include "platform/jpeg_writer.h"
+#include "platform/page/page_pictures.h"
+#include "shell/overlay_pictures.h"
 #include "shell/sdk_overlay.h"
+#include "support/temp_dir.h"
 #include "ui/bundle_screen.h"
 
 namespace {
@@ -44,9 +49,20 @@ class PageScreen : public lbtest::BundleScreen {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(page.IsLayingOut());
+    Draw();
+  }
+  // Frames until the pictures in view are read (off the frame) and drawn.
+  void Draw() {
+    shell::UpdateSdkOverlay(now_ += 16);
+    Frame();
+    for (int i = 0; i < 20000 && shell::OverlayPictures::Reading() > 0; ++i) {
+      lb::Timers::Main().Run();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     shell::UpdateSdkOverlay(now_ += 16);
     Frame();
   }
+  static int64_t TextureBytes() { return ZRGL::GetLiveGLObjects().textureBytes; }
   int Coloured(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 24) {
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -162,6 +178,119 @@ TEST_F(PageScreen, APictureIsDrawnOnItsBoxAtItsSizeAndScaled) {
     EXPECT_TRUE(lbtest::Near(PixelAt(int(X) + b.x - 3, int(Y) + b.y + b.height / 2), 0xFFFFFF, 8));
     EXPECT_TRUE(lbtest::Near(PixelAt(int(X) + b.x + b.width / 2, int(Y) + b.y + b.height + 2), 0xFFFFFF, 8));
   }
+}
+
+// A page's pictures are textures of the size they are drawn (a large
+// photo shown 300 px wide, a picture of 1 x 4096 shown 40 px wide), held
+// by the page's control and gone with its window.
+TEST_F(PageScreen, APagesPicturesAreTexturesOfTheirDrawnSizeGoneWithTheirWindow) {
+  lbtest::TempDir dir;
+  lb::picture::Rgba photo;
+  photo.width = 1600;
+  photo.height = 1200;
+  photo.pixels.resize(static_cast<size_t>(photo.width) * photo.height * 4);
+  for (size_t i = 0; i < photo.pixels.size(); i += 4) {
+    photo.pixels[i] = 0x20, photo.pixels[i + 1] = 0x90, photo.pixels[i + 2] = 0x30, photo.pixels[i + 3] = 0xFF;
+  }
+  std::vector<uint8_t> jpeg;
+  ASSERT_TRUE(lb::EncodeJpeg(photo.pixels.data(), photo.width, photo.height, 90, &jpeg));
+  const std::string photoPath = dir.Write("photo.jpg", std::string(jpeg.begin(), jpeg.end()));
+  lb::picture::Rgba thread;
+  thread.width = 1;
+  thread.height = 4096;
+  thread.pixels.assign(4096 * 4, 0);
+  for (size_t i = 0; i < thread.pixels.size(); i += 4) thread.pixels[i] = 0xD0, thread.pixels[i + 3] = 0xFF;
+  const auto threadPng = lb::picture::EncodePng(thread);
+  const std::string threadPath = dir.Write("thread.png", std::string(threadPng->begin(), threadPng->end()));
+
+  // The pictures are the page's bundle files (TearDown restores the
+  // bundle).
+  lb::SetBundleDir(dir.path());
+  const int64_t before = TextureBytes();
+  auto root = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, 960, 640});
+  lb::page::PageView page({80, 60, 800, 520});
+  root->AddSubview(page.view());
+  lb::OverlayStack::Get().AddRoot(root, lb::kLevelNormal);
+  page.Show("<body style='margin:0;background-color:#ffffff'><img src='file://" + photoPath +
+                "' width=300><img src='file://" + threadPath + "' width=40 height=400></body>",
+            "http://pages.test/photos.html");
+  Settle(page);
+  for (int i = 0; i < 200 && page.PicturesPending() > 0; ++i) Settle(page);
+  SaveScreen("page_pictures_drawn_size");
+  std::vector<lb::page::Box> boxes;
+  for (const lb::page::PaintItem& item : page.layout()->items)
+    if (item.kind == lb::page::PaintItem::kPicture) boxes.push_back(item.box);
+  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes[0].width, 300);
+  ASSERT_EQ(boxes[1].height, 400);
+  const auto within = [&](const lb::page::Box& b, uint32_t rgb) {
+    return Coloured(80 + b.x, 60 + b.y, 80 + b.Right(), 60 + b.Bottom(), rgb, 40);
+  };
+  EXPECT_GT(within(boxes[0], 0x209030), 300 * 225 * 9 / 10) << "the photo in its box";
+  EXPECT_GT(within(boxes[1], 0xD00000), 40 * 400 * 9 / 10) << "the thread stretched over its box";
+  // The photo's texture is 300 x 225, the thread's at most its own 1 x 400
+  // rows' worth: nothing the width of the page, nothing of the file's size.
+  const int64_t held = TextureBytes() - before;
+  EXPECT_EQ(held, (300 * 225 + 1 * 400) * 4);
+  EXPECT_EQ(page.pictureBudget()->drawn.Held(), static_cast<uint64_t>(held)) << "the budget holds what the textures do";
+
+  lb::OverlayStack::Get().Clear();
+  shell::UpdateSdkOverlay(now_ += 16);
+  Frame();
+  Frame();
+  EXPECT_EQ(TextureBytes(), before) << "the window's pictures went with it";
+  EXPECT_EQ(page.pictureBudget()->drawn.Held(), 0u);
+}
+
+// Pictures past the drawn half of a page's budget wait as placeholders;
+// those not drawn in the frame make room for them, longest unused first.
+TEST_F(PageScreen, PicturesPastTheBudgetWaitAsPlaceholdersUntilThereIsRoom) {
+  lbtest::TempDir dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 4; ++i) {
+    lb::picture::Rgba p;
+    p.width = p.height = 1800;
+    p.pixels.assign(static_cast<size_t>(p.width) * p.height * 4, static_cast<uint8_t>(40 * i + 20));
+    const auto png = lb::picture::EncodePng(p);
+    paths.push_back(dir.Write("big" + std::to_string(i) + ".png", std::string(png->begin(), png->end())));
+  }
+  const uint64_t each = 1800ull * 1800ull * 4;
+  ASSERT_LT(2 * each, lb::page::PictureBudget::kDrawnBytes);
+  ASSERT_GT(3 * each, lb::page::PictureBudget::kDrawnBytes);
+  auto budget = std::make_shared<lb::page::PictureBudget>();
+  const int64_t before = TextureBytes();
+  {
+    shell::OverlayPictures pictures(budget);
+    const auto frameOf = [&](const std::vector<int>& wanted) {
+      std::vector<shell::OverlayPictures::State> states;
+      // Until every read is in, and a few frames more to make textures.
+      int after = 0;
+      for (int step = 0; step < 20000 && after < 3; ++step) {
+        shell::OverlayPictures::NextFrame();
+        states.clear();
+        // A frame's asking (the GL context is current: textures are made).
+        for (int i : wanted) {
+          shell::OverlayPictures::State state;
+          pictures.Get(paths[static_cast<size_t>(i)], 1800, 1800, false, &state);
+          states.push_back(state);
+        }
+        pictures.Sweep();
+        EXPECT_LE(budget->drawn.Held(), lb::page::PictureBudget::kDrawnBytes);
+        if (shell::OverlayPictures::Reading() == 0) ++after;
+        lb::Timers::Main().Run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return states;
+    };
+    using State = shell::OverlayPictures::State;
+    const std::vector<State> all = frameOf({0, 1, 2, 3});
+    EXPECT_EQ(std::count(all.begin(), all.end(), State::kShown), 2);
+    EXPECT_EQ(std::count(all.begin(), all.end(), State::kComing), 2) << "drawn as placeholders";
+    EXPECT_EQ(frameOf({2, 3}), (std::vector<State>{State::kShown, State::kShown})) << "the others made room";
+    EXPECT_EQ(pictures.Count(), 2u);
+  }
+  EXPECT_EQ(budget->drawn.Held(), 0u);
+  EXPECT_EQ(TextureBytes(), before);
 }
 
 }  // namespace

@@ -245,7 +245,9 @@ TEST_F(EnergyMonitorTest, TheEnergyAnswersInsideMessageThree) {
       {"358 with a negative interval keeps it", Sub(SubId::kEnergyStateNotify, energyState(-5, 3, 50)), 3, 50000,
        600000, true, true, 0},
       {"358 with an interval past what milliseconds hold", Sub(SubId::kEnergyStateNotify, energyState(3000000, 5, -1)),
-       5, 2147483647, 2147483647, true, true, 0},
+       5, 2147483000, 2147483000, true, true, 0},
+      {"342 with a countdown past what milliseconds hold",
+       Sub(SubId::kFetchEnergyResponse, energyResult(0, 3, INT32_MAX)), 3, 2147483000, 600000, true, true, 0},
   };
   for (const auto& c : cases) {
     *m = Fresh();
@@ -268,6 +270,15 @@ TEST_F(EnergyMonitorTest, TheEnergyAnswersInsideMessageThree) {
   m->HanderMessage(&cases[14].record);
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("interval 0 s from the server: kept 600000 ms"),
             std::string::npos);
+  // So are seconds past what the milliseconds hold, each field by its name.
+  for (const auto& [at, line] : {std::pair{16, "EnergyMonitor: refill interval 3000000 from the server is outside "
+                                                "0..2147483: 2147483 taken"},
+                                 std::pair{17, "EnergyMonitor: countdown 2147483647 from the server is outside "
+                                                "0..2147483: 2147483 taken"}}) {
+    ::testing::internal::CaptureStdout();
+    m->HanderMessage(&cases[at].record);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(line), std::string::npos) << line;
+  }
 
   lb::SetLogMuted(muted);
   SetAlertPresenter(nullptr);

@@ -21,6 +21,7 @@
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "net/recon_process.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "screens/popup_queue.h"
 #include "shop/active_login.h"
@@ -31,6 +32,7 @@
 #include "shop/rewards/noble_tips.h"
 #include "support/screen_test.h"
 #include "ui/button.h"
+#include "ui/image_ref.h"
 
 namespace {
 
@@ -230,7 +232,11 @@ class LoginRewardIconsTest : public lbtest::ScreenTest {
     for (const auto& p : icons->Pending()) days.push_back(p.day);
     return days;
   }
-  bool DayHasIcon(int day) const { return !popup->Column(day - 1).icon->BackImageA.IsEmpty(); }
+  // A picture of its own, not the layout's note of one still to come.
+  bool DayHasIcon(int day) const {
+    const MYUI::ImageRef& shown = popup->Column(day - 1).icon->BackImageA;
+    return !shown.IsEmpty() && shown.frame != MYUI::ImageRef("ActiveLogin", ActiveLoginUIImpl::kIconWaitingFrame).frame;
+  }
   void Arrive(const std::string& folder, const std::string& file) {
     const std::string dir = GamePlay::DownloadFile::CachesResRoot() + "/" + folder;
     lb::MakeDirs(dir);
@@ -272,6 +278,28 @@ TEST_F(LoginRewardIconsTest, OneDownloadServesEveryDayThatWaitsForIt) {
   // The next refresh finds the file at once.
   icons->LoadIcons();
   EXPECT_EQ(PendingDays(), std::vector<int>{4});
+}
+
+// A reward type without a picture (experience, unknown types, an item the
+// buy list lacks) fetches nothing and says so; its day shows the dim note of a picture still to come, also
+// when it showed another reward's picture before.
+TEST_F(LoginRewardIconsTest, ADayWithoutAPictureKeepsTheWaitingNote) {
+  const MYUI::ImageRef waiting("ActiveLogin", ActiveLoginUIImpl::kIconWaitingFrame);
+  ASSERT_FALSE(waiting.IsEmpty());
+  for (int day = 1; day <= ActiveLoginUI::kDays; ++day)
+    EXPECT_EQ(popup->Column(day - 1).icon->BackImageA.frame, waiting.frame) << "the layout's, day " << day;
+  Days({{1, 1, 1, 0}});
+  icons->LoadIcons();
+  Arrive("icon/luckyturn", "3001.png");
+  ASSERT_TRUE(DayHasIcon(1));
+
+  Days({{1, 1, 6, 0}, {1, 2, 12, 0}, {1, 3, 5, 99999}, {1, 4, 0, 0}});
+  const unsigned lines = lb::LogLineCount();
+  icons->LoadIcons();
+  EXPECT_EQ(lb::LogLineCount() - lines, 4u) << "one line a day";
+  EXPECT_TRUE(icons->Pending().empty()) << "nothing fetched";
+  for (int day = 1; day <= 4; ++day)
+    EXPECT_EQ(popup->Column(day - 1).icon->BackImageA.frame, waiting.frame) << "day " << day;
 }
 
 // A refresh while a download runs used to drop the day's entry, so the

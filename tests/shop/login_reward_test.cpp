@@ -4,23 +4,32 @@
 // days and when the check shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/login_platform.h"
 #include "core/native_alert.h"
+#include "data/download_file.h"
 #include "net/protocol/core_bodies.h"
 #include "net/protocol/message_ids.h"
 #include "net/recon_process.h"
 #include "screens/kit/account_request.h"
 #include "shop/noble_data_manager.h"
 #include "shop/noble_ui_manager.h"
+#include "shop/rewards/active_login_icons.h"
 #include "shop/rewards/active_login_ui.h"
 #include "shop/rewards/lumo_vip_ui.h"
 #include "shop/rewards/noble_tips.h"
 #include "shop/rewards/wheel_fortune.h"
 #include "support/screen_test.h"
+#include "tools/spritepack/page_image.h"
 #include "ui/button.h"
+#include "ui/image_ref.h"
 #include "ui/label.h"
 #include "ui/ui_manager.h"
 
@@ -187,6 +196,95 @@ TEST_F(LoginRewardTest, TodaysAcceptClaimsAndNothingElseDoes) {
   ASSERT_NE(accept, nullptr);
   popup->SetVisible(false);
   EXPECT_FALSE(ScreenKit::SendAccountRequest(accept, [] { ADD_FAILURE() << "sent from a closed popup"; }));
+}
+
+// Each day drawn as what it grants: the served reward pictures lie in the
+// caches as their downloads leave them, the popup draws them, and each
+// day's picture on the screen is nearest the drawing of its own kind among
+// every reward drawing (the energy day once showed the role trial's
+// picture, diamonds the item box, songs the energy bolt, roles diamonds).
+TEST_F(LoginRewardTest, EachDayIsDrawnAsWhatItGrants) {
+  const struct {
+    int type, id;
+    const char* kind;  // assets/art/icons/<kind>.svg
+  } days[] = {{2, 0, "energy"}, {7, 0, "diamond"}, {1, 0, "gold"}, {3, 5, "song"},
+              {9, 1, "role"},   {5, 2, "item_2"},  {4, 0, "keys"}};
+  std::vector<std::vector<std::string>> rows;
+  for (int d = 0; d < ActiveLoginUI::kDays; ++d) {
+    char reward[19];
+    std::snprintf(reward, sizeof reward, "%02x%02x0000000a000000", days[d].type, days[d].id);
+    rows.push_back({std::to_string(d + 1), "1", std::to_string(d + 1), "0", std::string(18, '0'), reward,
+                    std::string(18, '0')});
+  }
+  SetTableRows("vireo.active_client", rows);
+  for (const char* folder : {"icon/luckyturn", "icon/item"}) {
+    const std::string from = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/" + folder;
+    const std::string to = GamePlay::DownloadFile::CachesResRoot() + "/" + folder;
+    ASSERT_TRUE(lb::MakeDirs(to));
+    for (const auto& e : std::filesystem::directory_iterator(from))
+      std::filesystem::copy_file(e.path(), to + "/" + e.path().filename().string());
+  }
+
+  // What lies under the pictures, then the pictures over it.
+  auto shot = [this] {
+    Frames(1);
+    lbtest::DrawPendingFrame();
+    lb::FrameImage image;
+    EXPECT_TRUE(lb::ReadFrame(0, 0, lbtest::kGlWidth, lbtest::kGlHeight, &image));
+    return image;
+  };
+  // Day 1 is today: no taken mark lies over a picture.
+  Show(1, 0);
+  for (int d = 0; d < ActiveLoginUI::kDays; ++d) popup->Column(d).icon->SetVisible(false);
+  const lb::FrameImage under = shot();
+  for (int d = 0; d < ActiveLoginUI::kDays; ++d) popup->Column(d).icon->SetVisible(true);
+  const lb::FrameImage drawn = shot();
+
+  std::map<std::string, spritepack::PageImage> art;
+  for (const char* kind : {"energy", "diamond", "gold", "song", "song_alt", "role", "role_alt", "item_box",
+                           "mystery", "item_2", "item_801", "keys", "exp", "points"}) {
+    std::string why;
+    ASSERT_TRUE(art[kind].RenderSvg(std::string(LANEBEAT_SOURCE_DIR) + "/assets/art/icons/" + kind + ".svg", 64, 64,
+                                    &why))
+        << why;
+  }
+  // Mean difference per channel between a day's 64 x 64 on the screen and
+  // a drawing laid over what lies there.
+  auto distance = [&](const MYUI::Point& at, const spritepack::PageImage& picture) {
+    double sum = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint32_t p = picture.At(x, y), seen = drawn.PixelAt(at.x + x, at.y + y),
+                       back = under.PixelAt(at.x + x, at.y + y);
+        const double a = (p & 0xFF) / 255.0;
+        for (int shift : {24, 16, 8}) {
+          const double want = ((p >> shift) & 0xFF) * a + ((back >> shift) & 0xFF) * (1 - a);
+          sum += std::abs(want - ((seen >> shift) & 0xFF));
+        }
+      }
+    return sum / (64 * 64 * 3);
+  };
+  for (int d = 0; d < ActiveLoginUI::kDays; ++d) {
+    SCOPED_TRACE("day " + std::to_string(d + 1) + ", reward type " + std::to_string(days[d].type));
+    const std::string name = ActiveLoginIcomMgr::GetIconName(days[d].type, days[d].id);
+    const std::string path = ActiveLoginIcomMgr::GetLocalIconPath(days[d].type, days[d].id);
+    EXPECT_EQ(popup->Column(d).icon->BackImageA.frame, MYUI::ImageRef::FromPicture(path).frame)
+        << "the day shows picture " << name;
+    const MYUI::Point at = popup->Column(d).icon->GetScreenPosition();
+    std::string nearest;
+    double best = 1e9, next = 1e9;
+    for (const auto& [kind, picture] : art) {
+      const double dist = distance(at, picture);
+      if (dist < best) next = best, best = dist, nearest = kind;
+      else next = std::min(next, dist);
+    }
+    EXPECT_EQ(nearest, days[d].kind) << "picture " << name << " is drawn as " << nearest;
+    // Filtering leaves a drawing a few levels off itself; any other lies
+    // twenty and more away.
+    EXPECT_LT(best, 10.0) << "and as that drawing";
+    EXPECT_GT(next - best, 10.0) << "with no other drawing near it";
+  }
+  SaveScreen("login_reward_kinds");
 }
 
 // [SECTION] noble tips

@@ -307,7 +307,9 @@ TEST_F(WheelFortuneTest, EachRewardTypeShowsItsTextsAndPicture) {
       {4, 4, L"", L"Festival Beat", L"For 7 days", "festival_beat"},
       {5, 5, L"Lv1 Aria（30 days）", L"", L"", "101_head"},
       {6, 6, L"", L"Lv3 Wren (trial)", L"For 3 days", "0_head"},  // no role 101 in table 24
-      {8, 8, L"Energy x5", L"", L"", "3008"},
+      // Slots 7 and 8 are named and pictured as what they grant.
+      {7, 7, L"Energy x10", L"", L"", "3006"},
+      {8, 8, L"Keys x5", L"", L"", "3004"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rewardId);
@@ -374,25 +376,25 @@ TEST_F(WheelFortuneTest, ALaterResultReplacesThePendingPictureAndABadFileLeavesT
   const MYUI::ImageRef before = popup->picReward->BackImageA;
   const MYUI::ImageRef slot1 = popup->Picture1->BackImageA;
   Spun(0, 7);
-  EXPECT_EQ(manager->PendingResultName(), "3007");
+  EXPECT_EQ(manager->PendingResultName(), "3006");
   const std::string png = lbtest::ReadFile(std::string(LANEBEAT_BUNDLE_DIR) + "/data/res/ui/WheelFortune.png");
   ASSERT_FALSE(png.empty());
   data_.Write("Library/Caches/res/icon/luckyturn/3001.png", png);
   manager->OnFinish("3001.png");
   EXPECT_EQ(popup->picReward->BackImageA.frame, before.frame) << "replaced by the later result";
   EXPECT_NE(popup->Picture1->BackImageA.frame, slot1.frame) << "slot 1 waited for the same file";
-  data_.Write("Library/Caches/res/icon/luckyturn/3007.png", png);
-  manager->OnFinish("3007.png");
+  data_.Write("Library/Caches/res/icon/luckyturn/3006.png", png);
+  manager->OnFinish("3006.png");
   EXPECT_NE(popup->picReward->BackImageA.frame, before.frame);
   EXPECT_EQ(manager->PendingResultName(), "");
 
   // Slot 2's file does not decode: the slot keeps its picture.
-  ASSERT_EQ(manager->PendingSlotIcons().count("3002"), 1u);
+  ASSERT_EQ(manager->PendingSlotIcons().count("3010"), 1u);
   const MYUI::ImageRef slot2 = popup->Picture2->BackImageA;
-  data_.Write("Library/Caches/res/icon/luckyturn/3002.png", "not a picture");
-  manager->OnFinish("3002.png");
+  data_.Write("Library/Caches/res/icon/luckyturn/3010.png", "not a picture");
+  manager->OnFinish("3010.png");
   EXPECT_EQ(popup->Picture2->BackImageA.frame, slot2.frame);
-  EXPECT_EQ(manager->PendingSlotIcons().count("3002"), 0u);
+  EXPECT_EQ(manager->PendingSlotIcons().count("3010"), 0u);
 }
 
 // [SECTION] the popup's spin

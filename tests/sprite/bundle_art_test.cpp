@@ -56,7 +56,7 @@ TEST(BundleArt, DefaultGroupAndCommonWindowArtLoad) {
   const struct {
     const char* name;
     size_t keyFrames, animations;
-  } common[] = {{"NewCommon_1", 10, 1}, {"NewCommon_2", 8, 1}, {"NewCommon_3", 15, 0}, {"NewCommon_4", 27, 1}};
+  } common[] = {{"NewCommon_1", 10, 1}, {"NewCommon_2", 9, 1}, {"NewCommon_3", 15, 0}, {"NewCommon_4", 27, 1}};
   for (const auto& c : common) {
     SpriteContainer* container = mgr->GetContainer(c.name, 1, "", "", 0);
     ASSERT_NE(container, nullptr) << c.name;

@@ -118,6 +118,33 @@ std::string Tail(const std::string& text, int lines) {
 
 }  // namespace
 
+std::vector<CountedFrame> ReadCountedFrames(const std::string& path, int64_t* peakResidentKiB) {
+  std::vector<CountedFrame> frames;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    long long peak = 0;
+    if (std::sscanf(line.c_str(), "peak_kib %lld", &peak) == 1) {
+      if (peakResidentKiB != nullptr) *peakResidentKiB = peak;
+      continue;
+    }
+    CountedFrame f;
+    long long gameUs, driverUs, vertices, upload, allocBytes, textureKiB;
+    if (std::sscanf(line.c_str(), "%d %d %u %d %lld %lld %d %d %lld %lld %d %lld %d %lld", &f.index, &f.stage, &f.ms,
+                    &f.judge, &gameUs, &driverUs, &f.draws, &f.binds, &vertices, &upload, &f.gameAllocs, &allocBytes,
+                    &f.driverAllocs, &textureKiB) != 14)
+      continue;
+    f.gameUs = gameUs;
+    f.driverUs = driverUs;
+    f.vertices = vertices;
+    f.uploadBytes = upload;
+    f.gameAllocBytes = allocBytes;
+    f.textureKiB = textureKiB;
+    frames.push_back(f);
+  }
+  return frames;
+}
+
 const char* ScreenName(Screen screen) {
   switch (screen) {
     case Screen::kMainPage: return "main_page";
@@ -171,28 +198,9 @@ FrameRun RunScreen(Screen screen) {
   ::unsetenv("LANEBEAT_FRAME_STATS");
   if (!run.failure.empty()) return run;
 
-  std::istringstream in(ReadFile(stats));
-  std::string line;
-  while (std::getline(in, line)) {
-    long long peak = 0;
-    if (std::sscanf(line.c_str(), "peak_kib %lld", &peak) == 1) {
-      run.peakResidentKiB = peak;
-      continue;
-    }
-    CountedFrame f;
-    long long gameUs, driverUs, vertices, upload, allocBytes, textureKiB;
-    if (std::sscanf(line.c_str(), "%d %d %u %d %lld %lld %d %d %lld %lld %d %lld %d %lld", &f.index, &f.stage, &f.ms,
-                    &f.judge, &gameUs, &driverUs, &f.draws, &f.binds, &vertices, &upload, &f.gameAllocs, &allocBytes,
-                    &f.driverAllocs, &textureKiB) != 14)
-      continue;
-    f.gameUs = gameUs;
-    f.driverUs = driverUs;
-    f.vertices = vertices;
-    f.uploadBytes = upload;
-    f.gameAllocBytes = allocBytes;
-    run.frames.push_back(f);
-    if (f.stage == plan.stage) run.textureKiB = textureKiB;
-  }
+  run.frames = ReadCountedFrames(stats, &run.peakResidentKiB);
+  for (const CountedFrame& f : run.frames)
+    if (f.stage == plan.stage) run.textureKiB = f.textureKiB;
   // The window lies in the last stretch of frames on the screen's stage,
   // short of the frames around the quit.
   size_t last = run.frames.size();

@@ -30,7 +30,12 @@ struct CountedFrame {
   int32_t gameAllocs = 0;
   int64_t gameAllocBytes = 0;
   int32_t driverAllocs = 0;
+  int64_t textureKiB = 0;
 };
+
+// The frames a counted game wrote to LANEBEAT_FRAME_STATS, and its peak
+// resident set when asked.
+std::vector<CountedFrame> ReadCountedFrames(const std::string& path, int64_t* peakResidentKiB = nullptr);
 
 enum class Screen {
   kMainPage,   // the main page after its requests are answered

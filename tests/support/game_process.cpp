@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -131,6 +133,13 @@ GameProcess::~GameProcess() {
 }
 
 std::string GameProcess::Output() const { return ReadFile(outPath_); }
+
+std::string GameProcess::OutputFrom(size_t at) const {
+  std::ifstream in(outPath_, std::ios::binary);
+  if (!in) return {};
+  in.seekg(static_cast<std::streamoff>(at));
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 bool GameProcess::WaitFor(const std::string& text, int boundMs) {
   // The bound is real time, whatever the polls cost on a loaded machine.

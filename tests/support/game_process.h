@@ -64,6 +64,8 @@ class GameProcess {
   // The running game's process id (its /proc entry), or -1 once it ended.
   pid_t Pid() const { return pid_; }
   std::string Output() const;
+  // The output from byte `at` on (a poll that keeps up with a long log).
+  std::string OutputFrom(size_t at) const;
   // Waits until the output holds `text`, or the process ended, or the bound
   // (only there so a broken game fails instead of hanging) ran out; a bound
   // that runs out prints the last lines of the game's and the servers' logs.

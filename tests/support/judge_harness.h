@@ -1,6 +1,6 @@
 // Judging scenarios for the key-mode play stage: a touch script fed
 // through a real touch screen between frames, frames stepped so that the
-// judge clock lands on every scripted time, and the judgements as the
+// frame's clock lands on every scripted time, and the judgements as the
 // stage applied them. Needs no drawing: the stage runs without art.
 //
 //   JudgeHarness h(stage, screen);
@@ -41,14 +41,15 @@ class JudgeHarness {
     next_ = 0;
   }
 
-  // Frames of at most `step` ms up to judge clock `clock`, each scripted
-  // touch fed between the frames when the clock stands at its time.
+  // Frames of at most `step` ms until the frame's clock is `clock`, each
+  // scripted touch fed between the frames when the frame's clock stands at
+  // its time (judging then runs on to it).
   void RunTo(int32_t clock, int32_t step = 16) {
     Feed();
-    while (stage_.judgeClock < clock) {
-      int32_t to = std::min(clock, stage_.judgeClock + step);
-      if (next_ < script_.size() && script_[next_].at > stage_.judgeClock) to = std::min(to, script_[next_].at);
-      stage_.Update(to - stage_.judgeClock);
+    while (stage_.FrameClock() < clock) {
+      int32_t to = std::min(clock, stage_.FrameClock() + step);
+      if (next_ < script_.size() && script_[next_].at > stage_.FrameClock()) to = std::min(to, script_[next_].at);
+      stage_.Update(to - stage_.FrameClock());
       Feed();
     }
   }
@@ -70,7 +71,7 @@ class JudgeHarness {
  private:
   void Feed() {
     const GamePlay::LaneLayout& l = GamePlay::LaneLayoutFor(stage_.GetLaneCount());
-    while (next_ < script_.size() && script_[next_].at <= stage_.judgeClock) {
+    while (next_ < script_.size() && script_[next_].at <= stage_.FrameClock()) {
       const Touch& t = script_[next_++];
       const int lane = std::clamp(t.lane, 0, l.count - 1);
       const int x = t.x >= 0 ? t.x : static_cast<int>(l.centres[lane]);

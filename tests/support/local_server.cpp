@@ -55,6 +55,7 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
 
 void LocalServerProcess::Start(const std::vector<std::string>& args) {
   gamePort_ = notifyPort_ = httpPort_ = pushPort_ = 0;
+  exitStatus_ = -1;
   pid_ = StartWithOutput(args, outPath_);
   if (pid_ < 0) return;
   // Waits for the listening line, or for the child to end without one. The
@@ -71,6 +72,7 @@ void LocalServerProcess::Start(const std::vector<std::string>& args) {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       return;
     }
     ::usleep(5000);

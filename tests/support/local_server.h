@@ -28,6 +28,9 @@ class LocalServerProcess {
 
   // True once the server listens; false when it exited or never said so.
   bool Ready() const { return gamePort_ > 0 && notifyPort_ > 0; }
+  // The exit status of a server that ended before it listened; -1 while it
+  // runs, or when a signal ended it.
+  int ExitStatus() const { return exitStatus_; }
   int GamePort() const { return gamePort_; }
   int NotifyPort() const { return notifyPort_; }
   int HttpPort() const { return httpPort_; }
@@ -64,6 +67,7 @@ class LocalServerProcess {
   std::string secretsPath_;
   std::string outPath_;
   pid_t pid_ = -1;
+  int exitStatus_ = -1;
   int gamePort_ = 0;
   int notifyPort_ = 0;
   int httpPort_ = 0;

@@ -40,14 +40,35 @@ std::string RanksAPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 3
 
 std::string RanksNoPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 990000 1500\n"; }
 
+namespace {
+
+// Links the built folder's entries into `to` (`under`: their path below
+// the data folder), but for the test's own files; a folder holding one of
+// them is made a folder of its own, its other entries linked.
+void LinkBuilt(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& under,
+               const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const std::string name = under + entry.path().filename().string();
+    const bool own = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
+    const bool holdsOwn = entry.is_directory() && std::any_of(files.begin(), files.end(), [&](const auto& f) {
+                            return f.first.rfind(name + "/", 0) == 0;
+                          });
+    const std::filesystem::path target = to / entry.path().filename();
+    if (holdsOwn) {
+      std::filesystem::create_directories(target);
+      LinkBuilt(entry.path(), target, name + "/", files);
+    } else if (!own) {
+      std::filesystem::create_symlink(entry.path(), target);
+    }
+  }
+}
+
+}  // namespace
+
 void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files) {
   // The built files are linked, never written through: a file of the test
   // is a file of its own.
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(LANEBEAT_BINARY_DIR) + "/server/")) {
-    const std::string name = entry.path().filename().string();
-    const bool own = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
-    if (!own) std::filesystem::create_symlink(entry.path(), dir.path() + "/" + name);
-  }
+  LinkBuilt(std::string(LANEBEAT_BINARY_DIR) + "/server", dir.path(), "", files);
   for (const auto& [name, text] : files) dir.Write(name, text);
 }
 

@@ -58,7 +58,8 @@ std::string TutorialSeen(const TempDir& dir);
 // A built server data file (build/server/<name>) as it is.
 std::string BuiltServerFile(const std::string& name);
 // A server data folder in `dir` (for `--data`): the built one's files,
-// except `file`, written with `text`.
+// except `file` (a name below the folder, such as
+// "tables/vireo_room_client.csv"), written with `text`.
 void ServerDataWith(const TempDir& dir, const std::string& file, const std::string& text);
 // The built ranks.txt with a first-tab list (2000 down to 550) that a
 // whole play of any shipped chart passes: its rank notice (216) names

@@ -26,16 +26,22 @@ bool GrantReward(uint32_t type, uint32_t id, uint32_t count) {
   return ok;
 }
 
+int32_t CostBalance(int32_t costType) {
+  if (costType == 1 || costType == 2) return 0;
+  if (costType == 3 || costType == 7) return 1;
+  return -1;
+}
+
 uint16_t Charge(int32_t costType, int64_t price, const char* what) {
   constexpr uint16_t kGoldShort = 1008, kDiamondsShort = 1202, kBadOffer = 1;
-  const bool gold = costType == 1 || costType == 2;
-  const bool diamonds = costType == 3 || costType == 7;
-  if ((!gold && !diamonds) || price < 0 || price > kAccountLimit) {
+  const int32_t balance = CostBalance(costType);
+  if (balance < 0 || price < 0 || price > kAccountLimit) {
     std::printf("localserver: %s: cost type %d and price %lld are not a price; nothing charged\n", what, costType,
                 static_cast<long long>(price));
     return kBadOffer;
   }
-  const uint8_t kind = gold ? 0 : 1;
+  const bool gold = balance == 0;
+  const uint8_t kind = static_cast<uint8_t>(balance);
   if (!SpendBalance(kind, static_cast<uint32_t>(price))) {
     std::printf("localserver: %s costs %lld %s, the player has %u\n", what, static_cast<long long>(price),
                 gold ? "gold" : "diamonds", Balance(kind));
@@ -43,6 +49,19 @@ uint16_t Charge(int32_t costType, int64_t price, const char* what) {
   }
   std::printf("localserver: %s: %lld %s paid\n", what, static_cast<long long>(price), gold ? "gold" : "diamonds");
   return 0;
+}
+
+bool GiveBackCharge(int32_t costType, int64_t price, const char* what) {
+  const int32_t balance = CostBalance(costType);
+  if (balance < 0 || price < 0 || price > kAccountLimit ||
+      !AddBalance(static_cast<uint8_t>(balance), static_cast<uint32_t>(price))) {
+    std::printf("localserver: %s: %lld of cost type %d cannot be given back\n", what, static_cast<long long>(price),
+                costType);
+    return false;
+  }
+  std::printf("localserver: %s: %lld %s given back\n", what, static_cast<long long>(price),
+              balance == 0 ? "gold" : "diamonds");
+  return true;
 }
 
 }  // namespace localserver

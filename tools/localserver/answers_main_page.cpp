@@ -207,8 +207,8 @@ bool AddMainPageAnswers(AnswerTable& table, const std::string& dataDir) {
     if (!missing) return false;
     std::printf("localserver: no friends or notices\n");
   }
-  table.AddSub(355, &TakeActivityEvent);
-  table.AddSub(433, &TakeOperationReport);
+  table.TakeSub(355, &TakeActivityEvent);
+  table.TakeSub(433, &TakeOperationReport);
   table.AddSub(450, &AnswerSurvival);
   table.AddSub(429, &AnswerNotices);
   return true;

@@ -117,6 +117,8 @@ struct PaPaData {
   uint16_t levelUpValues[5] = {};
 };
 
+// The play mode of a PaPa song, as the running play keeps it.
+constexpr uint8_t kPaPaPlayMode = 5;
 // What a draw costs of the first balance when no luck charm pays for it.
 constexpr uint32_t kLuckDrawPrice = 300;
 // The reward kind of luck charms, which are item 121.
@@ -320,9 +322,11 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 388;
   PaPaPlayResponse& r = a.SetBody<PaPaPlayResponse>();
-  // A versus match's play costs nothing; the client takes the energy of
-  // this answer and its countdown.
+  // A start in a versus room is its match's play, or nothing; the match's
+  // play costs nothing. The client takes the energy of this answer and its
+  // countdown.
   if (asked->roomId.IsZero()) r.result = SpendPlayEnergy("the PaPa play start");
+  if (r.result == 0) r.result = TakeMatchPlayStart(ctx, req, asked->roomId, asked->songId, asked->difficulty);
   r.energy = static_cast<uint32_t>(PlayerEnergy());
   r.nextEnergyTime = static_cast<uint32_t>(PlayerEnergyCountdown());
   if (r.result != 0) {
@@ -337,6 +341,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playSongId = asked->songId;
   ctx.client.playLevelKey = asked->difficulty;
   ctx.client.playJudgePoints = PaPaChartJudgePoints(asked->songId, asked->difficulty);
+  StartRunningPlay(ctx.client, req, PlayKind::kPaPa, kPaPaPlayMode);
   r.randomNoteCount = d.randomNotes;
   std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
   r.timeLimit = d.protectSeconds;
@@ -420,15 +425,29 @@ void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, 
 void AnswerResult(Context& ctx, const MessageRecord& req) {
   const auto* result = req.Body<PaPaResultRequest>();
   if (result == nullptr) return;
-  // The game-over screen sends its result without waiting for an answer.
+  // Only the play the player started is scored.
+  const uint16_t refused = CheckPlayResult(ctx.client, req, PlayKind::kPaPa, result->songId, result->difficulty);
+  // The game-over screen sends its result without waiting for an answer:
+  // it ends the play, and a versus match lost with it.
   if (result->gameOver != 0) {
     std::printf("localserver: PaPa song %u difficulty %u lost; not answered\n", result->songId, result->difficulty);
+    if (refused != 0) {
+      // Not the play's: its serial stays unanswered, as a refusal's.
+      RefuseAccountChanges();
+      return;
+    }
+    AfterPvpPlay(ctx, req, -1);
+    EndRunningPlay(ctx.client);
+    return;
+  }
+  if (refused != 0) {
+    MessageRecord a = AnswerTo(req, kSubMessageId);
+    a.subId = 392;
+    a.SetBody<PaPaResultResponse>().result = refused;
+    Reply(ctx, a);
     return;
   }
   PaPaData& d = Data();
-  // A play whose start this server never saw (it was started again since)
-  // is bounded by the chart its result names.
-  if (ctx.client.playSongId == 0) ctx.client.playJudgePoints = PaPaChartJudgePoints(result->songId, result->difficulty);
   const std::vector<uint8_t> grades = ReportedPaPaGrades(ctx.client);
   // The longest run without a miss, in note order.
   uint32_t run = 0, longestRun = 0;
@@ -498,6 +517,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   SendResultNotices(ctx, req, result->songId, result->difficulty, previousBest, kept.best, levelsGained);
   if (ctx.resultCode <= 0 && bonus[0] + bonus[1] + bonus[2] > 0) SendBalances(ctx, req);
   AfterPvpPlay(ctx, req, static_cast<int32_t>(std::min<uint32_t>(score, INT32_MAX)));
+  EndRunningPlay(ctx.client);
 }
 
 // A draw: paid from the first balance, its reward the next luck line's.

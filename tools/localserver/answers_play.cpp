@@ -147,6 +147,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, 108);
   PlayResponse& r = a.SetBody<PlayResponse>();
   if (play && CostsEnergy(play->mode, play->roomId)) r.result = SpendPlayEnergy("the play start");
+  // A start in a versus room is its match's play, or nothing.
+  if (r.result == 0 && play) r.result = TakeMatchPlayStart(ctx, req, play->roomId, play->songId, play->levelKey);
   r.energy = PlayerEnergy();
   r.energyCountdown = PlayerEnergyCountdown();
   if (r.result != 0) {
@@ -160,6 +162,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
   ctx.client.freeRevivesLeft = t.freeRevives;
   ctx.client.playRoom = play ? play->roomId : LongId{};
+  StartRunningPlay(ctx.client, req, PlayKind::kKeyMode, play ? play->mode : 0);
   std::copy(std::begin(t.revivePrices), std::end(t.revivePrices), r.rewardValues);
   r.protectSeconds = t.shieldSeconds;
   r.modeFlag = t.currency;
@@ -345,10 +348,12 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const GameScoreRequest* score = req.Body<GameScoreRequest>();
   MessageRecord a = AnswerTo(req, 215);
   GameScoreResponse& r = a.SetBody<GameScoreResponse>();
-  // A play whose start this server never saw (it was started again since)
-  // is ranked on the chart its result names.
-  if (score && ctx.client.playSongId == 0)
-    ctx.client.playJudgePoints = ChartJudgePoints(score->songId, score->modeKey);
+  // Only the play the player started is scored.
+  r.result = score ? CheckPlayResult(ctx.client, req, PlayKind::kKeyMode, score->songId, score->modeKey) : kNotThisPlay;
+  if (r.result != 0) {
+    Reply(ctx, a);
+    return;
+  }
   const PlayFigures scored = ReportedFigures(ctx.client);
   r.score = scored.score;
   r.grade = scored.grade;
@@ -378,6 +383,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   if (r.result == 0 && !(score && score->gameOver != 0))
     SendResultNotices(ctx, req, oldBest, BestScore(songId, levelKey), r.score, levelsGained);
   if (r.result == 0) AfterPvpPlay(ctx, req, r.score);
+  EndRunningPlay(ctx.client);
 }
 
 // The race's own answer: the score and the grade the reports earned, and
@@ -427,8 +433,8 @@ bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir) {
   table.Add(214, &AnswerResult);
   table.AddSub(320, &AnswerRaceResult);
   table.AddSub(385, &AnswerRevive);
-  table.AddSub(365, &LogPause);
-  table.AddSub(366, &LogResume);
+  table.TakeSub(365, &LogPause);
+  table.TakeSub(366, &LogResume);
   return true;
 }
 

@@ -2,12 +2,15 @@
 // room table (21): the entry (434 -> 435, paid with a ticket of the room or
 // the room's cost in its currency, refused when short; sent again with its
 // serial it gets its first answer), the opponent found (436, `match-wait`
-// ms later, with a room id of the player's own and the room's song; an
-// entry whose opponent never comes is given back), the match result (437,
-// after the player's play result of that room: the player's score as the
-// server counted it and the opponent's by the outcome, what the outcome
-// brings credited by the room's row, then the versus score and balances
-// as the account holds them), the rank level a match moves (477 before
+// ms later, with a room id of the player's own and the room's song, while
+// the search lasts; an entry whose match never started is given back in
+// what it took), the match's play (a play start naming the match's room,
+// its song and chart; a start naming any other room is refused), the match
+// result (437, after the player's play result of that room: the player's
+// score as the server counted it and the opponent's by the outcome, what
+// the outcome brings credited by the room's row, then the versus score and
+// balances as the account holds them; a match whose play started and was
+// left is lost, as a game over), the rank level a match moves (477 before
 // its 437), the result list (440 -> 441: the player's own decided matches,
 // newest first, kept in the account), the comparison of a listed or played
 // match (442 -> 443) and the reward summary (445 -> 446: what the matches
@@ -61,14 +64,27 @@ struct ResultRow {
 // The shipped room table's PaPa room: its comparisons count PaPa judgements
 // and stars.
 constexpr uint32_t kPaPaRoom = 3;
+// The notes of a PaPa room's play the server has no reports of.
+constexpr size_t kListedPaPaNotes = 60;
 // 440's list of the player's guild matches (guild.txt's) rather than its
 // versus matches.
 constexpr uint8_t kGuildMatchList = 1;
 
 LongId ListedId(size_t i) { return LongId{0x6000u + static_cast<uint32_t>(i), 0x9000u + static_cast<uint32_t>(i)}; }
 
+// The game waits this long for its opponent; the server's search for one
+// ends with it.
+constexpr int32_t kSearchMs = 25000;
+// After a login, a match whose play started waits this long for that
+// play's result (the game sends it at once when it logged in again after a
+// lost line) before it counts as left: the game's own wait for a match's
+// result.
+constexpr int32_t kResumeMs = 25000;
+
 struct PvpData {
   int32_t matchWaitMs = 3000;
+  int32_t searchMs = kSearchMs;  // pvp.txt's search-wait (a test's)
+  int32_t resumeMs = kResumeMs;  // pvp.txt's resume-wait (a test's)
   Opponent opponent;
   std::map<uint32_t, Song> songs;  // by room type
   int32_t outcome = kWin;
@@ -92,9 +108,11 @@ PvpData& Data() {
 // A decided match of the player's, as its list row and its comparison show
 // it: the room and its id, the opponent, the outcome (1 won, 2 lost, 4
 // drawn), whether the reward summary has shown it, the versus score it
-// brought and both plays ([score, good, perfect, great, miss, best, grade,
-// reward]; empty for a line of pvp.txt's history, whose plays are made up
-// from the line's scores as the comparison is asked).
+// brought, what a draw gave back (a reward type, 1 gold, 7 diamonds or 5
+// the room's ticket, and how many; 0: nothing) and both plays ([score,
+// good, perfect, great, miss, best, grade, reward]; empty for a line of
+// pvp.txt's history, whose plays are made up from the line's scores as the
+// comparison is asked).
 struct OwnMatch {
   uint32_t room = 0, id1 = 0, id2 = 0;
   uint16_t song = 0;
@@ -104,11 +122,12 @@ struct OwnMatch {
   uint32_t state = 0;
   uint8_t seen = 0;
   uint32_t score = 0;
+  uint32_t backKind = 0, back = 0;
   uint32_t ownTarget = 0, theirTarget = 0;
   std::vector<uint32_t> own, theirs;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnMatch, room, id1, id2, song, level, openId, nickname, badge, noble,
-                                                state, seen, score, ownTarget, theirTarget, own, theirs)
+                                                state, seen, score, backKind, back, ownTarget, theirTarget, own, theirs)
 
 // What decided matches brought since the reward summary was last shown.
 struct Unshown {
@@ -118,18 +137,21 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Unshown, gold, diamonds, score, 
 
 // The entry the player paid for whose match is not decided yet: its room,
 // what it took (a ticket of the room, else the room's cost in its kind),
-// the room id its match gets and whether the opponent was found (436
-// sent). One entry, one match: an entry whose match never came is given
-// back (at the next login, the next entry, or when the search ends without
-// an opponent); a found one is decided by its play's result.
+// the room id its match gets, whether the opponent was found (436 sent)
+// and whether a play start named the match. One entry, one match: an entry
+// whose match never started (no opponent when the search ended, or none
+// the player's game took up: at the next login or entry) is given back;
+// a started one is decided by its play's result, or lost when the play was
+// left (no result after the next login, or the next entry or play start).
 struct OpenEntry {
   uint32_t room = 0;  // 0: none open
   uint16_t ticket = 0;  // the item taken; 0: paid in the cost kind
   int32_t costKind = 0, cost = 0;
   uint32_t id1 = 0, id2 = 0;
   bool found = false;
+  bool started = false;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OpenEntry, room, ticket, costKind, cost, id1, id2, found)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OpenEntry, room, ticket, costKind, cost, id1, id2, found, started)
 
 // The player's versus score, rank level and matches: the account's
 // "versus" part, pvp.txt's at first.
@@ -179,6 +201,12 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
         if (kind == "match-wait") {
           if (!ReadNumber(s, out.matchWaitMs) || out.matchWaitMs > 600000)
             return Refuse(why, "match-wait wants milliseconds up to 600000");
+          return true;
+        }
+        if (kind == "search-wait" || kind == "resume-wait") {
+          int32_t& ms = kind == "search-wait" ? out.searchMs : out.resumeMs;
+          if (!ReadNumber(s, ms) || ms < 100 || ms > 600000)
+            return Refuse(why, "search-wait and resume-wait want milliseconds of 100 to 600000");
           return true;
         }
         if (kind == "opponent") {
@@ -259,15 +287,20 @@ MessageRecord Sub(const MessageRecord& req, int32_t subId) {
 constexpr uint16_t kFirstTicket = 404;
 constexpr uint32_t kTicketRooms = 10;
 constexpr uint16_t kNoSuchRoom = 1;
-// The game waits this long for its opponent; the server's search for one
-// ends with it.
-constexpr int32_t kSearchMs = 25000;
-// The reward types of a currency: gold and diamonds.
+// A play start naming a versus room that is not the player's match to
+// play (none found, given back, decided, or its play started already).
+constexpr uint16_t kMatchNotOpen = 1215;
+// The reward types of a currency (gold and diamonds) and of an item.
 constexpr uint32_t kGoldReward = 1, kDiamondReward = 7, kItemReward = 5;
 
-// A room's currency kind as a reward type (1 gold, 7 diamonds); 0 for a
-// kind that is no currency.
-uint32_t CurrencyReward(int32_t kind) { return kind == 1 ? kGoldReward : kind == 7 ? kDiamondReward : 0; }
+// What an entry took, as a reward type and count: its ticket, else its
+// cost in the balance it was paid from; {0, 0} for nothing.
+std::pair<uint32_t, uint32_t> EntryTook(const OpenEntry& e) {
+  if (e.ticket != 0) return {kItemReward, 1};
+  const int32_t balance = CostBalance(e.costKind);
+  if (e.cost <= 0 || balance < 0) return {0, 0};
+  return {balance == 0 ? kGoldReward : kDiamondReward, static_cast<uint32_t>(e.cost)};
+}
 
 // An entry is paid with a ticket of its room when the player holds one,
 // else with the room's cost in its cost kind: 0 when paid (`entry` then
@@ -287,12 +320,12 @@ uint16_t PayEntry(uint32_t roomType, const RoomRow& row, OpenEntry& entry) {
   if (row.cost <= 0) return 0;
   entry.costKind = row.costKind;
   entry.cost = row.cost;
-  return Charge(row.costKind == 7 ? 3 : row.costKind, row.cost, "the versus entry");
+  return Charge(row.costKind, row.cost, "the versus entry");
 }
 
-// Gives back what the open entry took and closes it (the items and
-// balances it changed go to the player after the answer). False when
-// nothing could be given (logged).
+// Gives back what the open entry took, in what it took, and closes it (the
+// items and balances it changed go to the player after the answer). False
+// when nothing could be given (logged).
 bool GiveBackEntry(const char* why) {
   OpenEntry& e = Account().entry;
   const uint32_t room = e.room;
@@ -300,8 +333,8 @@ bool GiveBackEntry(const char* why) {
   if (e.ticket != 0) {
     ok = GrantReward(kItemReward, e.ticket, 1);
     std::printf("localserver: versus room %u: %s; ticket %u given back\n", room, why, e.ticket);
-  } else if (e.cost > 0 && CurrencyReward(e.costKind) != 0) {
-    ok = GrantReward(CurrencyReward(e.costKind), 0, static_cast<uint32_t>(e.cost));
+  } else if (EntryTook(e).first != 0) {
+    ok = GiveBackCharge(e.costKind, e.cost, "the versus entry");
     std::printf("localserver: versus room %u: %s; %d of kind %d given back\n", room, why, e.cost, e.costKind);
   } else {
     std::printf("localserver: versus room %u: %s; it took nothing\n", room, why);
@@ -317,7 +350,7 @@ LongId RoomIdOf(uint32_t number) { return LongId{0x5000 + number, 0x7000 + numbe
 
 // The opponent found for the entry of that number, unless it was given
 // back or matched meanwhile.
-MessageRecord MatchFound(Context& ctx, const MessageRecord& req, uint32_t number) {
+MessageRecord MatchFound(const MessageRecord& req, uint32_t number) {
   PvpData& d = Data();
   const uint32_t roomType = req.Body<PvpEnterRequest>() ? req.Body<PvpEnterRequest>()->roomType : 0;
   MessageRecord found = Sub(req, 436);
@@ -336,10 +369,7 @@ MessageRecord MatchFound(Context& ctx, const MessageRecord& req, uint32_t number
     n.room.songId = song->second.songId;
     n.room.levelKey = song->second.difficulty;
   }
-  OpenEntry& e = Account().entry;
-  e.found = true;
-  ctx.client.pvpRoom = n.room.roomId;
-  ctx.client.pvpRoomType = roomType;
+  Account().entry.found = true;
   std::printf("localserver: versus room %u: opponent %s, room %u/%u, song %u difficulty %u\n", roomType,
               d.opponent.nickname.c_str(), n.room.roomId.word1, n.room.roomId.word2, n.room.songId, n.room.levelKey);
   return found;
@@ -367,13 +397,11 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
     return;
   }
   Versus& v = Account();
-  // One entry, one match: an earlier entry whose opponent never came goes
-  // back before this one is paid; one whose match was found and never
-  // decided was the player's to play, and is left.
-  if (v.entry.room != 0 && !v.entry.found) GiveBackEntry("an earlier entry's match never came");
-  if (v.entry.room != 0)
-    std::printf("localserver: versus room %u: the match %u/%u was never decided; its entry stays spent\n",
-                v.entry.room, v.entry.id1, v.entry.id2);
+  // One entry, one match: an earlier entry whose match never started comes
+  // back before this one is paid; one whose play started was left, and is
+  // lost once this one is paid (a refused entry keeps nothing, so it tells
+  // nothing either).
+  if (v.entry.room != 0 && !v.entry.started) SettleOpenEntry(ctx, req, "the player entered again");
   OpenEntry paid;
   entry.result = PayEntry(roomType, *row, paid);
   if (entry.result != 0) {
@@ -381,23 +409,28 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
+  SettleOpenEntry(ctx, req, "the player entered again");
   const uint32_t number = ++v.entries;
   paid.id1 = RoomIdOf(number).word1;
   paid.id2 = RoomIdOf(number).word2;
   v.entry = paid;
-  const bool foundFirst = d.foundFirst && ctx.resultCode <= 0 && !d.noOpponent;
+  // The search ends when the game stops waiting: an opponent who would
+  // come later never comes, and no match starts after the game gave up.
+  const bool comes = !d.noOpponent && d.matchWaitMs < d.searchMs;
+  const bool foundFirst = d.foundFirst && ctx.resultCode <= 0 && comes;
   if (foundFirst) {
     std::printf("localserver: versus room %u: the match found goes ahead of the entry answer\n", roomType);
-    MessageRecord found = MatchFound(ctx, req, number);
+    MessageRecord found = MatchFound(req, number);
     Reply(ctx, found);
     Reply(ctx, a);
     return;
   }
   Reply(ctx, a);
   if (ctx.resultCode > 0) return;
-  if (d.noOpponent) {
-    std::printf("localserver: versus room %u: no opponent will come\n", roomType);
-    AnswerLater(ctx.client, kSearchMs, req, [number](Context& later, const MessageRecord& asked) {
+  if (!comes) {
+    std::printf("localserver: versus room %u: no opponent will come within the search's %d ms\n", roomType,
+                d.searchMs);
+    AnswerLater(ctx.client, d.searchMs, req, [number](Context&, const MessageRecord&) {
       if (!Seeking(number)) return;
       GiveBackEntry("no opponent was found");
     });
@@ -409,7 +442,7 @@ void AnswerEnter(Context& ctx, const MessageRecord& req) {
       std::printf("localserver: the versus entry %u was given back meanwhile: no opponent\n", number);
       return;
     }
-    Send(later.client, MatchFound(later, asked, number));
+    Send(later.client, MatchFound(asked, number));
   });
 }
 
@@ -488,6 +521,9 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
     e.flag = m.seen;
     e.value5 = m.badge;
     e.value10 = m.score;
+    // What a draw gave back, so the list names it as it came.
+    e.value6 = m.backKind;
+    e.value7 = m.back;
   }
   r.recordCount = static_cast<uint16_t>(r.records.size());
   std::printf("localserver: the player's versus matches: %u listed\n", unsigned{r.recordCount});
@@ -555,7 +591,9 @@ PlayFigures KeyOpponent(const std::vector<int>& own, int32_t judgePoints, int32_
 PaPaFigures PaPaOpponent(const std::vector<uint8_t>& own, int32_t outcome) {
   const PaPaFigures mine = PaPaFiguresOf(own);
   if (outcome == kDraw) return mine;
-  const size_t notes = own.size();
+  // A play that reported nothing (left before its first note) is met on a
+  // chart of the listed matches' length.
+  const size_t notes = own.empty() ? kListedPaPaNotes : own.size();
   if (outcome == kWin) {
     for (size_t k = 1; k <= notes; ++k) {
       PaPaFigures f = PaPaFiguresOf(SpreadPaPa(notes, k));
@@ -573,16 +611,14 @@ PaPaFigures PaPaOpponent(const std::vector<uint8_t>& own, int32_t outcome) {
 // What a versus result that scores above its match's chart carries.
 constexpr uint16_t kResultPastItsChart = 1;
 
-// The most a play of the match's chart scores: every judge point at the
-// best grade. The match's chart is its room's (pvp.txt's song line), else
-// the one the play's start named; 0 when neither is known.
-uint32_t MatchMaximum(const Client& c) {
-  const bool papa = c.pvpRoomType == kPaPaRoom;
-  int32_t points = 0;
-  if (const auto song = Data().songs.find(c.pvpRoomType); song != Data().songs.end())
-    points = papa ? PaPaChartJudgePoints(song->second.songId, song->second.difficulty)
-                  : ChartJudgePoints(song->second.songId, song->second.difficulty);
-  if (points <= 0) points = c.playJudgePoints;
+// The most a play of a room's chart (its pvp.txt song line) scores: every
+// judge point at the best grade; 0 when the server cannot read the chart.
+uint32_t MatchMaximum(uint32_t roomType) {
+  const auto song = Data().songs.find(roomType);
+  if (song == Data().songs.end()) return 0;
+  const bool papa = roomType == kPaPaRoom;
+  const int32_t points = papa ? PaPaChartJudgePoints(song->second.songId, song->second.difficulty)
+                              : ChartJudgePoints(song->second.songId, song->second.difficulty);
   if (points <= 0) return 0;
   return papa ? PaPaFiguresOf(SpreadPaPa(static_cast<size_t>(points), 0)).score
               : static_cast<uint32_t>(std::max(FiguresOf(SpreadPlay(points, 0, 0), points).score, 0));
@@ -591,8 +627,7 @@ uint32_t MatchMaximum(const Client& c) {
 // A listed match's play (pvp.txt's result lines, guild.txt's match lines)
 // by the same rules: the play on the room's chart whose score comes
 // nearest to the line's without passing it. A PaPa room's play counts a
-// chart of 60 notes.
-constexpr size_t kListedPaPaNotes = 60;
+// chart of kListedPaPaNotes.
 PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t reward) {
   const auto song = Data().songs.find(roomType);
   if (roomType == kPaPaRoom) {
@@ -718,46 +753,53 @@ uint32_t RaisedPrize(int32_t prize) {
   return static_cast<uint32_t>(std::clamp<int64_t>(raised, 0, kAccountLimit));
 }
 
+// What an outcome brought: the versus score, and what a draw gave back
+// (a reward type and count; 0: nothing).
+struct Credited {
+  uint32_t score = 0;
+  uint32_t backKind = 0, back = 0;
+};
+
 // What an outcome brings by its room's row, into the account and the next
 // reward summary: a win the stake in its kind and the raised prize in
-// versus score; a draw gives back what the match's entry took (its ticket,
-// or its cost in its kind: a room whose entry took nothing has no draw
-// rule); a loss nothing. The versus score it brought; nothing at all when
-// any of it would pass what the account holds.
-uint32_t CreditOutcome(uint32_t roomType, uint32_t state, const OpenEntry* entry) {
+// versus score; a draw gives back what the match's entry took, in what it
+// took (its ticket, or its cost to the balance it came from: a room whose
+// entry took nothing has no draw rule); a loss nothing. The summary counts
+// the match and what it won, never what came back. Nothing at all when any
+// of it would pass what the account holds.
+Credited CreditOutcome(uint32_t roomType, uint32_t state, const OpenEntry& entry) {
+  Credited got;
   const RoomRow* row = roomType <= INT32_MAX ? FindRoomRow(static_cast<int32_t>(roomType)) : nullptr;
-  if (row == nullptr) return 0;
+  if (row == nullptr) return got;
   int64_t gold = 0, diamonds = 0, score = 0;
-  uint16_t ticket = 0;
-  const auto take = [&](int32_t kind, int32_t amount) {
-    if (amount <= 0) return;
-    if (kind == 1) gold += amount;
-    else if (kind == 7) diamonds += amount;
-    else std::printf("localserver: versus room %u: kind %d is no currency; %d not given\n", roomType, kind, amount);
-  };
   if (state == kWon) {
-    take(row->stakeKind, row->stake);
+    if (row->stakeKind == 1) gold = std::max(row->stake, 0);
+    else if (row->stakeKind == 7) diamonds = std::max(row->stake, 0);
+    else if (row->stake > 0)
+      std::printf("localserver: versus room %u: kind %d is no currency; %d not given\n", roomType, row->stakeKind,
+                  row->stake);
     score = RaisedPrize(row->prize);
-  } else if (state == kDrawn && entry == nullptr) {
-    std::printf("localserver: versus room %u: a draw, but no entry of this match is open; nothing given back\n",
-                roomType);
-  } else if (state == kDrawn && entry->ticket != 0) {
-    ticket = entry->ticket;
-  } else if (state == kDrawn && entry->cost > 0 && CurrencyReward(entry->costKind) != 0) {
-    take(entry->costKind, entry->cost);
-  } else if (state == kDrawn) {
-    std::printf("localserver: versus room %u: a draw, and its entry took nothing: no draw rule\n", roomType);
   }
+  const auto [backKind, back] = state == kDrawn ? EntryTook(entry) : std::pair<uint32_t, uint32_t>{0, 0};
+  if (state == kDrawn && backKind == 0)
+    std::printf("localserver: versus room %u: a draw, and its entry took nothing: no draw rule\n", roomType);
+  const int64_t goldBack = backKind == kGoldReward ? back : 0, diamondsBack = backKind == kDiamondReward ? back : 0;
   Versus& v = Account();
-  if (Balance(0) + gold > kAccountLimit || Balance(1) + diamonds > kAccountLimit ||
+  if (Balance(0) + gold + goldBack > kAccountLimit || Balance(1) + diamonds + diamondsBack > kAccountLimit ||
       static_cast<int64_t>(v.score) + score > kAccountLimit) {
     std::printf("localserver: versus room %u: what the match brings is past what the account holds; not given\n",
                 roomType);
-    return 0;
+    ++v.unshown.matches;
+    return got;
   }
-  if (ticket != 0 && !GrantReward(kItemReward, ticket, 1)) {
-    std::printf("localserver: versus room %u: ticket %u cannot be given back\n", roomType, ticket);
-    ticket = 0;
+  if (backKind == kItemReward && !GrantReward(kItemReward, entry.ticket, 1)) {
+    std::printf("localserver: versus room %u: ticket %u cannot be given back\n", roomType, entry.ticket);
+  } else if (backKind == kGoldReward || backKind == kDiamondReward) {
+    GiveBackCharge(entry.costKind, entry.cost, "the drawn match's entry");
+  }
+  if (backKind != 0) {
+    got.backKind = backKind;
+    got.back = back;
   }
   AddBalance(0, static_cast<uint32_t>(gold));
   AddBalance(1, static_cast<uint32_t>(diamonds));
@@ -766,11 +808,15 @@ uint32_t CreditOutcome(uint32_t roomType, uint32_t state, const OpenEntry* entry
   v.unshown.diamonds = static_cast<uint32_t>(std::min<int64_t>(v.unshown.diamonds + diamonds, kAccountLimit));
   v.unshown.score = static_cast<uint32_t>(std::min<int64_t>(v.unshown.score + score, kAccountLimit));
   ++v.unshown.matches;
-  std::printf("localserver: versus room %u outcome %u: %lld gold, %lld diamonds, %s%lld versus score (%d now)\n",
+  got.score = static_cast<uint32_t>(score);
+  const std::string backText = got.backKind == kItemReward   ? "; given back: ticket " + std::to_string(entry.ticket)
+                               : got.backKind == kGoldReward ? "; given back: " + std::to_string(got.back) + " gold"
+                               : got.backKind != 0 ? "; given back: " + std::to_string(got.back) + " diamonds"
+                                                   : std::string();
+  std::printf("localserver: versus room %u outcome %u: %lld gold, %lld diamonds, %lld versus score (%d now)%s\n",
               roomType, state, static_cast<long long>(gold), static_cast<long long>(diamonds),
-              ticket != 0 ? ("ticket " + std::to_string(ticket) + " back, ").c_str() : "", static_cast<long long>(score),
-              v.score);
-  return static_cast<uint32_t>(score);
+              static_cast<long long>(score), v.score, backText.c_str());
+  return got;
 }
 
 std::vector<uint32_t> Stored(const PvpPlayResultInfo& p) {
@@ -778,7 +824,7 @@ std::vector<uint32_t> Stored(const PvpPlayResultInfo& p) {
 }
 
 // The player's match, newest first, kept to what the list shows.
-void KeepMatch(const PvpMatchResultNotify& n, uint32_t state, uint32_t score) {
+void KeepMatch(const PvpMatchResultNotify& n, uint32_t state, const Credited& got) {
   OwnMatch m;
   m.room = n.roomType;
   m.id1 = n.room.roomId.word1;
@@ -790,7 +836,9 @@ void KeepMatch(const PvpMatchResultNotify& n, uint32_t state, uint32_t score) {
   m.badge = n.players[1].value1;
   m.noble = n.players[1].value4;
   m.state = state;
-  m.score = score;
+  m.score = got.score;
+  m.backKind = got.backKind;
+  m.back = got.back;
   m.own = Stored(n.players[0].playResult);
   m.theirs = Stored(n.players[1].playResult);
   std::vector<OwnMatch>& matches = Account().matches;
@@ -798,85 +846,99 @@ void KeepMatch(const PvpMatchResultNotify& n, uint32_t state, uint32_t score) {
   if (matches.size() > kListedMatches) matches.resize(kListedMatches);
 }
 
-}  // namespace
-
-void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
+// Decides the open entry's match: by the scores (the player's `score` as
+// the server counted it; below 0, its record's), or lost when its play
+// failed (a game over, or a play that was left: it counts the notes the
+// connection's running play reported, when it is the match's). Then the
+// rank level (477), the versus score (447), the balances and the match's
+// result (437) go to the player, as a match's end always sends them.
+void DecideMatch(Context& ctx, const MessageRecord& request, bool failed, int32_t score) {
   Client& c = ctx.client;
-  if (c.playRoom.IsZero() || !(c.playRoom == c.pvpRoom)) return;
   PvpData& d = Data();
-  // A play that ended in a game over loses its match, whatever it scored
-  // before.
-  const auto* keyResult = result.Body<GameScoreRequest>();
-  const auto* papaResult = result.Body<PaPaResultRequest>();
-  const bool failed = (keyResult && keyResult->gameOver != 0) || (papaResult && papaResult->gameOver != 0);
-  const int32_t planned = failed ? kLose : d.outcome;
-  MessageRecord m = Sub(result, 437);
+  const OpenEntry entry = Account().entry;
+  Account().entry = OpenEntry{};
+  const LongId roomId{entry.id1, entry.id2};
+  // The connection's running play is the match's when its start named the
+  // room; a match left by a game that is gone has only the account's.
+  const bool ownPlay = c.playRoom == roomId;
+  const auto song = d.songs.find(entry.room);
+  MessageRecord m = Sub(request, 437);
   PvpMatchResultNotify& n = m.SetBody<PvpMatchResultNotify>();
-  n.room.roomId = c.pvpRoom;
-  n.room.songId = c.playSongId;
-  n.room.levelKey = c.playLevelKey;
-  const int32_t own = std::max(score, 0);
-  n.roomType = c.pvpRoomType;
-  const uint32_t ownReward = 0, theirReward = 0;  // set once the scores decide
-  // The play's own reports as its result counted them: none past its
-  // chart's judge points.
-  if (c.pvpRoomType == kPaPaRoom) {
-    const std::vector<uint8_t> grades = ReportedPaPaGrades(c);
-    n.players[0].playResult = PaPaRecord(PaPaFiguresOf(grades), ownReward);
-    n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, planned), theirReward);
+  n.roomType = entry.room;
+  n.room.roomId = roomId;
+  n.room.songId = ownPlay ? c.playSongId : song != d.songs.end() ? song->second.songId : 0;
+  n.room.levelKey = ownPlay ? c.playLevelKey : song != d.songs.end() ? song->second.difficulty : 0;
+  const int32_t planned = failed ? kLose : d.outcome;
+  const uint32_t noReward = 0;  // set once the scores decide
+  if (entry.room == kPaPaRoom) {
+    // The play's own reports as its result counted them: none past its
+    // chart's judge points.
+    const std::vector<uint8_t> grades = ownPlay ? ReportedPaPaGrades(c) : std::vector<uint8_t>{};
+    n.players[0].playResult = PaPaRecord(PaPaFiguresOf(grades), noReward);
+    n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, planned), noReward);
   } else {
-    const std::vector<int> grades = ReportedGrades(c);
-    n.players[0].playResult = KeyRecord(FiguresOf(grades, c.playJudgePoints), ownReward);
-    n.players[1].playResult = KeyRecord(KeyOpponent(grades, c.playJudgePoints, planned), theirReward);
+    const std::vector<int> grades = ownPlay ? ReportedGrades(c) : std::vector<int>{};
+    const int32_t points = ownPlay && c.playJudgePoints > 0 ? c.playJudgePoints
+                                                            : ChartJudgePoints(n.room.songId, n.room.levelKey);
+    n.players[0].playResult = KeyRecord(FiguresOf(grades, points), noReward);
+    n.players[1].playResult = KeyRecord(KeyOpponent(grades, points, planned), noReward);
   }
-  if (const uint32_t most = MatchMaximum(c); n.players[0].playResult.value2 > most) {
-    // A play of another chart than the match's, or of one nothing bounds:
-    // the match is not decided by it and its entry stays spent.
-    std::printf("localserver: versus result of room %u/%u refused: %u points, above the %u its chart allows\n",
-                c.pvpRoom.word1, c.pvpRoom.word2, n.players[0].playResult.value2, most);
+  const int32_t own =
+      score >= 0 ? score : static_cast<int32_t>(std::min<uint32_t>(n.players[0].playResult.value2, INT32_MAX));
+  if (const uint32_t most = MatchMaximum(entry.room); static_cast<uint32_t>(own) > most) {
+    // Only a play the server could not bound scores past its chart (the
+    // room's chart unreadable): the match is not decided by it, nothing is
+    // credited and its entry stays spent.
+    std::printf("localserver: versus result of room %u/%u refused: %d points, above the %u its chart allows\n",
+                roomId.word1, roomId.word2, own, most);
     PvpMatchResultNotify& refused = m.SetBody<PvpMatchResultNotify>();
     refused.result = kResultPastItsChart;
-    refused.roomType = c.pvpRoomType;
-    refused.room.roomId = c.pvpRoom;
-    refused.room.songId = c.playSongId;
-    refused.room.levelKey = c.playLevelKey;
-    c.pvpRoom = LongId{};
+    refused.roomType = entry.room;
+    refused.room.roomId = roomId;
+    refused.room.songId = n.room.songId;
+    refused.room.levelKey = n.room.levelKey;
     c.playRoom = LongId{};
     Send(c, m);
     return;
   }
-  const int32_t other = static_cast<int32_t>(n.players[1].playResult.value2);
-  std::memcpy(n.players[0].openId, result.head.openId,
-              std::min(sizeof n.players[0].openId - 1, sizeof result.head.openId));
+  if (failed && n.players[1].playResult.value2 <= static_cast<uint32_t>(own)) {
+    // The match screen decides by the scores: a lost match never shows the
+    // opponent below the player.
+    std::printf("localserver: versus room %u: no play of the chart beats %d; the opponent's score is put above it\n",
+                entry.room, own);
+    n.players[1].playResult.value2 = static_cast<uint32_t>(own) + 1;
+  }
+  const int32_t other = static_cast<int32_t>(std::min<uint32_t>(n.players[1].playResult.value2, INT32_MAX));
+  std::memcpy(n.players[0].openId, request.head.openId,
+              std::min(sizeof n.players[0].openId - 1, sizeof request.head.openId));
   std::snprintf(n.players[0].nickName, sizeof n.players[0].nickName, "%s", PlayerNickname().c_str());
   std::snprintf(n.players[1].openId, sizeof n.players[1].openId, "%s", d.opponent.openId.c_str());
   std::snprintf(n.players[1].nickName, sizeof n.players[1].nickName, "%s", d.opponent.nickname.c_str());
   n.players[1].value1 = static_cast<uint16_t>(d.opponent.rankLevel);
   n.players[1].value4 = d.opponent.noble;
-  std::printf("localserver: versus result of room %u/%u: %d against %d%s\n", c.pvpRoom.word1, c.pvpRoom.word2, own,
-              other, failed ? " (a game over)" : "");
-  // The scores decide, as the match screen shows them.
-  const uint32_t state = own > other ? kWon : own < other ? kLost : kDrawn;
+  std::printf("localserver: versus result of room %u/%u: %d against %d%s\n", roomId.word1, roomId.word2, own, other,
+              failed ? " (a game over)" : "");
+  // The scores decide, as the match screen shows them; a failed play
+  // loses whatever it scored.
+  const uint32_t state = failed || own < other ? kLost : own > other ? kWon : kDrawn;
   const int32_t outcome = state == kWon ? kWin : state == kLost ? kLose : kDraw;
-  // The entry that paid for this match, decided now.
-  Versus& v = Account();
-  std::optional<OpenEntry> entry;
-  if (v.entry.room != 0 && v.entry.id1 == c.pvpRoom.word1 && v.entry.id2 == c.pvpRoom.word2) entry = v.entry;
-  v.entry = entry ? OpenEntry{} : v.entry;
-  const uint32_t gained = CreditOutcome(n.roomType, state, entry ? &*entry : nullptr);
-  n.players[0].playResult.value10 = gained;
+  const Credited got = CreditOutcome(n.roomType, state, entry);
+  n.players[0].playResult.value10 = got.score;
+  // What a draw gave back, so the match screen shows it as it came: a
+  // ticket as a ticket.
+  n.players[0].playResult.value9 = got.backKind;
+  n.players[0].playResult.value11 = got.back;
   if (state == kLost) {
     const RoomRow* row = FindRoomRow(static_cast<int32_t>(std::min<uint32_t>(n.roomType, INT32_MAX)));
     n.players[1].playResult.value10 = row ? static_cast<uint32_t>(std::max(row->prize, 0)) : 0;
   }
-  KeepMatch(n, state, gained);
-  c.pvpRoom = LongId{};
+  KeepMatch(n, state, got);
   c.playRoom = LongId{};
   CountProgress(Progress::kVersusPlayed);
   const int32_t level = std::clamp(Account().rankLevel + d.rankStep[outcome], 1, 7);
   if (level != Account().rankLevel) {
     Account().rankLevel = level;
-    MessageRecord rank = Sub(result, 477);
+    MessageRecord rank = Sub(request, 477);
     PlayerValuePairNotify& p = rank.SetBody<PlayerValuePairNotify>();
     p.value1 = static_cast<uint32_t>(level);
     p.value2 = static_cast<uint32_t>(d.rankPoints);
@@ -885,9 +947,75 @@ void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
   }
   // Whatever the outcome, the figures the versus screens show come as the
   // account holds them now, ahead of the result that names them.
-  SendPvpScore(ctx, result);
-  SendBalances(ctx, result);
+  SendPvpScore(ctx, request);
+  SendBalances(ctx, request);
   Send(c, m);
+}
+
+// A match whose play started and was left (the game gone, or playing
+// something else) is lost, as a game over is: its entry spent, its rank
+// step taken, listed.
+void DecideLeftMatch(Context& ctx, const MessageRecord& request, const char* why) {
+  const OpenEntry& e = Account().entry;
+  std::printf("localserver: versus room %u: the match %u/%u was left (%s); it counts as lost\n", e.room, e.id1, e.id2,
+              why);
+  DecideMatch(ctx, request, true, -1);
+}
+
+}  // namespace
+
+void SettleOpenEntry(Context& ctx, const MessageRecord& request, const char* why) {
+  const OpenEntry& e = Account().entry;
+  if (e.room == 0) return;
+  if (!e.found) {
+    GiveBackEntry((std::string("its match never came before ") + why).c_str());
+  } else if (!e.started) {
+    // Its opponent was sent, but no play of it started: the game may never
+    // have seen it (the notice lost, the line cut), and the match is called
+    // off.
+    GiveBackEntry((std::string("its match never started before ") + why).c_str());
+  } else {
+    DecideLeftMatch(ctx, request, why);
+  }
+}
+
+uint16_t TakeMatchPlayStart(Context& ctx, const MessageRecord& start, const LongId& room, uint16_t songId,
+                            uint8_t levelKey) {
+  OpenEntry& e = Account().entry;
+  if (room.IsZero()) {
+    // A play of the player's own while its match's play ran: that one was
+    // left.
+    if (e.room != 0 && e.started) DecideLeftMatch(ctx, start, "the player started another play");
+    return 0;
+  }
+  const char* why = nullptr;
+  const auto song = Data().songs.find(e.room);
+  if (e.room == 0) why = "no match of the player's is open";
+  else if (!(room == LongId{e.id1, e.id2})) why = "it is not the player's match";
+  else if (!e.found) why = "its opponent was not found yet";
+  else if (e.started) why = "its play started already";
+  else if (song == Data().songs.end() || song->second.songId != songId || song->second.difficulty != levelKey)
+    why = "the match plays another song or chart";
+  if (why != nullptr) {
+    std::printf("localserver: a play start in versus room %u/%u of song %u chart %u: %s; refused with %u\n",
+                room.word1, room.word2, songId, levelKey, why, unsigned{kMatchNotOpen});
+    return kMatchNotOpen;
+  }
+  e.started = true;
+  std::printf("localserver: versus room %u: the match %u/%u's play starts\n", e.room, e.id1, e.id2);
+  return 0;
+}
+
+void AfterPvpPlay(Context& ctx, const MessageRecord& result, int32_t score) {
+  const OpenEntry& e = Account().entry;
+  const Client& c = ctx.client;
+  if (c.playRoom.IsZero() || e.room == 0 || !e.started || !(c.playRoom == LongId{e.id1, e.id2})) return;
+  // A play that ended in a game over loses its match, whatever it scored
+  // before.
+  const auto* keyResult = result.Body<GameScoreRequest>();
+  const auto* papaResult = result.Body<PaPaResultRequest>();
+  const bool failed = (keyResult && keyResult->gameOver != 0) || (papaResult && papaResult->gameOver != 0);
+  DecideMatch(ctx, result, failed, score);
 }
 
 namespace {
@@ -966,12 +1094,25 @@ void SendPvpScore(Context& ctx, const MessageRecord& request) {
 }
 
 void SendVersusAfterLogin(Context& ctx, const MessageRecord& login) {
-  // A new login ends the search of the line before it: an entry whose
-  // opponent never came (the line lost, the server started again) is given
-  // back, as it stands in the account.
-  if (Account().entry.room != 0 && !Account().entry.found) {
-    GiveBackEntry("its match never came before the player logged in again");
+  const OpenEntry& e = Account().entry;
+  if (e.room != 0 && !e.started) {
+    // A new login ends the search of the line before it: an entry whose
+    // match never started (no opponent yet, or one the game never took up:
+    // the notice or the line lost) is given back, as it stands in the
+    // account. A start naming that match is refused from now on.
+    SettleOpenEntry(ctx, login, "the player logged in again");
     SendBalances(ctx, login);
+  } else if (e.room != 0) {
+    // A game that logged in again after a lost line sends its play's result
+    // at once; a game that was gone left the match.
+    const LongId id{e.id1, e.id2};
+    std::printf("localserver: versus room %u: the match %u/%u's play started; its result is awaited %d ms\n",
+                e.room, id.word1, id.word2, Data().resumeMs);
+    AnswerLater(ctx.client, Data().resumeMs, login, [id](Context& later, const MessageRecord& asked) {
+      const OpenEntry& now = Account().entry;
+      if (now.room == 0 || !now.started || !(LongId{now.id1, now.id2} == id)) return;
+      DecideLeftMatch(later, asked, "no result of its play came after the player logged in again");
+    });
   }
   SendPvpScore(ctx, login);
 }

@@ -460,7 +460,7 @@ bool AddRankAnswers(AnswerTable& table, const std::string& dataDir) {
   table.Add(118, &AnswerSongRankDetail);
   table.AddSub(407, &AnswerPaPaDetail);
   table.AddSub(361, &AnswerChallenge);
-  table.AddSub(417, &LogReplayMark);
+  table.TakeSub(417, &LogReplayMark);
   return true;
 }
 

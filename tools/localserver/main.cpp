@@ -25,7 +25,11 @@
 // DIR/sdk_ads.json (answers_sdk_notices.cpp).
 //
 // Switches, ids being the received request's (the sub id inside 300), each
-// may be given more than once:
+// may be given more than once. A switch that names an id no request the
+// server takes carries (a message it sends unasked, such as 437, is none),
+// or a request it takes without answering where the switch acts on an
+// answer, or a value that is not a number where one is wanted, stops the
+// server before it listens, with a line naming the switch (exit status 2):
 //   --dump             print every received message field by field (secrets
 //                      as their lengths)
 //   --ignore ID        never answer ID
@@ -112,6 +116,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +132,36 @@ using namespace localserver;
 
 namespace {
 constexpr int kDefaultPort = 39100;
+
+// An id a switch names, checked once the answers are known: a switch that
+// could never act would start a server that silently does none of what its
+// caller asked.
+struct NamedId {
+  enum Needs { kRequest, kAnswer, kPushCommand };
+  std::string option;  // "--cut-answer 434", as given
+  int32_t id = 0;
+  Needs needs = kRequest;
+};
+
+// False, with a line naming the switch, for the first id nothing would
+// ever meet.
+bool CheckNamedIds(const std::vector<NamedId>& named, const AnswerTable& answers) {
+  for (const NamedId& n : named) {
+    const char* why = nullptr;
+    if (n.needs == NamedId::kPushCommand) {
+      if (!IsPushCommand(n.id)) why = "the push stand-in reads no such command (it reads 4, 5, 6, 15 and 16)";
+    } else if (!answers.Takes(n.id)) {
+      why = "no request the game sends carries that id here (a message the server sends unasked is no request)";
+    } else if (n.needs == NamedId::kAnswer && !answers.Answers(n.id)) {
+      why = "the server takes that request without answering it";
+    }
+    if (why != nullptr) {
+      std::fprintf(stderr, "localserver: %s: %s, so the switch would never act\n", n.option.c_str(), why);
+      return false;
+    }
+  }
+  return true;
+}
 
 // bundle/Info.xml in this program's folder.
 std::string DefaultInfoPath() {
@@ -149,20 +184,29 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int32_t, int32_t>> nobles;  // --noble
   PushSwitches push;
   AccountSwitches accounts;
-  auto number = [](const char* text, int32_t& out) {
+  std::vector<NamedId> named;
+  // A whole number from 0 up, ending the text or at `stop` ("ID=CODE").
+  auto number = [](const char* text, int32_t& out, char stop = '\0') {
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(text, &end, 10);
-    if (end == text || (*end != '\0' && *end != '=') || v < 0 || v > 0x7fffffff) return false;
+    if (end == text || *end != stop || errno != 0 || !std::isdigit(static_cast<unsigned char>(*text)) || v < 0 ||
+        v > 0x7fffffff)
+      return false;
     out = static_cast<int32_t>(v);
     return true;
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
+    const int first = i;
     int32_t id = 0, code = 0;
     bool ok = true;
+    // Each id-taking switch below names its id for the check after the
+    // answers are known.
+    auto name = [&](NamedId::Needs needs) { named.push_back({a + " " + argv[i], id, needs}); };
     if (a == "--port" && hasValue) {
-      port = std::atoi(argv[++i]);
+      ok = number(argv[++i], port);
     } else if (a == "--ports" && hasValue) {
       ok = std::sscanf(argv[++i], "%d,%d,%d,%d", &ports[0], &ports[1], &ports[2], &ports[3]) == 4 &&
            std::all_of(std::begin(ports), std::end(ports), [](int p) { return p > 0 && p <= 65535; });
@@ -174,31 +218,52 @@ int main(int argc, char** argv) {
       switches.dump = true;
     } else if (a == "--ignore" && hasValue) {
       ok = number(argv[++i], id);
-      if (ok) switches.ignore.insert(id);
+      if (ok) {
+        switches.ignore.insert(id);
+        name(NamedId::kRequest);
+      }
     } else if (a == "--record-answers" && hasValue) {
       RecordAnswersTo(argv[++i]);
     } else if (a == "--twice" && hasValue) {
       ok = number(argv[++i], id);
-      if (ok) switches.copies[id] = 2;
+      if (ok) {
+        switches.copies[id] = 2;
+        name(NamedId::kAnswer);
+      }
     } else if (a == "--times" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
-      ok = eq && number(v, id) && number(eq + 1, code) && code >= 2 && code <= 20;
-      if (ok) switches.copies[id] = code;
+      ok = eq && number(v, id, '=') && number(eq + 1, code) && code >= 2 && code <= 20;
+      if (ok) {
+        switches.copies[id] = code;
+        name(NamedId::kAnswer);
+      }
     } else if (a == "--late-copy" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
-      ok = eq && number(v, id) && number(eq + 1, code) && code >= 1 && code <= 600000;
-      if (ok) switches.lateCopies[id] = code;
+      ok = eq && number(v, id, '=') && number(eq + 1, code) && code >= 1 && code <= 600000;
+      if (ok) {
+        switches.lateCopies[id] = code;
+        name(NamedId::kAnswer);
+      }
     } else if (a == "--close-after" && hasValue) {
       ok = number(argv[++i], id);
-      if (ok) switches.closeAfter.insert(id);
+      if (ok) {
+        switches.closeAfter.insert(id);
+        name(NamedId::kRequest);
+      }
     } else if (a == "--drop-answer" && hasValue) {
       ok = number(argv[++i], id);
-      if (ok) switches.dropAnswer.insert(id);
+      if (ok) {
+        switches.dropAnswer.insert(id);
+        name(NamedId::kAnswer);
+      }
     } else if (a == "--cut-answer" && hasValue) {
       ok = number(argv[++i], id);
-      if (ok) switches.cutAnswer.insert(id);
+      if (ok) {
+        switches.cutAnswer.insert(id);
+        name(NamedId::kAnswer);
+      }
     } else if (a == "--info" && hasValue) {
       sdk.infoPath = argv[++i];
     } else if (a == "--sdk-answer" && hasValue) {
@@ -269,13 +334,19 @@ int main(int argc, char** argv) {
     } else if (a == "--push-answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
-      ok = eq && number(v, id) && number(eq + 1, code) && id <= 127 && code <= 255;
-      if (ok) push.answers[id] = code;
+      ok = eq && number(v, id, '=') && number(eq + 1, code) && id <= 127 && code <= 255;
+      if (ok) {
+        push.answers[id] = code;
+        name(NamedId::kPushCommand);
+      }
     } else if (a == "--push-split") {
       push.split = true;
     } else if (a == "--push-silent" && hasValue) {
       ok = number(argv[++i], id) && id <= 127;
-      if (ok) push.silent.insert(id);
+      if (ok) {
+        push.silent.insert(id);
+        name(NamedId::kPushCommand);
+      }
     } else if (a == "--lumo-page" && hasValue) {
       ok = SetLumoPage(argv[++i]);
     } else if (a == "--lumo-story" && hasValue) {
@@ -290,12 +361,19 @@ int main(int argc, char** argv) {
     } else if (a == "--answer" && hasValue) {
       const char* v = argv[++i];
       const char* eq = std::strchr(v, '=');
-      ok = eq && number(v, id) && number(eq + 1, code);
-      if (ok) switches.answerCodes[id].push_back(code);
+      ok = eq && number(v, id, '=') && number(eq + 1, code);
+      if (ok) {
+        switches.answerCodes[id].push_back(code);
+        name(NamedId::kAnswer);
+      }
     } else {
       ok = false;
     }
     if (!ok) {
+      if (i > first)
+        std::fprintf(stderr, "localserver: %s %s: not a value this switch takes\n", a.c_str(), argv[i]);
+      else if (a != "--help")
+        std::fprintf(stderr, "localserver: %s: an unknown switch, or one without its value\n", a.c_str());
       std::fprintf(stderr,
                    "usage: localserver [--port N] [--ports G,N,H,P] [--data DIR] [--dump] [--ignore ID] [--answer ID=CODE] "
                    "[--close-after ID] [--drop-answer ID] [--cut-answer ID] [--twice ID] [--times ID=N] [--late-copy ID=MS] [--record-answers FILE] [--after-login FILE] [--info FILE] [--sdk-answer PATH=STATUS] "
@@ -327,6 +405,7 @@ int main(int argc, char** argv) {
   if (!AddShopAnswers(answers, dataDir)) return 1;
   // The wheel hands the floors' boxes and the mail's prizes on.
   if (!AddWheelAnswers(answers, dataDir)) return 1;
+  if (!CheckNamedIds(named, answers)) return 2;
   for (const auto& [level, seconds] : nobles) SetNobleHold(static_cast<uint8_t>(level), seconds);
   if (!afterLogin.empty() && !LoadAfterLogin(afterLogin)) return 1;
   if (!LoadSdkNoticesAndAds(dataDir)) return 1;

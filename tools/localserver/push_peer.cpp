@@ -214,6 +214,8 @@ void Serve(PushPeer peer) {
 
 }  // namespace
 
+bool IsPushCommand(int cmd) { return cmd == 4 || cmd == 5 || cmd == 6 || cmd == 15 || cmd == 16; }
+
 int StartPushPeer(int port, const PushSwitches& switches, const std::string& infoPath) {
   PushPeer peer;
   peer.switches = switches;

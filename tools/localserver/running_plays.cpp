@@ -4,6 +4,10 @@
 // were taken on the old one. The play is the player's, so the new
 // connection takes it over (from the closed connection, or from the old
 // one when the server has not seen it close yet).
+//
+// What the start named (its kind, serial, song, chart, play mode and room)
+// is kept in the player's account too, so a server started again under a
+// running play still knows it; a result is taken only for that play.
 #include <cstdio>
 #include <string>
 
@@ -12,24 +16,50 @@
 namespace localserver {
 namespace {
 
+// The account's "play" part: the start of the player's running play.
+struct StartedPlay {
+  uint8_t kind = 0;  // PlayKind
+  uint32_t serial = 0;
+  uint16_t song = 0;
+  uint8_t level = 0;
+  uint8_t mode = 0;
+  int32_t judgePoints = 0;
+  uint32_t room1 = 0, room2 = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StartedPlay, kind, serial, song, level, mode, judgePoints, room1, room2)
+
+StartedPlay& Started() { return AccountPart("play", StartedPlay{}); }
+
+// The play mode of a normal song, a versus match's included: the only
+// key-mode play whose result is a 214.
+constexpr uint8_t kNormalSong = 0;
+
+const char* KindName(uint8_t kind) {
+  return kind == static_cast<uint8_t>(PlayKind::kKeyMode) ? "key-mode"
+         : kind == static_cast<uint8_t>(PlayKind::kPaPa)  ? "PaPa"
+                                                          : "no";
+}
+
 struct RunningPlay {
   uint16_t songId = 0;
   uint8_t levelKey = 0;
   int32_t judgePoints = 0;
   std::map<uint16_t, uint8_t> reportedGrades, papaReported;
   uint16_t freeRevivesLeft = 0;
-  LongId pvpRoom, playRoom;
-  uint32_t pvpRoomType = 0;
+  LongId playRoom;
+  uint8_t kind = 0;
+  uint32_t serial = 0;
+  uint8_t mode = 0;
 };
 
 bool Runs(const Client& c) {
-  return c.playSongId != 0 || !c.reportedGrades.empty() || !c.papaReported.empty() || !c.pvpRoom.IsZero() ||
-         !c.playRoom.IsZero();
+  return c.playSongId != 0 || !c.reportedGrades.empty() || !c.papaReported.empty() || !c.playRoom.IsZero() ||
+         c.playKind != 0;
 }
 
 RunningPlay PlayOf(const Client& c) {
-  return RunningPlay{c.playSongId,     c.playLevelKey, c.playJudgePoints, c.reportedGrades, c.papaReported,
-                     c.freeRevivesLeft, c.pvpRoom,      c.playRoom,        c.pvpRoomType};
+  return RunningPlay{c.playSongId,      c.playLevelKey, c.playJudgePoints, c.reportedGrades, c.papaReported,
+                     c.freeRevivesLeft, c.playRoom,     c.playKind,        c.playSerial,     c.playMode};
 }
 
 void Give(const RunningPlay& p, Client& c) {
@@ -39,9 +69,10 @@ void Give(const RunningPlay& p, Client& c) {
   c.reportedGrades = p.reportedGrades;
   c.papaReported = p.papaReported;
   c.freeRevivesLeft = p.freeRevivesLeft;
-  c.pvpRoom = p.pvpRoom;
   c.playRoom = p.playRoom;
-  c.pvpRoomType = p.pvpRoomType;
+  c.playKind = p.kind;
+  c.playSerial = p.serial;
+  c.playMode = p.mode;
 }
 
 // By open id: the plays of connections that closed.
@@ -73,6 +104,63 @@ void TakeOverRunningPlay(Client& client) {
   Give(left->second, client);
   Left().erase(left);
   std::printf("localserver: %s's new connection takes over the play its lost line left\n", client.openId.c_str());
+}
+
+void StartRunningPlay(Client& client, const MessageRecord& start, PlayKind kind, uint8_t playMode) {
+  client.playKind = static_cast<uint8_t>(kind);
+  client.playSerial = start.head.word0;
+  client.playMode = playMode;
+  StartedPlay& p = Started();
+  p.kind = client.playKind;
+  p.serial = client.playSerial;
+  p.song = client.playSongId;
+  p.level = client.playLevelKey;
+  p.mode = playMode;
+  p.judgePoints = client.playJudgePoints;
+  p.room1 = client.playRoom.word1;
+  p.room2 = client.playRoom.word2;
+}
+
+uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind kind, uint16_t songId,
+                         uint8_t levelKey) {
+  // The connection's own play; a connection without one (a server started
+  // again under the play) takes the one the account keeps.
+  const bool own = client.playKind != 0;
+  const StartedPlay p = own ? StartedPlay{client.playKind, client.playSerial, client.playSongId, client.playLevelKey,
+                                          client.playMode, client.playJudgePoints, client.playRoom.word1,
+                                          client.playRoom.word2}
+                            : Started();
+  const char* why = nullptr;
+  if (p.kind == static_cast<uint8_t>(PlayKind::kNone)) why = "no play of the player's runs";
+  else if (p.kind != static_cast<uint8_t>(kind)) why = "the play that runs is of the other kind";
+  else if (p.serial != result.head.word0) why = "another play's serial";
+  else if (p.song != songId || p.level != levelKey) why = "another song or chart";
+  else if (kind == PlayKind::kKeyMode && p.mode != kNormalSong) why = "the play that runs is no normal song's";
+  if (why != nullptr) {
+    std::printf("localserver: a %s result of song %u chart %u, serial %u, is not the running play's (%s play of song "
+                "%u chart %u, mode %u, serial %u): %s; refused with %u, nothing kept\n",
+                KindName(static_cast<uint8_t>(kind)), songId, levelKey, result.head.word0, KindName(p.kind), p.song,
+                p.level, p.mode, p.serial, why, unsigned{kNotThisPlay});
+    return kNotThisPlay;
+  }
+  if (!own) {
+    std::printf("localserver: the running play of song %u chart %u is taken from the account\n", p.song, p.level);
+    client.playKind = p.kind;
+    client.playSerial = p.serial;
+    client.playMode = p.mode;
+    client.playSongId = p.song;
+    client.playLevelKey = p.level;
+    client.playJudgePoints = p.judgePoints;
+    client.playRoom = LongId{p.room1, p.room2};
+  }
+  return 0;
+}
+
+void EndRunningPlay(Client& client) {
+  StartedPlay& kept = Started();
+  if (kept.kind == client.playKind && kept.serial == client.playSerial) kept = StartedPlay{};
+  client.playKind = 0;
+  client.playRoom = LongId{};
 }
 
 }  // namespace localserver

@@ -71,11 +71,13 @@ struct Client {
   uint16_t freeRevivesLeft = 0;
   // The open id the connection logged in with (empty before a login).
   std::string openId;
-  // The versus room the server matched this player into, and the room
-  // the running play's start named (both words 0: none).
-  LongId pvpRoom;
-  uint32_t pvpRoomType = 0;
+  // The versus room the running play's start named (both words 0: none).
   LongId playRoom;
+  // The running play's kind (a PlayKind; 0: none since its result), serial
+  // and play mode, as its start named them.
+  uint8_t playKind = 0;
+  uint32_t playSerial = 0;
+  uint8_t playMode = 0;
   // Messages due later (the simulated opponent's): when, and what.
   std::vector<std::pair<std::chrono::steady_clock::time_point, MessageRecord>> later;
   // Answers due later (a simulated guild leader's decision), each run in
@@ -101,15 +103,31 @@ class AnswerTable {
  public:
   void Add(uint32_t msgId, AnswerFn answer) { answers_[{msgId, 0}] = answer; }
   void AddSub(int32_t subId, AnswerFn answer) { answers_[{kSubMessageId, subId}] = answer; }
+  // A report the game sends without awaiting an answer: `take` logs it (and
+  // may count it), and nothing goes back.
+  void TakeSub(int32_t subId, AnswerFn take) {
+    AddSub(subId, take);
+    unanswered_.insert(subId);
+  }
   // Null when nothing answers the request.
   AnswerFn Find(const MessageRecord& request) const {
     const int32_t sub = request.head.msgId == kSubMessageId ? request.subId : 0;
     auto it = answers_.find({request.head.msgId, sub});
     return it == answers_.end() ? nullptr : it->second;
   }
+  // By a request's id (a message id, or a sub id inside 300), as the
+  // switches name it: whether the server takes such a request at all, and
+  // whether it answers it.
+  bool Takes(int32_t keyId) const {
+    MessageRecord request;
+    request.SetKeyId(keyId);
+    return keyId > 0 && Find(request) != nullptr;
+  }
+  bool Answers(int32_t keyId) const { return Takes(keyId) && unanswered_.count(keyId) == 0; }
 
  private:
   std::map<std::pair<uint32_t, int32_t>, AnswerFn> answers_;
+  std::set<int32_t> unanswered_;
 };
 
 // [SECTION] connections (connection.cpp)
@@ -177,6 +195,24 @@ void KeepRunningPlay(const Client& closing);
 // The connection's player logged in: it takes over the play that player's
 // earlier connection left running.
 void TakeOverRunningPlay(Client& client);
+// A result is taken only for the play the player started: its kind, its
+// serial (the head's word0), its song and chart, and for a key-mode result
+// (214) a normal song's play mode (a versus match's included). Anything
+// else is refused with this code and keeps nothing.
+enum class PlayKind : uint8_t { kNone = 0, kKeyMode = 1, kPaPa = 2 };
+inline constexpr uint16_t kNotThisPlay = 1214;
+// An accepted start (the connection's song, chart, judge points and room
+// set already): the connection's running play, kept in the account too
+// with its kind, serial and play mode.
+void StartRunningPlay(Client& client, const MessageRecord& start, PlayKind kind, uint8_t playMode);
+// 0 when `result` is the running play's: the connection's, or, when the
+// connection holds none (a server started again), the one the account
+// keeps, which the connection then takes; else kNotThisPlay, logged.
+uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind kind, uint16_t songId,
+                         uint8_t levelKey);
+// The running play's result was taken: no other result is, until the next
+// start.
+void EndRunningPlay(Client& client);
 
 // [SECTION] the players' accounts (account_store.cpp)
 //
@@ -395,6 +431,13 @@ bool FloorRewardRow(int32_t id, int32_t& kind, int32_t& amount);
 // balance is short, 1 for a cost type, a price below 0 or past
 // kAccountLimit that no offer can carry (login answers and shops log it).
 uint16_t Charge(int32_t costType, int64_t price, const char* what);
+// The balance a cost type is paid from, as Charge takes it: 0 gold, 1
+// diamonds; -1 for a cost type nobody pays in.
+int32_t CostBalance(int32_t costType);
+// Gives back what Charge took for `costType` and `price`, to the balance it
+// came from; false, giving nothing, for a cost type nobody pays in or a
+// balance that would pass kAccountLimit (logged).
+bool GiveBackCharge(int32_t costType, int64_t price, const char* what);
 
 // [SECTION] HTTP (http.cpp) and the SDK server on it (answers_sdk.cpp)
 
@@ -667,15 +710,25 @@ int32_t PvpRankPoints();
 // The player's versus score (pvp.txt's score line, moved by exchanges,
 // score offers and matches) as it stands (447).
 void SendPvpScore(Context& context, const MessageRecord& request);
-// After every login: an entry whose opponent never came is given back
-// (then the balances; the items follow the login's answer), and the versus
-// score is told.
+// After every login: an entry whose match never started is given back
+// (then the balances; the items follow the login's answer), a match whose
+// play started is lost unless its play's result comes soon after, and the
+// versus score is told.
 void SendVersusAfterLogin(Context& context, const MessageRecord& login);
+// The player's open entry before `why` (a new entry, a login): given back
+// when its match never started, lost when its play started and was left.
+void SettleOpenEntry(Context& context, const MessageRecord& request, const char* why);
+// A play start (107, 387) naming `room`: 0 to go on, or the refusal of a
+// room that is not the player's match to play now (its opponent found, its
+// song and chart, not started before). A start naming no room leaves a
+// match whose play started (it is lost).
+uint16_t TakeMatchPlayStart(Context& context, const MessageRecord& start, const LongId& room, uint16_t songId,
+                            uint8_t levelKey);
 // After a play's result (214 or the PaPa 391): the match result (437) when
 // the play's start named the room of the player's match, the player's
 // figures from the reports the server scored (a play that ended in a game
-// over loses), with the rank level (477), the versus score (447) and the
-// balances ahead of it.
+// over loses; `score` below 0: as its reports count), with the rank level
+// (477), the versus score (447) and the balances ahead of it.
 void AfterPvpPlay(Context& context, const MessageRecord& result, int32_t score);
 
 // [SECTION] a play's figures by the game's own rules (answers_play.cpp,
@@ -974,5 +1027,7 @@ struct PushSwitches {
 // thread of its own, checking access keys against the application keys of
 // the information file `infoPath`; the port bound, or -1.
 int StartPushPeer(int port, const PushSwitches& switches, const std::string& infoPath);
+// The commands the push stand-in reads and answers (4, 5, 6, 15, 16).
+bool IsPushCommand(int cmd);
 
 }  // namespace localserver

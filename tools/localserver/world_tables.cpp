@@ -291,6 +291,15 @@ bool LoadWorldTables(const std::string& dataDir) {
         r.stake = static_cast<int32_t>(v[5]);
         r.prize = static_cast<int32_t>(v[6]);
         r.listed = v[7] != 0;
+        // An entry is given back in what it took when its match never comes
+        // or ends in a draw: a cost the server cannot give back keeps the
+        // room closed, as one the table lacks.
+        if (r.cost < 0 || (r.cost > 0 && CostBalance(r.costKind) < 0)) {
+          std::printf("localserver: versus room %d costs %d of kind %d, which cannot be given back: the room is "
+                      "refused\n",
+                      r.type, r.cost, r.costKind);
+          return true;
+        }
         t.rooms[r.type] = r;
         return true;
       },

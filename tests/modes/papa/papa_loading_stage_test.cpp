@@ -270,15 +270,15 @@ TEST_F(PaPaLoadingStageTest, ThePlayStageRunsTheSceneAndClearsItOnLeaving) {
   EXPECT_TRUE(Sounds().empty());
   play_->Update(16);
   EXPECT_EQ(Sounds(), std::vector<int>{16});
-  EXPECT_EQ(play_->playClock, 20);
+  EXPECT_EQ(play_->PlayClock(), 20);
   const GamePlay::NoteBase* first = play_->songData.mNotes[0].get();
-  while (play_->playClock < first->mShowNoteTick + 100) play_->Update(16);
+  while (play_->PlayClock() < first->mShowNoteTick + 100) play_->Update(16);
   ASSERT_FALSE(play_->activeNotes.empty());
   EXPECT_EQ(play_->activeNotes[0], first);
   EXPECT_EQ(first->renderer->note, first) << "attached when due";
   // Notes are drawn 50 ms ahead of the clock: the marker starts 300 ms
   // after the show tick, so it shows 250 ms of clock after it.
-  while (play_->playClock < first->mShowNoteTick + 260) play_->Update(16);
+  while (play_->PlayClock() < first->mShowNoteTick + 260) play_->Update(16);
   EXPECT_GT(first->markerAlpha, 0.0f);
   // A note of an expired chart must not stay in a lane slot.
   auto& lanes = GamePlay::PaPaPlayState::GetInstance()->Lanes();

@@ -22,6 +22,7 @@
 #include "gameplay/papa/note_hold.h"
 #include "gameplay/papa/papa_art.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/play_result.h"
 #include "gameplay/play/play_context.h"
 #include "gameplay/play/play_statistics.h"
 #include "gameplay/play/skill_effect_state.h"
@@ -164,7 +165,7 @@ class PaPaPlay : public lbtest::ScreenTest {
   }
   // Frames of at most 10 ms until the frame about to run judges at `t`.
   void RunTo(int32_t t) {
-    while (stage_->playClock < t) Step(std::min(10, t - stage_->playClock));
+    while (stage_->PlayClock() < t) Step(std::min(10, t - stage_->PlayClock()));
   }
   NoteBase* Note(size_t i) const { return stage_->songData.mNotes.at(i).get(); }
   // Where the scene shows a note (a hold: its head).
@@ -235,14 +236,14 @@ TEST_F(PaPaPlay, EventsTheRequestTheAnswerThreeFramesAndTheMusic) {
   EXPECT_FALSE(stage_->IsWaiting());
   for (int i = 0; i < 3; ++i) {
     Step(16);
-    EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock) << "frame " << i;
+    EXPECT_EQ(stage_->PlayClock(), PaPaGameStage::kStartClock) << "frame " << i;
   }
   EXPECT_EQ(Sounds(), std::vector<int>{}) << "three frames before the music";
   Step(16);
   EXPECT_EQ(Sounds(), std::vector<int>{16});
-  EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock);
+  EXPECT_EQ(stage_->PlayClock(), PaPaGameStage::kStartClock);
   Step(16);
-  EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock + 16) << "notes run";
+  EXPECT_EQ(stage_->PlayClock(), PaPaGameStage::kStartClock + 16) << "notes run";
 }
 
 TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
@@ -271,6 +272,20 @@ TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
   EXPECT_EQ(marked, 0);
   match_.blocked = false;
 
+  // A protection time past the longest a start may give is held to it, as
+  // the key mode holds its own.
+  for (const uint32_t seconds : {601u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(seconds);
+    stage_->Leave();
+    game->ChangeStage(StageId::kPaPaGame);
+    MessageRecord answer = PlayAnswer();
+    answer.Body<PaPaPlayResponse>()->timeLimit = seconds;
+    GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(GamePlay::MessageManager::kPaPaPlayTimeoutId, stage_, 0,
+                                                              8000);
+    Deliver(answer);
+    EXPECT_EQ(play->invincibleDuration, GamePlay::kLongestProtectSeconds * 1000);
+  }
+
   // Errors: in a versus room back to its stage with the room cleared;
   // outside one the stage stays waiting, and a pause shows nothing.
   for (const int32_t room : {7, 0}) {
@@ -286,7 +301,7 @@ TEST_F(PaPaPlay, ThePlayAnswerStoresItsValuesOrShowsItsError) {
     if (room) continue;
     for (int i = 0; i < 10; ++i) Step(16);
     EXPECT_TRUE(stage_->IsWaiting());
-    EXPECT_EQ(stage_->playClock, PaPaGameStage::kStartClock);
+    EXPECT_EQ(stage_->PlayClock(), PaPaGameStage::kStartClock);
     stage_->Pause(false, true);
     EXPECT_FALSE(Layer()->IsPausePopupShown());
   }
@@ -357,7 +372,7 @@ TEST_F(PaPaPlay, PauseAndResumeCountDownAndTheMusicGoesOn) {
   EXPECT_EQ(stats->pauseStart, 2000u) << "a pause of a paused stage still counts";
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kGamePauseRequest}));
   Step(100);
-  EXPECT_EQ(stage_->playClock, 500) << "paused";
+  EXPECT_EQ(stage_->PlayClock(), 500) << "paused";
   stage_->Resume();
   EXPECT_FALSE(Layer()->IsPausePopupShown());
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>{SubId::kGamePauseRequest, SubId::kGameResumeRequest}));
@@ -369,7 +384,7 @@ TEST_F(PaPaPlay, PauseAndResumeCountDownAndTheMusicGoesOn) {
   EXPECT_EQ(frames.front(), 2);
   EXPECT_EQ(frames.back(), 0);
   EXPECT_EQ(std::count(frames.begin(), frames.end(), 1), 10);
-  EXPECT_GT(stage_->playClock, 500) << "the clock goes on from where it stopped";
+  EXPECT_GT(stage_->PlayClock(), 500) << "the clock goes on from where it stopped";
   EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 16), Sounds().end()) << "the music again";
 }
 
@@ -467,14 +482,14 @@ TEST_F(PaPaPlay, AFingerLateForATapLeavesItToItsOwnFinger) {
   screen_.AddListener(stage_);
   Start("tap 1000 1920,1280\nslide 1250 1940,1280 Up\n");
   const std::array<short, 2> tap = At(Note(0)), slide = At(Note(1));
-  while (stage_->playClock < 990) {
+  while (stage_->PlayClock() < 990) {
     clock += 10;
     Step(10);
   }
   // A frame of 300 ms passes; the fingers are heard after it.
   clock += 300;
   Step(300);
-  const auto stamp = [&](int32_t t) { return stage_->clockMovedAt - static_cast<uint32_t>(stage_->playClock - t); };
+  const auto stamp = [&](int32_t t) { return stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->PlayClock() - t); };
   screen_.HandleTouch(slide[0], slide[1], lb::kPhaseBegan, 2, stamp(1250));
   screen_.HandleTouch(tap[0], tap[1], lb::kPhaseBegan, 1, stamp(1000));
   clock += 10;
@@ -551,7 +566,7 @@ void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
           clock = frameAt;
           Step(frame);
           // A hold's finger follows its head, as the frame shows it.
-          if (hold && stage_->clockRunning && screen_.HasActiveTouch()) {
+          if (hold && stage_->ClockRunning() && screen_.HasActiveTouch()) {
             const std::array<short, 2> p = At(n);
             screen_.HandleTouch(p[0], p[1], lb::kPhaseMoved, 1, clock);
           }
@@ -560,20 +575,20 @@ void PaPaStampGrades::CheckKinds(std::initializer_list<Kind> kinds) {
         // waits, stamped with its own moment.
         const auto input = [&](int32_t t, int phase, std::array<short, 2> p) {
           if (heardLate) {
-            while (!stage_->clockRunning || stage_->playClock < t) runFrame();
-            screen_.HandleTouch(p[0], p[1], phase, 1, stage_->clockMovedAt - static_cast<uint32_t>(stage_->playClock - t));
+            while (!stage_->ClockRunning() || stage_->PlayClock() < t) runFrame();
+            screen_.HandleTouch(p[0], p[1], phase, 1, stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->PlayClock() - t));
             return;
           }
-          while (!stage_->clockRunning || stage_->playClock + frame < t) runFrame();
+          while (!stage_->ClockRunning() || stage_->PlayClock() + frame < t) runFrame();
           clock = frameAt + static_cast<uint32_t>(frame);
-          screen_.HandleTouch(p[0], p[1], phase, 1, stage_->clockMovedAt + static_cast<uint32_t>(t - stage_->playClock));
+          screen_.HandleTouch(p[0], p[1], phase, 1, stage_->ClockMovedAt() + static_cast<uint32_t>(t - stage_->PlayClock()));
         };
         const int32_t down = n->mTick + d, grab = std::max(down, n->mTick - w[2]);
         const std::array<short, 2> at = slide ? std::array<short, 2>{5, 5} : At(n);
         input(down, lb::kPhaseBegan, at);
         if (slide) input(grab + PaPaGameStage::kMinSwipeMs, lb::kPhaseMoved, {5, -115});
         if (!hold) input(grab + 60, lb::kPhaseEnded, slide ? std::array<short, 2>{5, -115} : at);
-        while (stage_->playClock < (hold ? 1900 : 1300)) runFrame();
+        while (stage_->PlayClock() < (hold ? 1900 : 1300)) runFrame();
         if (hold && screen_.HasActiveTouch()) screen_.HandleTouch(0, 0, lb::kPhaseEnded, 1);
         const std::vector<int> grades = Grades();
         ASSERT_FALSE(grades.empty());
@@ -611,7 +626,7 @@ TEST_F(PaPaPlay, BadStampsAreJudgedAtTheFramesClockAndOnlyOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Start("tap 1000 1920,1280\n");
-    while (stage_->playClock < 1000) {
+    while (stage_->PlayClock() < 1000) {
       clock += 10;
       Step(10);
     }
@@ -629,7 +644,7 @@ TEST_F(PaPaPlay, BadStampsAreJudgedAtTheFramesClockAndOnlyOnce) {
   // A move stamped before its finger's touch-down: the move counts at the
   // frame's clock, the touch-down keeps its moment.
   Start("slide 1000 1920,1280 Up\n");
-  while (stage_->playClock < 1000) {
+  while (stage_->PlayClock() < 1000) {
     clock += 10;
     Step(10);
   }
@@ -674,7 +689,7 @@ TEST_F(PaPaPlay, HoldsReleasedEarlySavedByChargesOrHeldPastTheirEnd) {
     RunTo(1000);
     Down(0, At(hold));
     const int32_t end = c.upAt ? c.upAt : 2300;
-    while (stage_->playClock < end) {
+    while (stage_->PlayClock() < end) {
       Step(10);
       Move(0, At(hold));
     }
@@ -726,16 +741,16 @@ TEST_F(PaPaPlay, EveryHoldEndsJudgedWithOrWithoutAnAutoHitCharge) {
         Step(ms);
       };
       if (c.touched) {
-        while (stage_->playClock < 1000) step(std::min(10, 1000 - stage_->playClock));
+        while (stage_->PlayClock() < 1000) step(std::min(10, 1000 - stage_->PlayClock()));
         Down(0, At(hold));
         // A frame grabs the head, the next judges the point at the head.
         step(10);
         step(10);
         // The lift comes 100 ms after the head, heard before the next frame.
-        clock = stage_->clockMovedAt + static_cast<uint32_t>(1100 - stage_->playClock);
+        clock = stage_->ClockMovedAt() + static_cast<uint32_t>(1100 - stage_->PlayClock());
         Up(0, At(hold));
       }
-      while (stage_->playClock < 2800) step(frame);
+      while (stage_->PlayClock() < 2800) step(frame);
       EXPECT_EQ(Grades(), c.grades);
       EXPECT_EQ(skills->autoHit, 0) << "a charge is spent once, on this hold";
       EXPECT_EQ(hold->touchState, GamePlay::kNoteFinished);
@@ -779,13 +794,14 @@ TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
     SCOPED_TRACE(frozen);
     Start(chart);
     GamePlay::PaPaAutoplay autoplay;
+    // As the game's autoplay: asked by the stage for each span it judges.
+    autoplay.Attach(*stage_, screen_);
     bool froze = false;
     // To the song's end by the game's clock: a second past the last note.
-    while (stage_->playClock < 10200) {
-      const int32_t frame = !froze && stage_->playClock >= 3000 ? frozen : 16;
+    while (stage_->PlayClock() < 10200) {
+      const int32_t frame = !froze && stage_->PlayClock() >= 3000 ? frozen : 16;
       froze = froze || frame == frozen;
       clock += static_cast<uint32_t>(frame);
-      autoplay.Feed(*stage_, screen_);
       Step(frame);
     }
     const std::vector<int> grades = Grades();
@@ -796,6 +812,70 @@ TEST_F(PaPaPlay, AFrozenPlayJudgesEveryNoteOnceAtItsMoment) {
     stage_->Leave();
     game->currentStage = nullptr;
     screen_.ClearTouches();
+  }
+  lb::SetTimeSourceForTesting(nullptr);
+}
+
+// A player's fingers on a machine that stalls: the touches made during a
+// long frame are heard only after it, stamped within it, and each is
+// judged at its own moment, so the play judges as it does without the
+// stall: a hold let go inside the frame, a slide grabbed before it and
+// swiped inside it, and the song's end inside it with its last notes
+// unplayed (missed before the play ends). The song's row gives no length:
+// the play ends a second after its last note.
+TEST_F(PaPaPlay, APlayersTouchesInsideALongFrameJudgeAsWithoutIt) {
+  SetTableRows("vireo_papasong_client",
+               {{"1", "0", "First Light", "1", "2", "first_light", "x", "", "0", "", "", "", "", "1", "0", "0", "0",
+                 "0", "0", "0"}});
+  struct Input {
+    int32_t at;
+    int phase;
+    std::array<short, 2> offset;  // from where the scene shows the note
+  };
+  const struct {
+    const char* name;
+    const char* chart;
+    std::vector<Input> inputs;
+    int32_t stallAt, stallMs;
+    std::vector<int> grades;
+  } cases[] = {
+      {"a hold let go inside the frame", "hold 1000 1920,1280 2000 6 path 1920,1280 2100,1280\n",
+       {{1000, lb::kPhaseBegan, {0, 0}}, {1100, lb::kPhaseEnded, {0, 0}}}, 1050, 1600, {0, 0, 3}},
+      {"a slide grabbed before the frame and swiped inside it", "slide 1000 1920,1280 Up\n",
+       {{1000, lb::kPhaseBegan, {0, 0}}, {1040, lb::kPhaseMoved, {0, -120}}, {1060, lb::kPhaseEnded, {0, -120}}},
+       1010, 1600, {0}},
+      {"the song's end inside the frame, its last notes unplayed",
+       "tap 1000 1920,1280\ntap 1500 1980,1280\ntap 1700 1860,1280\n",
+       {{1000, lb::kPhaseBegan, {0, 0}}, {1030, lb::kPhaseEnded, {0, 0}}}, 1200, 5000, {0, 3, 3}},
+  };
+  uint32_t clock = 500000;
+  lb::SetTimeSourceForTesting([&] { return clock; });
+  screen_.AddListener(stage_);
+  for (const auto& c : cases) {
+    for (const int32_t stall : {0, c.stallMs}) {
+      SCOPED_TRACE(std::string(c.name) + (stall ? ", a long frame of " + std::to_string(stall) + " ms" : ""));
+      Start(c.chart);
+      const std::array<short, 2> at = At(Note(0));
+      size_t next = 0;
+      bool stalled = false;
+      for (int frames = 0; !stage_->finished && frames < 2000; ++frames) {
+        const int32_t frame = stall && !stalled && stage_->PlayClock() >= c.stallAt ? stall : 16;
+        stalled = stalled || frame == stall;
+        clock += static_cast<uint32_t>(frame);
+        Step(frame);
+        // Heard after the frame they fall in, stamped with their moments.
+        for (; next < c.inputs.size() && c.inputs[next].at <= stage_->PlayClock(); ++next) {
+          const Input& in = c.inputs[next];
+          const uint32_t stamp = stage_->ClockMovedAt() - static_cast<uint32_t>(stage_->PlayClock() - in.at);
+          screen_.HandleTouch(at[0] + in.offset[0], at[1] + in.offset[1], in.phase, 1, stamp);
+        }
+      }
+      EXPECT_TRUE(stage_->finished);
+      EXPECT_EQ(Grades(), c.grades);
+      stage_->Leave();
+      game->currentStage = nullptr;
+      screen_.ClearTouches();
+    }
   }
   lb::SetTimeSourceForTesting(nullptr);
 }
@@ -825,7 +905,7 @@ TEST_F(PaPaPlay, AllComboThenTheResultHandOverAtTheRowsLength) {
   EXPECT_TRUE(Layer()->IsAllComboShown());
   EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), 21), Sounds().end());
   // The row of song 1 is 48 s long: the end is at 49 s.
-  while (stage_->playClock < 48900) Step(100);
+  while (stage_->PlayClock() < 48900) Step(100);
   RunTo(48990);
   EXPECT_FALSE(stage_->finished);
   lbtest::HeardSounds().clear();
@@ -851,7 +931,7 @@ TEST_F(PaPaPlay, AHoldOutlastingTheSongsRowIsJudgedWholeBeforeTheEnd) {
   Start("hold 47000 1920,1280 52000 6 path 1920,1280 2100,1280\n",
         "length 60\nbpm 120\ncanvas 3840,2560\ncamera 0 1920,1280 320\n");
   GamePlay::SkillEffectState::GetInstance()->autoHit = 1;
-  while (stage_->playClock < 52900 && !stage_->finished) Step(100);
+  while (stage_->PlayClock() < 52900 && !stage_->finished) Step(100);
   EXPECT_FALSE(stage_->finished) << "not with the hold half done";
   EXPECT_EQ(Grades(), std::vector<int>(6, 1));
   // The all-combo plays out first.
@@ -869,7 +949,7 @@ TEST_F(PaPaPlay, ARowWithoutALengthEndsAfterTheLastNote) {
   EXPECT_FALSE(stage_->finished);
   for (int i = 0; i < 300 && !stage_->finished; ++i) Step(10);
   EXPECT_TRUE(stage_->finished);
-  EXPECT_LE(stage_->playClock, 2010);
+  EXPECT_LE(stage_->PlayClock(), 2010);
 }
 
 TEST_F(PaPaPlay, TheTutorialPlaysEveryNoteBestAndEndsOnItsStage) {
@@ -882,7 +962,7 @@ TEST_F(PaPaPlay, TheTutorialPlaysEveryNoteBestAndEndsOnItsStage) {
   std::vector<int32_t> syntheticIds;
   for (int i = 0; i < 100000 && game->GetCurrentStageId() == StageId::kPaPaGame; ++i) {
     // A player's finger on the first note it can reach, too late.
-    if (!touched && !stage_->activeNotes.empty() && stage_->playClock > stage_->activeNotes[0]->mTick + 150) {
+    if (!touched && !stage_->activeNotes.empty() && stage_->PlayClock() > stage_->activeNotes[0]->mTick + 150) {
       Down(0, At(stage_->activeNotes[0]));
       touched = true;
     }

@@ -247,11 +247,14 @@ TEST_F(RaceSongs, AChosenSongStartsOnTheRaceChartOrItsOwn) {
     SCOPED_TRACE(std::to_string(c.song) + " key " + std::to_string(c.key));
     Chart()->keyMode = 0;
     Chart()->difficulty = 0;
+    // A PaPa song chosen before: the race's rank list would name it.
+    links.songSelectionKind = GamePlay::kGamePaPa;
     Visit();
     Deliver(Songs({{static_cast<uint16_t>(c.song), c.key, 0}, {5, 7, 0}}));
     ClearRecords();
     Click(c.song);
     EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo) << "on the next frame";
+    EXPECT_EQ(links.songSelectionKind, GamePlay::kGameKeyMode) << "the selection is the race's key-mode song";
     EXPECT_EQ(info->SongId(), c.song) << "handed to the song information";
     EXPECT_EQ(rank->SongId(), c.song) << "and to the race ranking";
     EXPECT_EQ(Chart()->keyMode, c.keyMode);

@@ -444,6 +444,17 @@ TEST_F(MusicRace, AFailedRaceInformationGoesHomeWithItsTextAndSignsUpForNothing)
   EXPECT_EQ(game->raceDivisionKey, 91);
   EXPECT_TRUE(game->raceDivisionIds.empty());
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicRace);
+  // A race id whose key an int32 cannot hold (the information's or a
+  // sign-up's) is held to the largest that can: a key without a row.
+  constexpr int32_t kLargest = GamePlay::Game::kLargestRaceId;
+  Deliver(Information(0, 0xFFFFFFFFu, 0, 1));
+  EXPECT_EQ(game->raceId, kLargest);
+  EXPECT_EQ(game->raceDivisionKey, 1 + 10 * kLargest);
+  EXPECT_TRUE(game->raceDivisionIds.empty());
+  EnterRace(21, 0);
+  Deliver(SignedUp(0, 0x80000000u, 1));
+  EXPECT_EQ(game->raceId, kLargest);
+  EXPECT_EQ(game->raceDivisionKey, 1 + 10 * kLargest);
 }
 
 TEST_F(MusicRace, EveryEntryAsksForTheRaceWithOneWindow) {
