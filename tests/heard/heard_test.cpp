@@ -193,7 +193,8 @@ TEST_F(Heard, TheMusicOfAFramesMomentIsTheSameHoweverLateItIsRead) {
   ASSERT_TRUE(PumpUntil([&] { return player->HeardNowMs().value_or(0) >= 1000.0; }));
   const uint32_t moment = GetTimeMs();
   const std::optional<double> atOnce = player->HeardAtMs(moment);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // A long frame: nothing read for 150 ms of the game's clock.
+  while (lb::ElapsedMs(moment, GetTimeMs()) < 150) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const std::optional<double> late = player->HeardAtMs(moment);
   const std::optional<double> now = player->HeardNowMs();
   ASSERT_TRUE(atOnce && late && now);
