@@ -516,7 +516,7 @@ TEST_F(MainPageStageTest, HiddenSongsMarkTheModesNewAgainAfterEachLogin) {
 
 // A login answer sets the ranks' renewal countdown from its own field,
 // never from the energy countdown beside it; a time too long for the
-// milliseconds cell stops at its largest instead of wrapping.
+// milliseconds cell stops at its largest whole second instead of wrapping.
 TEST_F(MainPageStageTest, ALoginAnswerSetsTheRanksRenewalNotTheEnergyCountdown) {
   struct Case {
     uint32_t renewSeconds;
@@ -526,8 +526,8 @@ TEST_F(MainPageStageTest, ALoginAnswerSetsTheRanksRenewalNotTheEnergyCountdown) 
   const Case cases[] = {
       {3 * 86400 + 5, 600, (3 * 86400 + 5) * 1000},
       {0, 600, 0},
-      {30 * 86400, 0, std::numeric_limits<int>::max()},
-      {std::numeric_limits<uint32_t>::max(), 600, std::numeric_limits<int>::max()},
+      {30 * 86400, 0, std::numeric_limits<int>::max() / 1000 * 1000},
+      {std::numeric_limits<uint32_t>::max(), 600, std::numeric_limits<int>::max() / 1000 * 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.renewSeconds);
