@@ -424,12 +424,12 @@ void PlayFlow::UpdateRivals(int deltaMs) {
   if (!s_.hud_ || rivals_.empty()) return;
   const PlayResult* result = PlayResult::GetInstance();
   const int32_t seconds = (static_cast<int32_t>(GetTimeMs()) - result->survivalClock[0]) / 1000;
-  for (const SurvivalRival& r : rivals_) {
-    if (r.seconds - kRivalLeadSeconds < seconds) {
-      s_.hud_->UpdatePassingFriend({r.openId, r.nickname, r.seconds}, deltaMs);
-      return;
-    }
-  }
+  // The friend coming up next: the best run within reach, in whatever
+  // order the lists came.
+  const SurvivalRival* next = nullptr;
+  for (const SurvivalRival& r : rivals_)
+    if (r.seconds - kRivalLeadSeconds < seconds && (next == nullptr || r.seconds > next->seconds)) next = &r;
+  if (next != nullptr) s_.hud_->UpdatePassingFriend({next->openId, next->nickname, next->seconds}, deltaMs);
 }
 
 void PlayFlow::CheckProgressReport() {

@@ -211,9 +211,15 @@ void SetNumber(MYUI::Label* label, long long value) {
 // "Played on" and the local date of `seconds`; the label keeps what it
 // shows when the time does not convert.
 void ShowPlayDate(MYUI::Label* label, uint32_t seconds) {
+  if (label == nullptr) return;
+  // A record never played has no time: no date, rather than 1970's.
+  if (seconds == 0) {
+    label->SetText(L"");
+    return;
+  }
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm local{};
-  if (label == nullptr || localtime_r(&t, &local) == nullptr) return;
+  if (localtime_r(&t, &local) == nullptr) return;
   label->SetText(Config()->GetTableTextW(TextId::kSongRankPlayedOn) +
                  lb::FormatTextW("%d-%d-%d", {static_cast<long long>(local.tm_year) + 1900,
                                               static_cast<long long>(local.tm_mon) + 1,

@@ -31,6 +31,7 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/energy_port.h"
 #include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
@@ -562,7 +563,8 @@ void FloorStart::OnAlertConfirmed() {
       return;
     case kPassOfferAlert:
       game->currentAlertId = 0;
-      MessageManager::GetInstance()->SendFloorQuery();
+      // A pass is paid for: the same request twice is answered once.
+      ScreenKit::SendWithAccountSerial([] { MessageManager::GetInstance()->SendFloorQuery(); });
       ShowLoading(false);
       return;
     case kGoldAlert:

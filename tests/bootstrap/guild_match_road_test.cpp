@@ -1,11 +1,13 @@
 // The guild match in the real game against the real local server, as a
 // member of a simulated guild: the ticker's guild match notice leads to
-// the week rank, the result list opens and closes, and the start enters a
-// match of the guild room; a second run opens a listed match's comparison
-// from the result list and comes back to it.
+// the week rank, the result list (a new player's: empty) opens and closes,
+// and the start enters a match of the guild room; a second run, whose
+// player starts with guild matches played (pvp.txt's history), opens a
+// listed match's comparison from the result list and comes back to it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/game_process.h"
@@ -39,6 +41,15 @@ class GuildMatchRoad : public ::testing::Test {
     ASSERT_NE(first, std::string::npos);
     page.insert(first + 1, "notice 25 - Guild match week: tap to play for your guild\n");
     lbtest::ServerDataWith(data, "main_page.txt", page);
+  }
+  // A new player's history: a guild match won, a versus match in room 3
+  // (off the guild's list) and a guild match lost.
+  void WithHistory() {
+    // The built file is linked here: the test's own replaces the link.
+    std::filesystem::remove(data.path() + "/pvp.txt");
+    data.Write("pvp.txt", lbtest::BuiltServerFile("pvp.txt") + "\n" +
+                              "result 10 1 0 Kaja 4 182400 91200\nresult 3 1 0 Freya 2 150000 90000\n"
+                              "result 10 2 0 Mira 2 64000 131000\n");
   }
 
   std::string Run(const std::string& name, const std::string& steps, std::string* dump) {
@@ -75,8 +86,8 @@ TEST_F(GuildMatchRoad, TheTickerLeadsToTheWeekRankAndTheStartEntersTheGuildRoom)
   EXPECT_TRUE(Has(pages, "kind 0\n")) << dump;
   EXPECT_TRUE(Has(AllReceived(dump, "subId 440\n"), "kind 1\n")) << dump;
   EXPECT_TRUE(Has(AllReceived(dump, "subId 434\n"), "roomType 10\n")) << dump;
-  EXPECT_TRUE(Has(dump, "localserver: guild week rank from 0: 20 of 37")) << dump;
-  EXPECT_TRUE(Has(dump, "localserver: guild matches: 6 listed")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: guild week rank from 0: 20 of 37, own place 0")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: the player's guild matches: 0 listed")) << dump;
   for (const std::string& shot : {rank, list}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }
 
@@ -84,6 +95,7 @@ TEST_F(GuildMatchRoad, TheTickerLeadsToTheWeekRankAndTheStartEntersTheGuildRoom)
 TEST_F(GuildMatchRoad, AListedMatchOpensItsComparisonAndComesBackToTheList) {
   const std::string shot = ScreenPath("guild_match_road_compare.png");
   std::remove(shot.c_str());
+  WithHistory();
   std::string dump;
   const std::string out = Run("compare.script",
                               "press btnPvpList\nwait 1000\npress btnResult 5000\nwait-stage 47 5000\nwait 1500\n"
@@ -92,7 +104,8 @@ TEST_F(GuildMatchRoad, AListedMatchOpensItsComparisonAndComesBackToTheList) {
                               &dump);
   for (const char* step : {"Game::ChangeStage 25 -> 66", "Game::ChangeStage 66 -> 47", "Game::ChangeStage 47 -> 66"})
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
-  EXPECT_TRUE(Has(dump, "localserver: guild match comparison of 26113/40961")) << "the first decided match\n" << dump;
+  EXPECT_TRUE(Has(dump, "localserver: the player's guild matches: 2 listed")) << dump;
+  EXPECT_TRUE(Has(dump, "localserver: versus comparison of 24576/36864\n")) << "the first listed match\n" << dump;
   EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
 }
 

@@ -324,7 +324,7 @@ TEST_F(PlayPopups, SummarizeLayoutBindsByNameAndClass) {
       {w->Label15, "Song cleared"},  {w->Label14, "4KEY    EASY"}, {w->Label1, "First Light"},
       {w->Label2, "Lanebeat"},       {w->Label12, "road-tester"},  {w->Label3, "178"},
       {w->Label4, "2"},              {w->Label5, "0"},             {w->Label6, "180"},
-      {w->Label9, "107700"},         {w->Label10, "12"},           {w->Label13, "3"},
+      {w->Label9, "107700"},         {w->Label10, "3"},            {w->Label13, "12"},
       {w->Label11, "Back to songs"}, {w->Label8, "Play again"},    {w->Label7, "Share"},
       {w->Label16, "Ranks"},         {w->lblExp, "+25"},           {w->btnLevel, "Lv 3"}};
   for (auto [label, text] : texts) label->SetText(W(text));

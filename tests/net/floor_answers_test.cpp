@@ -12,6 +12,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "road_client.h"
 #include "support/local_server.h"
+#include "support/road_text.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
@@ -26,8 +27,15 @@ std::shared_ptr<MessageRecord> FloorInfo(RoadClient& client, uint32_t shortFloor
 
 }  // namespace
 
+// A new player here holds 40 diamonds: two passes of 20.
+static std::string FortyDiamonds(const lbtest::TempDir& data) {
+  lbtest::ServerDataWith(data, "player.txt", "balance 0 1200\nbalance 1 40\nbalance 2 500\nenergy 5\n");
+  return data.path();
+}
+
 TEST(FloorAnswers, TowersPassesAndTheirBoxes) {
-  lbtest::LocalServerProcess server({"--floor-start", "4"});
+  lbtest::TempDir data;
+  lbtest::LocalServerProcess server({"--data", FortyDiamonds(data), "--floor-start", "4"});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
   RoadClient client(server, "TOWER-A");
@@ -53,8 +61,8 @@ TEST(FloorAnswers, TowersPassesAndTheirBoxes) {
   EXPECT_EQ(offer->Body<FloorStartResponse>()->value2, 20u);
   EXPECT_EQ(offer->Body<FloorStartResponse>()->flag, 1) << "diamonds";
 
-  // 4 -> 5 -> 6: the box waits from floor 6, and each pass brings the new
-  // floor's information.
+  // 4 -> 5 -> 6, 20 diamonds each: the box waits from floor 6, and each
+  // pass brings the new floor's information.
   for (uint32_t next : {5u, 6u}) {
     client.Ask<EnterFloorRequest>(300, 326);
     const size_t before = client.ReceivedCount();
@@ -68,6 +76,9 @@ TEST(FloorAnswers, TowersPassesAndTheirBoxes) {
     EXPECT_EQ(pushed->Body<FetchFloorInfoResponse>()->flag, next == 6u ? 1 : 0);
   }
   EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->flag, 1) << "the box still waits";
+  client.Ask<EnterFloorRequest>(300, 326);
+  EXPECT_EQ(client.Answer(327)->Body<EnterFloorResponse>()->result, 1202) << "the diamonds spent";
+  EXPECT_EQ(FloorInfo(client)->Body<FetchFloorInfoResponse>()->floorToken, 6u);
   EXPECT_EQ(passOffer()->Body<FloorStartResponse>()->value1, 2) << "the two passes used";
 
   auto closed = FloorInfo(client, 7);
@@ -81,7 +92,9 @@ TEST(FloorAnswers, TowersPassesAndTheirBoxes) {
 
 TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
   {
-    lbtest::LocalServerProcess server({"--floor-start", "11:box"});
+    lbtest::TempDir data;
+    lbtest::ServerDataWith(data, "player.txt", "balance 0 1200\nbalance 1 60\nbalance 2 500\nenergy 5\n");
+    lbtest::LocalServerProcess server({"--data", data.path(), "--floor-start", "11:box"});
     ASSERT_TRUE(server.Ready()) << server.Output();
     lbtest::ScopedLogMute mute;
     RoadClient client(server);
@@ -149,7 +162,8 @@ TEST(FloorAnswers, AStartWithABoxAndFilesOrSwitchesItRefuses) {
       {"points 0", "points wants the points a box needs"},
       {"shortrank x", "shortrank wants the friends ranked"},
       {"shortrank 5 accepts", "shortrank takes"},
-      {"pass 2 20 1", "more values than the line takes"},
+      {"pass 20 1 1", "more values than the line takes"},
+      {"pass 20 2", "pass wants an amount and a kind"},
   };
   for (const auto& l : lines) {
     lbtest::TempDir data;
@@ -250,6 +264,9 @@ TEST(FloorAnswers, ShortFloorsClimbResetOpenAndRank) {
   data.Write("floor.txt",
              "node 1 1001 1 1\nnode 2 1002 2 6\nnode 3 1003 1 2\n"
              "short 1 20 90000 1001 3\nshort 99 0 60 1001 2\npoints 5\nshortrank 30 refuses\n");
+  // Two passes at the price of a floor.txt without one (100 gold each) and
+  // the points box opened early (30).
+  data.Write("player.txt", "balance 0 230\n");
   lbtest::LocalServerProcess server({"--data", data.path()});
   ASSERT_TRUE(server.Ready()) << server.Output();
   lbtest::ScopedLogMute mute;
@@ -306,11 +323,12 @@ TEST(FloorAnswers, ShortFloorsClimbResetOpenAndRank) {
   other.Ask<FetchShortFloorRequest>(300, 373);
   EXPECT_EQ(other.Answer(374)->Body<FetchShortFloorResponse>()->floors[0].progress, 1u);
 
-  // The floor's box opens once; then the points box.
+  // The floor's box opens once; then the points box, 3 of 5 points: not as
+  // full, but for its price.
   const struct {
     uint8_t type;
     uint16_t result;
-  } boxes[] = {{1, 0}, {1, 1162}, {2, 0}};
+  } boxes[] = {{1, 0}, {1, 1162}, {2, 1162}, {3, 0}};
   for (const auto& b : boxes) {
     OpenFloorBoxRequest& open = client.Ask<OpenFloorBoxRequest>(300, 312);
     open.boxIndex = b.type;

@@ -39,7 +39,7 @@ class RoadClient {
     targets_.gamePort = server.GamePort();
     mgr_.SetTargets(&targets_);
     mgr_.SetLostReporter([](bool) {});
-    inbox_.m_msgIds = {102, 108, 110, 112, 136, 138, 139, 144, 191, 215, 216, 300};
+    inbox_.m_msgIds = {102, 108, 110, 112, 119, 136, 138, 139, 144, 191, 215, 216, 300};
     GamePlay::MessageDispatcher::GetInstance()->RegisterHandler(&inbox_);
     mgr_.OpenConnectFerry(1);
     TickUntil([&] { return mgr_.m_bConnected.load(); });

@@ -430,6 +430,23 @@ TEST_F(RankTest, AKeyModeDetailFromARowAndBack) {
   EXPECT_EQ(game->GetCurrentStageId(), StageId::kMusicInfo) << "back from the list: the stage before";
 }
 
+// The player's own side of a chart it never finished: no grade, no date.
+TEST_F(RankTest, AnOwnRecordNeverPlayedShowsNoDateAndNoGrade) {
+  OpenFrom(StageId::kMusicInfo);
+  Deliver(Page(2, 0, 25, 9));
+  ClickRow(4);
+  MessageRecord detail = Detail(0, 5, 1780315200u);
+  detail.Body<FetchSongRankDetailResponse>()->record1 = ChartRecordInfo{2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Deliver(detail);
+  RankUIImpl* w = Screen();
+  EXPECT_TRUE(w->Label8->Text.empty()) << "no 1970 date";
+  EXPECT_NE(w->Label29->Text.find(L"2026-6-"), std::wstring::npos) << "the other's date stays";
+  for (MYUI::Picture* p : {w->Picture251, w->Picture252, w->Picture253, w->Picture254, w->Picture255, w->Picture256,
+                           w->Picture257})
+    EXPECT_FALSE(p->Visible);
+  EXPECT_EQ(w->Label14->Text, L"0");
+}
+
 TEST_F(RankTest, AFailedDetailAnswerKeepsTheList) {
   OpenFrom(StageId::kMusicInfo);
   Deliver(Page(2, 0, 25, 9));

@@ -79,6 +79,14 @@ constexpr uint8_t kFriendsFloorPlayMode = 8;
 // 498's refusal of an open id that names no friend.
 constexpr uint16_t kNotAFriend = 1013;
 constexpr const char* kHeadPicture = "/head/player_100x60.png";
+// The pass ticket (an item) a pass takes before any price, and the pass
+// offer's currency kinds (0 gold).
+constexpr uint16_t kPassTicket = 403;
+constexpr uint8_t kPassInDiamonds = 1;
+// The points box's price is gold (a cost type of the game's tables), and
+// the refusal when it is short.
+constexpr int32_t kGoldCost = 2;
+constexpr uint16_t kGoldShort = 1008;
 
 // A reward as 313 carries it: a floor-reward row with its drawn id, or a
 // raw kind and value (row 0).
@@ -339,6 +347,16 @@ void AnswerPassOffer(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// A pass is paid with a pass ticket when the player holds one (the offer
+// then asks to use it), else with the offer's price in its currency; 0 when
+// paid, else the refusal the floor start shows (1008 short of gold, 1202 of
+// diamonds), taking nothing.
+uint16_t PayForPass() {
+  if (OwnedItemCount(kPassTicket) > 0) return TakeOwnedItems(kPassTicket, 1) ? 0 : kNotCompleted;
+  const FloorData& d = Data();
+  return Charge(d.passKind == kPassInDiamonds ? 3 : 2, d.passAmount, "a floor pass");
+}
+
 void AnswerPass(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<EnterFloorRequest>();
   const uint32_t shortFloorId = ask ? ask->floorId : 0;
@@ -347,6 +365,14 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   // The client takes the energy of this answer and its countdown.
   r.energy = static_cast<uint32_t>(PlayerEnergy());
   r.nextEnergyTime = static_cast<uint32_t>(PlayerEnergyCountdown());
+  const auto refused = [&](uint16_t code, uint32_t at) {
+    std::printf("localserver: pass refused (%u): %u gold, %u diamonds, %u pass tickets held\n", code, Balance(0),
+                Balance(1), OwnedItemCount(kPassTicket));
+    RefuseAccountChanges();
+    r.result = code;
+    r.value2 = at;
+    Reply(ctx, a);
+  };
   if (shortFloorId != 0) {
     ShortFloor* f = FindShort(req, shortFloorId);
     if (f == nullptr) {
@@ -355,6 +381,7 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
       return;
     }
     if (ctx.resultCode <= 0) {
+      if (const uint16_t code = PayForPass(); code != 0) return refused(code, f->progress);
       PassShort(req, *f);
       CountPass();
     }
@@ -371,6 +398,7 @@ void AnswerPass(Context& ctx, const MessageRecord& req) {
   // two notices that come with a pass still pass.
   const bool passes = ctx.resultCode <= 0 || ctx.resultCode == 1205 || ctx.resultCode == 5003;
   if (passes) {
+    if (const uint16_t code = PayForPass(); code != 0) return refused(code, static_cast<uint32_t>(tower.floor));
     CountPass();
     CountProgress(Progress::kFloorFinished);
     ++tower.floor;
@@ -406,6 +434,24 @@ void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
     if (shortBox == nullptr || !shortBox->box) {
       r.result = kBoxGone;
       std::printf("localserver: no box waits on short floor %u\n", ask->floorId);
+      Reply(ctx, a);
+      return;
+    }
+  }
+  // The points box opens full for nothing, before it is full for its price.
+  if (ask != nullptr && ask->boxIndex == kPointsBoxFull && ShortsOf(req).collected < ShortsOf(req).needed) {
+    r.result = kBoxGone;
+    std::printf("localserver: the points box is not full (%u of %u)\n", ShortsOf(req).collected,
+                ShortsOf(req).needed);
+    Reply(ctx, a);
+    return;
+  }
+  if (ask != nullptr && ask->boxIndex == kPointsBoxForPrice && ctx.resultCode <= 0) {
+    if (const uint16_t code = Charge(kGoldCost, Data().boxPrice, "the points box"); code != 0) {
+      r.result = code;
+      std::printf("localserver: the points box for %d gold refused (%u): %u gold held\n", Data().boxPrice, code,
+                  Balance(0));
+      RefuseAccountChanges();
       Reply(ctx, a);
       return;
     }
@@ -461,9 +507,14 @@ void AnswerOpenBox(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The points box's price, or 1008 when the player's gold is short of it
+// (the box screen then offers the gold exchange); it is paid when the box
+// opens.
 void AnswerBoxPrice(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 381);
-  a.SetBody<FetchBoxInfoResponse>().boxValue = static_cast<uint32_t>(Data().boxPrice);
+  FetchBoxInfoResponse& r = a.SetBody<FetchBoxInfoResponse>();
+  r.boxValue = static_cast<uint32_t>(Data().boxPrice);
+  if (Balance(0) < r.boxValue) r.result = kGoldShort;
   Reply(ctx, a);
 }
 
@@ -566,8 +617,9 @@ bool LoadFloors(const std::string& path, bool* missing) {
           if (s >> refuses && refuses != "refuses") return Refuse(why, "shortrank takes, last, only \"refuses\"");
           d.ownRefuses = refuses == "refuses";
         } else if (kind == "pass") {
-          if (!ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind))
-            return Refuse(why, "pass wants an amount and a kind (the passes used are the player's own)");
+          if (!ReadNumber(s, d.passAmount) || !ReadNumber(s, d.passKind) || d.passKind > kPassInDiamonds)
+            return Refuse(why, "pass wants an amount and a kind, 0 gold or 1 diamonds (the passes used are the "
+                               "player's own)");
         } else {
           return Refuse(why, "unknown line");
         }
@@ -889,7 +941,7 @@ FloorPlay ScoreFloorPlay(Context& ctx, const FloorResultRequest& ask, uint16_t s
   // The result screen keeps a finished play as the song's best where it
   // beats it; so does the account.
   if (p.finished && songId != 0)
-    RecordScore(songId, key, static_cast<uint32_t>(std::max(p.figures.score, 0)), p.figures.grade, p.figures.noMiss);
+    RecordScore(songId, key, p.figures);
   std::printf("localserver: floor play of song %u chart %u: %d points, grade %u, combo %u, %u/%u/%u, goal %d %d %s\n",
               songId, key, p.figures.score, p.figures.grade, unsigned{p.figures.maxCombo}, unsigned{p.figures.perfect},
               unsigned{p.figures.great}, unsigned{p.figures.miss}, goal ? goal->kind : 0, goal ? goal->value : 0,
@@ -1009,15 +1061,18 @@ void AnswerShortResult(Context& ctx, const MessageRecord& req, const FloorResult
     shorts.week = WeekNow();
   }
   r.flag3 = p.goalMet && f.box ? 1 : 0;
+  const int32_t levelsGained = FloorExperience(ctx, r, p.finished);
   std::printf("localserver: short floor %u result %s\n", f.id,
               ask.gameOver != 0 ? "lost" : p.goalMet ? "passed" : "short of its goal");
   Reply(ctx, a);
+  if (levelsGained > 0) SendLevelUp(ctx, req);
 }
 
 // A friends' floor (a map step): its goal and song are the step's; a
-// finished play keeps its best on the step's floor, which places the
-// player among the friends who played it; passing one sends the rank
-// change (216) the result screen's popup shows.
+// play that meets the goal passes the step on the map when it is the next
+// open one; a finished play keeps its best on the step's floor, which
+// places the player among the friends who played it; passing one sends the
+// rank change (216) the result screen's popup shows.
 void AnswerFriendsFloorResult(Context& ctx, const MessageRecord& req, const FloorResultRequest& ask) {
   MessageRecord a = Sub(req, 311);
   FloorResultResponse& r = a.SetBody<FloorResultResponse>();
@@ -1030,6 +1085,8 @@ void AnswerFriendsFloorResult(Context& ctx, const MessageRecord& req, const Floo
   }
   const FloorPlay p = ScoreFloorPlay(ctx, ask, step.songId, step.levelKey, known ? &step.goal : nullptr);
   FillPlay(r, p);
+  // A map step the table lacks is no step of the map: nothing to pass.
+  if (p.goalMet && known) RecordMapStepPassed(static_cast<int32_t>(ask.floorToken));
   const uint16_t floor = static_cast<uint16_t>(std::clamp(step.floor, 0, 0xFFFF));
   const uint32_t oldBest = FriendsFloorBest(floor);
   if (p.finished) {
@@ -1076,9 +1133,11 @@ void AnswerGuildSongResult(Context& ctx, const MessageRecord& req, const FloorRe
   const FloorPlay p = ScoreFloorPlay(ctx, ask, song.songId, song.levelKey, known ? &song.goal : nullptr);
   FillPlay(r, p);
   if (p.finished) RecordGuildSongScore(req, r.value3);
+  const int32_t levelsGained = FloorExperience(ctx, r, p.finished);
   std::printf("localserver: guild song result %s, score %u\n",
               ask.gameOver != 0 ? "lost" : p.goalMet ? "passed" : "short of its goal", r.value3);
   Reply(ctx, a);
+  if (levelsGained > 0) SendLevelUp(ctx, req);
 }
 
 void AnswerFloorResult(Context& ctx, const MessageRecord& req) {

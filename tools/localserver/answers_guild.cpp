@@ -18,11 +18,13 @@
 // 547 of kind 0 is the guild match's week rank. A player member's row
 // shows its level as its account holds it.
 //
-// The guild match: the week rank (547 of kind 0 -> 548, 20 a page) from
-// the file's "weekrank" line, drawn from every guild's member lines with
-// the asking player among them; the player's guild matches ("match" lines,
-// which the versus answers list and compare) and the match notice (551
-// after the login) when a "matchnotice" line asks for it.
+// The guild match: the week rank (547 of kind 0 -> 548, 20 a page) of the
+// file's "weekrank" line of simulated members, drawn from every guild's
+// member lines, with the asking player placed among them by the guild
+// points its guild matches brought this week (the account's; not ranked
+// before one); the match notice (551 after the login) when a
+// "matchnotice" line asks for it. The player's guild matches themselves
+// are its versus matches of the guild room (answers_pvp.cpp).
 //
 // Joining follows the guild's join rule: an open guild (2) takes the
 // player at once (505, then the player's guild 517), a closed one (3)
@@ -95,7 +97,6 @@ std::map<std::string, uint32_t>& PlayedScores() {
 
 struct GuildMatchData {
   uint32_t weekRankRows = 0;
-  std::vector<GuildMatch> matches;
   bool notice = false;
 };
 
@@ -1340,17 +1341,12 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
   return true;
 }
 
-// [SECTION] the guild match: its week rank, the player's matches, its notice
+// [SECTION] the guild match: its week rank and its notice
 
 namespace {
 
 constexpr size_t kWeekRankPage = 20;
 constexpr uint32_t kWeekRankMax = 1000;
-// The asking player's place on the week rank.
-constexpr uint32_t kPlayerWeekPlace = 5;
-constexpr size_t kMatchesMax = 20;  // a list answer carries at most these
-
-LongId MatchId(size_t i) { return LongId{0x6600u + static_cast<uint32_t>(i), 0xA000u + static_cast<uint32_t>(i)}; }
 
 bool LoadMatchLine(const std::string& kind, std::istringstream& in, std::string& why, bool& ok) {
   GuildMatchData& d = MatchData();
@@ -1364,43 +1360,41 @@ bool LoadMatchLine(const std::string& kind, std::istringstream& in, std::string&
     ok = true;
     return true;
   }
-  if (kind != "match") return false;
-  GuildMatch m;
-  if (!ReadNumber(in, m.room) || !ReadNumber(in, m.outcome) || !ReadNumber(in, m.badge) || !ReadNumber(in, m.reward) ||
-      !ReadNumber(in, m.ownScore) || !ReadNumber(in, m.theirScore) || !(in >> m.openId)) {
-    ok = Refuse(why, "match wants a room, an outcome, a badge, a reward, both scores, an open id and a nickname");
+  if (kind == "match") {
+    ok = Refuse(why, "match lines are gone: a player's guild matches are its own (a test gives a new player some "
+                     "with pvp.txt's result lines of room 10)");
     return true;
   }
-  m.nickname = Rest(in);
-  if (m.openId.size() > 63 || m.nickname.empty() || m.nickname.size() > 36) {
-    ok = Refuse(why, "an open id of at most 63 bytes and a nickname of 1-36 bytes");
-    return true;
-  }
-  if (d.matches.size() >= kMatchesMax) {
-    ok = Refuse(why, "at most 20 match lines");
-    return true;
-  }
-  m.id = MatchId(d.matches.size());
-  d.matches.push_back(std::move(m));
-  ok = true;
-  return true;
+  return false;
 }
 
-// Row i of the week rank: the asking player at its place, the file's
-// members in turn for the rest (numbered once the roster comes round).
-void FillWeekRankRow(GuildSongPlayerInfo& e, uint32_t i, const std::string& playerOpenId) {
-  e.score = 230 * i < 9800 ? 9800 - 230 * i : 10;
-  if (i + 1 == kPlayerWeekPlace) {
-    Put(e.openId, playerOpenId);
-    Put(e.nickName, PlayerNickname());
-    e.level = static_cast<uint32_t>(PlayerLevelNow());
-    return;
-  }
+// The guild points the player's guild matches brought in the week `week`
+// (weeks from a Monday): the account's "guild-week" part.
+struct GuildWeek {
+  int64_t week = 0;
+  uint32_t points = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GuildWeek, week, points)
+
+int64_t WeekNow() { return (static_cast<int64_t>(std::time(nullptr)) / 86400 + 3) / 7; }
+
+GuildWeek& OwnGuildWeek() {
+  GuildWeek& w = AccountPart("guild-week", GuildWeek{});
+  if (w.week != WeekNow() && w.points != 0) w = GuildWeek{};
+  return w;
+}
+
+// The simulated members' scores of the week, best first.
+uint32_t OtherWeekScore(uint32_t i) { return 50 * i < 1800 ? 1850 - 50 * i : 50; }
+
+// A simulated member's row: the file's members in turn (numbered once the
+// roster comes round).
+void FillOtherWeekRow(GuildSongPlayerInfo& e, uint32_t j) {
+  e.score = OtherWeekScore(j);
   std::vector<const SimMember*> roster;
   for (const SimGuild& g : World().guilds)
     for (const SimMember& m : g.members) roster.push_back(&m);
   if (roster.empty()) return;
-  const uint32_t j = i + 1 > kPlayerWeekPlace ? i - 1 : i;
   const SimMember& m = *roster[j % roster.size()];
   const uint32_t round = static_cast<uint32_t>(j / roster.size());
   Put(e.openId, round == 0 ? m.openId : m.openId + "-" + std::to_string(round + 1));
@@ -1412,20 +1406,48 @@ void FillWeekRankRow(GuildSongPlayerInfo& e, uint32_t i, const std::string& play
 
 }  // namespace
 
+void CountGuildMatch(uint32_t outcome) {
+  constexpr uint32_t kWon = 1, kLost = 2, kDrawn = 4;
+  const int32_t parameter = outcome == kWon ? 170 : outcome == kLost ? 172 : outcome == kDrawn ? 174 : 0;
+  int64_t points = 0;
+  if (parameter == 0 || !SystemParameter(parameter, points) || points <= 0) {
+    std::printf("localserver: guild match of outcome %u brings no guild points (parameter %d)\n", outcome, parameter);
+    return;
+  }
+  GuildWeek& w = OwnGuildWeek();
+  w.week = WeekNow();
+  w.points = static_cast<uint32_t>(std::min<int64_t>(int64_t{w.points} + points, kAccountLimit));
+  std::printf("localserver: guild match of outcome %u: %lld guild points, %u this week\n", outcome,
+              static_cast<long long>(points), w.points);
+}
+
 void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& r) {
   const auto* ask = req.Body<FetchGuildPageRequest>();
-  const uint32_t total = MatchData().weekRankRows;
+  const uint32_t others = MatchData().weekRankRows;
+  std::vector<uint32_t> scores;
+  for (uint32_t i = 0; i < others; ++i) scores.push_back(OtherWeekScore(i));
+  const uint32_t own = OwnGuildWeek().points;
+  const uint32_t place = PlaceAmong(scores, own);
+  const uint32_t total = others + (place != 0 ? 1 : 0);
   const uint32_t first = ask ? ask->first : 0;
   const size_t want = std::min<size_t>(ask ? ask->count : 0, kWeekRankPage);
-  for (uint32_t i = first; i < total && r.entries.size() < want; ++i)
-    FillWeekRankRow(r.entries.emplace_back(), i, OpenIdOf(req));
+  for (uint32_t i = first; i < total && r.entries.size() < want; ++i) {
+    GuildSongPlayerInfo& e = r.entries.emplace_back();
+    if (i + 1 == place) {
+      e.score = own;
+      Put(e.openId, OpenIdOf(req));
+      Put(e.nickName, PlayerNickname());
+      e.level = static_cast<uint32_t>(PlayerLevelNow());
+      continue;
+    }
+    FillOtherWeekRow(e, place != 0 && i + 1 > place ? i - 1 : i);
+  }
   r.total = static_cast<uint16_t>(total);
   r.first = static_cast<uint16_t>(first);
   r.entryCount = static_cast<uint16_t>(r.entries.size());
-  std::printf("localserver: guild week rank from %u: %u of %u\n", first, r.entryCount, total);
+  std::printf("localserver: guild week rank from %u: %u of %u, own place %u with %u guild points\n", first,
+              r.entryCount, total, place, own);
 }
-
-const std::vector<GuildMatch>& GuildMatches() { return MatchData().matches; }
 
 void SendGuildMatchNotice(Context& ctx, const MessageRecord& login) {
   if (!MatchData().notice) return;

@@ -1,6 +1,8 @@
 // The map: the map level the login answer names and the answer to the map
 // being opened (490 -> 491: the steps passed, whose heads they show, and the
 // star count), the account's; DATA/map.txt says where a new player starts.
+// A friends' floor result that meets its step's goal passes the step when
+// it is the next open one (answers_floor.cpp).
 #include <algorithm>
 #include <cstdio>
 
@@ -62,8 +64,10 @@ struct MapProgress {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MapProgress, passed, stars, heads)
 
+MapProgress& OwnProgress() { return AccountPart("map", MapProgress{Data().passed, Data().stars, Data().heads}); }
+
 void AnswerMapEnter(Context& ctx, const MessageRecord& req) {
-  const MapProgress& p = AccountPart("map", MapProgress{Data().passed, Data().stars, Data().heads});
+  const MapProgress& p = OwnProgress();
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 491;
   MapEnterResponse& r = a.SetBody<MapEnterResponse>();
@@ -82,6 +86,24 @@ void AnswerMapEnter(Context& ctx, const MessageRecord& req) {
 }  // namespace
 
 uint32_t MapLevel() { return Data().level; }
+
+bool RecordMapStepPassed(int32_t step) {
+  MapProgress& p = OwnProgress();
+  if (step <= p.passed) {
+    std::printf("localserver: map step %d passed again: %d steps passed as before\n", step, p.passed);
+    return false;
+  }
+  const size_t room = proto::ListLimit(MapEnterResponse::Desc(), "entries");
+  if (step != p.passed + 1 || p.heads.size() >= room) {
+    std::printf("localserver: map step %d is not the next open one (%d passed): not counted\n", step, p.passed);
+    return false;
+  }
+  p.passed = step;
+  // The step's icon shows the head of the player who passed it.
+  p.heads.push_back(AccountPlayer());
+  std::printf("localserver: map step %d passed: %d steps passed\n", step, p.passed);
+  return true;
+}
 
 bool AddMapAnswers(AnswerTable& table, const std::string& dataDir) {
   bool missing = false;

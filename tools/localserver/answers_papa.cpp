@@ -13,9 +13,11 @@
 // rank) and the PaPa message list (137 of kind 3 -> 138: the message
 // kinds; 412 -> 413: pages of the messages of a kind). From DATA/papa.txt.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <utility>
 #include <iterator>
@@ -42,13 +44,41 @@ struct SongTop {
   std::string champion;  // empty: nobody holds the song
 };
 
-// The player's own result of a song and difficulty, kept in the account.
+// A play as the rank detail shows it: its score, stars and counts by
+// grade (0 to 2 hits, 3 a miss).
+struct KeptPlay {
+  uint32_t score = 0;
+  uint8_t stars = 0;
+  std::array<uint32_t, 4> counts{};
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(KeptPlay, score, stars, counts)
+
+// The player's own result of a song and difficulty, kept in the account:
+// the best stars, marks and score of any play, the play that set the best
+// and this week's best play (`week` counts weeks from a Monday). A result
+// kept before plays were kept has no `bestPlay`: its best shows its best
+// stars and no counts.
 struct OwnResult {
   uint8_t stars = 0;
   uint32_t achievement = 0;  // 1 all combo, 2 all perfect
   uint32_t best = 0;
+  KeptPlay bestPlay, weekPlay;
+  int64_t week = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnResult, stars, achievement, best)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnResult, stars, achievement, best, bestPlay, weekPlay, week)
+
+int64_t WeekNow() { return (static_cast<int64_t>(std::time(nullptr)) / 86400 + 3) / 7; }
+
+// A finished play beside the kept best and this week's best.
+void KeepBestPlays(OwnResult& kept, const PaPaFigures& play) {
+  const KeptPlay p{play.score, play.stars, {play.counts[0], play.counts[1], play.counts[2], play.counts[3]}};
+  if (play.score > kept.bestPlay.score && play.score >= kept.best) kept.bestPlay = p;
+  if (kept.week != WeekNow()) kept.weekPlay = KeptPlay{};
+  if (play.score > kept.weekPlay.score) {
+    kept.weekPlay = p;
+    kept.week = WeekNow();
+  }
+}
 
 // The account's "papa" part: results by "<song>:<difficulty>".
 struct OwnPaPa {
@@ -478,6 +508,7 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   if (ctx.resultCode <= 0) {
     kept.stars = std::max(kept.stars, stars);
     kept.achievement = std::max<uint32_t>(kept.achievement, achievement);
+    KeepBestPlays(kept, figures);
     kept.best = std::max(kept.best, score);
     CountProgress(Progress::kPaPaPlayed);
     const uint64_t gold = uint64_t{bonus[0]} + bonus[1] + bonus[2];
@@ -706,6 +737,28 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
               r.wM_ushNumber);
   Reply(ctx, a);
   return true;
+}
+
+PaPaFigures OwnPaPaBest(uint32_t songId, uint8_t difficulty, bool thisWeek) {
+  const OwnResult own = OwnResultOf(songId, difficulty);
+  PaPaFigures f;
+  const KeptPlay& p = thisWeek ? own.weekPlay : own.bestPlay;
+  if (thisWeek && own.week != WeekNow()) return f;
+  if (!thisWeek && p.score < own.best) {
+    f.score = own.best;
+    f.stars = own.stars;
+    return f;
+  }
+  f.score = p.score;
+  f.stars = p.stars;
+  std::copy(p.counts.begin(), p.counts.end(), f.counts);
+  return f;
+}
+
+uint32_t PaPaListedScore(uint32_t songId, uint8_t difficulty, const std::string& openId) {
+  for (const TopEntry& e : TopsOf(songId, difficulty))
+    if (e.openId == openId) return e.score;
+  return 0;
 }
 
 void SendPaPaMessageCount(Context& ctx, const MessageRecord& login) {

@@ -134,11 +134,13 @@ bool LoadTerms(const std::string& path, PlayTerms& t, bool* missing) {
   }, missing);
 }
 
-// The plays whose start screens take an energy point: every play mode but
-// the tutorial (2), a trial song (4), PaPa's tutorial (6) and the novice
-// play (10), and never a versus match's play (its start names a room).
+// The plays whose start takes an energy point: every start but a versus
+// match's (it names a room) and the free modes' (a trial song 4, PaPa's
+// tutorial 6, the novice play 10, should a start name them). The request's
+// mode 2 is the race's start, which the loading sends: the tutorial sends
+// no start at all.
 bool CostsEnergy(uint8_t mode, const LongId& room) {
-  return room.IsZero() && mode != 2 && mode != 4 && mode != 6 && mode != 10;
+  return room.IsZero() && mode != 4 && mode != 6 && mode != 10;
 }
 
 void AnswerPlay(Context& ctx, const MessageRecord& req) {
@@ -173,6 +175,8 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
                                 KeyModeSlotItems(play->mode));
   }
   Reply(ctx, a);
+  constexpr uint8_t kSurvivalStart = 7;
+  if (play && play->mode == kSurvivalStart && ctx.resultCode <= 0) SendSurvivalRivals(ctx, req);
 }
 
 void AnswerReport(Context& ctx, const MessageRecord& req) {
@@ -369,13 +373,14 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const bool finished = score && score->gameOver == 0;
   int32_t levelsGained = 0;
   if (finished && ctx.resultCode <= 0) {
-    RecordScore(songId, levelKey, static_cast<uint32_t>(r.score), r.grade, scored.noMiss);
+    RecordScore(songId, levelKey, scored);
     CountProgress(Progress::kSongPlayed);
     r.expPart1 = Terms().experience[0];
     r.expPart2 = Terms().experience[1];
     r.expPart3 = Terms().experience[2];
     levelsGained = GrantResultExperience(r.expPart1, r.expPart2, r.expPart3);
   }
+  r.rankValue = SongGlobalPlace(BestScore(songId, levelKey));
   std::printf("localserver: result of song %u chart %u: %d points, best %d, experience %d+%d+%d\n", songId, levelKey,
               r.score, r.bestScore, int{r.expPart1}, int{r.expPart2}, int{r.expPart3});
   Reply(ctx, a);

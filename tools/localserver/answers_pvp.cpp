@@ -18,7 +18,8 @@
 // and every match (447), spent on an exchange (438 -> 447, 439) and raised
 // by a score offer of table 27 (470 -> 471, 447), paid at the offer's
 // price.
-// The list of kind 1 holds the player's guild matches of guild.txt instead.
+// The list of kind 1 holds the player's guild matches: those of the guild
+// room.
 // The owned items (the lottery ticket 402 among them) are items.txt's.
 #include <algorithm>
 #include <cstdio>
@@ -66,8 +67,8 @@ struct ResultRow {
 constexpr uint32_t kPaPaRoom = 3;
 // The notes of a PaPa room's play the server has no reports of.
 constexpr size_t kListedPaPaNotes = 60;
-// 440's list of the player's guild matches (guild.txt's) rather than its
-// versus matches.
+// 440's list of the player's guild matches (of the guild room) rather than
+// all its versus matches.
 constexpr uint8_t kGuildMatchList = 1;
 
 LongId ListedId(size_t i) { return LongId{0x6000u + static_cast<uint32_t>(i), 0x9000u + static_cast<uint32_t>(i)}; }
@@ -493,25 +494,10 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
   MessageRecord a = Sub(req, 441);
   FetchPvpInfoResponse& r = a.SetBody<FetchPvpInfoResponse>();
   r.flag = ask ? ask->kind : 0;
-  if (r.flag == kGuildMatchList) {
-    for (const GuildMatch& m : GuildMatches()) {
-      PvpRecordInfo& e = r.records.emplace_back();
-      e.roomType = m.room;
-      e.matchId = m.id;
-      std::snprintf(e.openId, sizeof e.openId, "%s", m.openId.c_str());
-      std::snprintf(e.nickName, sizeof e.nickName, "%s", m.nickname.c_str());
-      e.value5 = m.badge;
-      e.outcome = m.outcome;
-      e.flag = 1;
-      e.value10 = m.reward;
-    }
-    r.recordCount = static_cast<uint16_t>(r.records.size());
-    std::printf("localserver: guild matches: %u listed\n", static_cast<unsigned>(r.recordCount));
-    Reply(ctx, a);
-    return;
-  }
+  const bool guild = r.flag == kGuildMatchList;
   for (const OwnMatch& m : Account().matches) {
     if (r.records.size() >= kListedMatches) break;
+    if (guild && m.room != kGuildMatchRoom) continue;
     PvpRecordInfo& e = r.records.emplace_back();
     e.roomType = m.room;
     e.matchId = LongId{m.id1, m.id2};
@@ -526,7 +512,7 @@ void AnswerResultList(Context& ctx, const MessageRecord& req) {
     e.value7 = m.back;
   }
   r.recordCount = static_cast<uint16_t>(r.records.size());
-  std::printf("localserver: the player's versus matches: %u listed\n", unsigned{r.recordCount});
+  std::printf("localserver: the player's %s matches: %u listed\n", guild ? "guild" : "versus", unsigned{r.recordCount});
   Reply(ctx, a);
 }
 
@@ -624,10 +610,9 @@ uint32_t MatchMaximum(uint32_t roomType) {
               : static_cast<uint32_t>(std::max(FiguresOf(SpreadPlay(points, 0, 0), points).score, 0));
 }
 
-// A listed match's play (pvp.txt's result lines, guild.txt's match lines)
-// by the same rules: the play on the room's chart whose score comes
-// nearest to the line's without passing it. A PaPa room's play counts a
-// chart of kListedPaPaNotes.
+// A listed match's play (pvp.txt's result lines) by the same rules: the
+// play on the room's chart whose score comes nearest to the line's without
+// passing it. A PaPa room's play counts a chart of kListedPaPaNotes.
 PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t reward) {
   const auto song = Data().songs.find(roomType);
   if (roomType == kPaPaRoom) {
@@ -660,7 +645,6 @@ PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t rewa
 
 void AnswerCompare(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchPvpResultRequest>();
-  PvpData& d = Data();
   MessageRecord a = Sub(req, 443);
   FetchPvpResultResponse& r = a.SetBody<FetchPvpResultResponse>();
   const LongId id = ask ? ask->matchId : LongId{};
@@ -678,25 +662,6 @@ void AnswerCompare(Context& ctx, const MessageRecord& req) {
     r.value2 = m.own.empty() ? r.playResult1.value2 / 100 : 0;
     r.value3 = m.noble;
     std::printf("localserver: versus comparison of %u/%u\n", id.word1, id.word2);
-    Reply(ctx, a);
-    return;
-  }
-  for (const GuildMatch& m : GuildMatches()) {
-    if (!(m.id == id)) continue;
-    const auto song = d.songs.find(m.room);
-    r.roomType = m.room;
-    r.room.roomId = id;
-    if (song != d.songs.end()) {
-      r.room.songId = song->second.songId;
-      r.room.levelKey = song->second.difficulty;
-    }
-    const bool won = m.ownScore > m.theirScore;
-    r.playResult1 = ListedRecord(m.ownScore, m.room, won ? m.reward : 0);
-    r.playResult2 = ListedRecord(m.theirScore, m.room, won ? 0 : m.reward);
-    std::snprintf(r.openId, sizeof r.openId, "%s", m.openId.c_str());
-    std::snprintf(r.nickName, sizeof r.nickName, "%s", m.nickname.c_str());
-    r.value2 = r.playResult1.value2 / 100;
-    std::printf("localserver: guild match comparison of %u/%u\n", id.word1, id.word2);
     Reply(ctx, a);
     return;
   }
@@ -844,6 +809,7 @@ void KeepMatch(const PvpMatchResultNotify& n, uint32_t state, const Credited& go
   std::vector<OwnMatch>& matches = Account().matches;
   matches.insert(matches.begin(), m);
   if (matches.size() > kListedMatches) matches.resize(kListedMatches);
+  if (m.room == kGuildMatchRoom) CountGuildMatch(state);
 }
 
 // Decides the open entry's match: by the scores (the player's `score` as

@@ -29,7 +29,8 @@ namespace localserver {
 namespace {
 
 constexpr const char* kHeadPicture = "/head/player_100x60.png";
-// The date every fixture record was played on (2026-06-01, noon UTC).
+// The date every simulated player's record was played on (2026-06-01,
+// noon UTC).
 constexpr uint32_t kPlayedOn = 1780315200u;
 
 struct KindList {
@@ -208,6 +209,11 @@ PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& pa
   return c;
 }
 
+uint32_t SongGlobalPlace(uint32_t best) {
+  auto it = Data().kinds.find(0);
+  return it == Data().kinds.end() ? 0 : PlaceAmong(ScoresOf(Others(it->second)), best);
+}
+
 namespace {
 
 bool AnswerSongRank(Context& ctx, const MessageRecord& req) {
@@ -271,7 +277,8 @@ void AnswerRank(Context& ctx, const MessageRecord& req) {
   AnswerFixtureRank(ctx, req);
 }
 
-// A record's four counts, made up from its score.
+// A simulated player's record: the lists give it only a score, so its
+// counts, grade and date are made up from that score.
 template <class Record>
 void FillCounts(Record& r, uint32_t score) {
   r.count1 = static_cast<uint16_t>(score / 200);
@@ -293,28 +300,72 @@ uint32_t ListedScore(uint8_t kind, uint16_t songId, uint8_t levelKey, const std:
   return 0;
 }
 
+// The player's own record is its best of the chart, from the account (none
+// when it never finished it); the other side is the listed player's.
 void AnswerSongRankDetail(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchSongRankDetailRequest>();
   if (ask == nullptr) return;
   const std::string other(ask->openId, strnlen(ask->openId, sizeof ask->openId));
   MessageRecord a = AnswerTo(req, 119);
   FetchSongRankDetailResponse& r = a.SetBody<FetchSongRankDetailResponse>();
-  const uint32_t own = BestScore(ask->songId, ask->modeKey);
+  r.record1 = OwnBestRecord(ask->songId, ask->modeKey);
+  // The player's own row of a list: both sides are its own record.
+  if (other == OpenIdOf(req)) {
+    r.record2 = r.record1;
+    std::printf("localserver: song rank detail of the player itself on song %u chart %u: own %u\n", ask->songId,
+                ask->modeKey, r.record1.score);
+    Reply(ctx, a);
+    return;
+  }
   uint32_t theirs = ListedScore(2, ask->songId, ask->modeKey, other, OpenIdOf(req));
   if (theirs == 0) theirs = ListedScore(0, ask->songId, ask->modeKey, other, OpenIdOf(req));
   if (theirs == 0) theirs = 90000;  // a message's sender the lists do not hold
-  for (auto [record, score] : {std::pair{&r.record1, own}, std::pair{&r.record2, theirs}}) {
-    record->modeKey = ask->modeKey;
-    record->grade = score ? GradeOf(score) : 0;
-    record->score = score;
-    record->recordTime = kPlayedOn;
-    FillCounts(*record, score);
-  }
-  std::printf("localserver: song rank detail of %s on song %u chart %u: %u against %u\n", other.c_str(), ask->songId,
-              ask->modeKey, own, theirs);
+  r.record2.modeKey = ask->modeKey;
+  r.record2.grade = GradeOf(theirs);
+  r.record2.score = theirs;
+  r.record2.recordTime = kPlayedOn;
+  FillCounts(r.record2, theirs);
+  const ChartRecordInfo& own = r.record1;
+  std::printf("localserver: song rank detail of %s on song %u chart %u: own %u (grade %u, %u/%u/%u/%u, at %u) "
+              "against %u\n",
+              other.c_str(), ask->songId, ask->modeKey, own.score, own.grade, own.count1, own.count2, own.count3,
+              own.count4, own.recordTime, theirs);
   Reply(ctx, a);
 }
 
+// A side of the PaPa detail: its first set is the all-time best, its
+// second this week's best.
+void FillPaPaSide(PlayerRankDetailInfo& d, const PaPaFigures& allTime, const PaPaFigures& week) {
+  const auto count = [](uint32_t n) { return static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)); };
+  d.flag3 = allTime.stars;
+  d.value4 = allTime.score;
+  d.count6 = count(allTime.counts[0]);
+  d.count7 = count(allTime.counts[1]);
+  d.count8 = count(allTime.counts[2]);
+  d.count9 = count(allTime.counts[3]);
+  d.flag12 = week.stars;
+  d.value13 = week.score;
+  d.count15 = count(week.counts[0]);
+  d.count16 = count(week.counts[1]);
+  d.count17 = count(week.counts[2]);
+  d.count18 = count(week.counts[3]);
+}
+
+// A simulated PaPa player's play, made up from its listed score.
+PaPaFigures ListedPaPaPlay(uint32_t score) {
+  PaPaFigures f;
+  f.score = score;
+  f.stars = static_cast<uint8_t>(std::min<uint32_t>(score / 100, 5));
+  f.counts[0] = score / 12;
+  f.counts[1] = score / 120;
+  f.counts[2] = score / 240;
+  f.counts[3] = score / 480;
+  return f;
+}
+
+// The player's own side is its PaPa best of the song and difficulty, from
+// the account (all time, and this week's); the other side the listed
+// player's score on the song's list (the first tab's) or the global tab's.
 void AnswerPaPaDetail(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankDetailRequest>();
   if (ask == nullptr) return;
@@ -324,25 +375,19 @@ void AnswerPaPaDetail(Context& ctx, const MessageRecord& req) {
   FetchRankDetailResponse& r = a.SetBody<FetchRankDetailResponse>();
   r.flag2 = ask->kind;
   Put(r.openId, other);
-  uint32_t theirs = ListedScore(14, ask->songId, ask->value1, other, OpenIdOf(req));
-  if (theirs == 0) theirs = 80000;
-  const uint32_t own = 70000;
-  for (auto [d, score] : {std::pair{&r.detail1, own}, std::pair{&r.detail2, theirs}}) {
-    d->flag3 = static_cast<uint8_t>(std::min<uint32_t>(score / 20000, 5));
-    d->value4 = score;
-    d->count6 = static_cast<uint16_t>(score / 200);
-    d->count7 = static_cast<uint16_t>(score / 2000);
-    d->count8 = static_cast<uint16_t>(score / 10000);
-    d->count9 = static_cast<uint16_t>(score / 20000);
-    d->flag12 = static_cast<uint8_t>(std::min<uint32_t>(score / 25000, 5));
-    d->value13 = score - score / 10;
-    d->count15 = static_cast<uint16_t>(score / 250);
-    d->count16 = static_cast<uint16_t>(score / 2500);
-    d->count17 = static_cast<uint16_t>(score / 12500);
-    d->count18 = static_cast<uint16_t>(score / 25000);
-  }
-  std::printf("localserver: PaPa detail of %s on song %u difficulty %u, set %u\n", other.c_str(), ask->songId,
-              ask->value1, ask->kind);
+  uint32_t theirs = PaPaListedScore(ask->songId, ask->value1, other);
+  if (theirs == 0) theirs = ListedScore(14, ask->songId, ask->value1, other, OpenIdOf(req));
+  if (theirs == 0) theirs = 400;  // a message's sender the lists do not hold
+  const PaPaFigures allTime = OwnPaPaBest(ask->songId, ask->value1, false);
+  const PaPaFigures week = OwnPaPaBest(ask->songId, ask->value1, true);
+  FillPaPaSide(r.detail1, allTime, week);
+  // The player's own row: both sides are its own bests.
+  if (other == OpenIdOf(req))
+    r.detail2 = r.detail1;
+  else
+    FillPaPaSide(r.detail2, ListedPaPaPlay(theirs), ListedPaPaPlay(theirs));
+  std::printf("localserver: PaPa detail of %s on song %u difficulty %u, set %u: own %u (this week %u) against %u\n",
+              other.c_str(), ask->songId, ask->value1, ask->kind, allTime.score, week.score, theirs);
   Reply(ctx, a);
 }
 

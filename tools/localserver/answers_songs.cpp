@@ -5,6 +5,7 @@
 // good or for days, difficulties bought) is the account's "songs" part,
 // and the song-data answer is made from both.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -119,13 +120,25 @@ void AnswerFetchSongList(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
+// The play that set a chart's best, as the rank detail shows it beside
+// the best score: its grade and its counts (perfect, great, good, miss;
+// this game judges no "good", so that one stays 0).
+struct BestPlay {
+  uint8_t grade = 0;
+  std::array<uint16_t, 4> counts{};
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BestPlay, grade, counts)
+
 // The account's songs: bests and grades by "<song>:<chart key>", plays by
 // song, songs owned by id with the second they run out (0: for good), the
 // chart keys bought by song (a bit per key).
 struct OwnedSongs {
   std::map<std::string, uint32_t> best;
-  std::map<std::string, uint8_t> grade;
+  std::map<std::string, uint8_t> grade;  // the best grade of any play
   std::map<std::string, uint32_t> bestAt;  // when the best was played, seconds since 1970
+  // The play of each best. An account kept before plays were kept lacks
+  // it: its best then shows the best grade and no counts.
+  std::map<std::string, BestPlay> bestPlay;
   // The song information's marks earned: bit 0 a play without a miss, bit 1
   // a play graded SSS.
   std::map<std::string, uint8_t> marks;
@@ -133,7 +146,7 @@ struct OwnedSongs {
   std::map<uint16_t, int64_t> owned;
   std::map<uint16_t, uint32_t> bought;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, grade, bestAt, marks, plays, owned, bought)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(OwnedSongs, best, grade, bestAt, marks, plays, owned, bought, bestPlay)
 
 OwnedSongs& Account() {
   static const OwnedSongs fresh = [] {
@@ -191,6 +204,12 @@ std::vector<SongRecordInfo> PlayerRecords() {
     if (grade != a.grade.end()) c->grade = std::max(c->grade, grade->second);
     auto at = a.bestAt.find(key);
     if (at != a.bestAt.end()) c->recordTime = at->second;
+    if (auto play = a.bestPlay.find(key); play != a.bestPlay.end() && c->score == score) {
+      c->count1 = play->second.counts[0];
+      c->count2 = play->second.counts[1];
+      c->count3 = play->second.counts[2];
+      c->count4 = play->second.counts[3];
+    }
     auto marks = a.marks.find(key);
     if (marks != a.marks.end()) c->flag |= marks->second;
   }
@@ -230,17 +249,50 @@ uint8_t BestGrade(uint16_t songId, uint8_t levelKey) {
   return std::max<uint8_t>(c ? c->grade : 0, it == grades.end() ? 0 : it->second);
 }
 
-void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade, bool noMiss) {
+void RecordScore(uint16_t songId, uint8_t levelKey, const PlayFigures& play) {
   OwnedSongs& a = Account();
   uint32_t& plays = a.plays[songId];
   if (plays < 0xFFFF) ++plays;
   const std::string key = ChartKey(songId, levelKey);
-  const uint8_t marks = static_cast<uint8_t>((noMiss && score > 0 ? 1 : 0) | (grade == 7 ? 2 : 0));
+  const uint32_t score = static_cast<uint32_t>(std::max(play.score, 0));
+  const uint8_t grade = play.grade;
+  const uint8_t marks = static_cast<uint8_t>((play.noMiss && score > 0 ? 1 : 0) | (grade == 7 ? 2 : 0));
   if (marks != 0) a.marks[key] |= marks;
   if (grade > BestGrade(songId, levelKey)) a.grade[key] = grade;
   if (score <= BestScore(songId, levelKey)) return;
   a.best[key] = score;
   a.bestAt[key] = static_cast<uint32_t>(std::time(nullptr));
+  a.bestPlay[key] = BestPlay{grade, {play.perfect, play.great, 0, play.miss}};
+}
+
+ChartRecordInfo OwnBestRecord(uint16_t songId, uint8_t levelKey) {
+  ChartRecordInfo r;
+  r.modeKey = levelKey;
+  const OwnedSongs& a = Account();
+  const std::string key = ChartKey(songId, levelKey);
+  auto best = a.best.find(key);
+  const ChartRecordInfo* start = FindChart(songId, levelKey);
+  if (best == a.best.end() || (start != nullptr && start->score >= best->second)) {
+    // Never bettered here: the record a new player starts with, if any.
+    if (start != nullptr) r = *start;
+    r.modeKey = levelKey;
+    return r;
+  }
+  r.score = best->second;
+  auto at = a.bestAt.find(key);
+  r.recordTime = at == a.bestAt.end() ? 0 : at->second;
+  auto play = a.bestPlay.find(key);
+  if (play == a.bestPlay.end()) {
+    auto grade = a.grade.find(key);
+    r.grade = grade == a.grade.end() ? 0 : grade->second;
+    return r;
+  }
+  r.grade = play->second.grade;
+  r.count1 = play->second.counts[0];
+  r.count2 = play->second.counts[1];
+  r.count3 = play->second.counts[2];
+  r.count4 = play->second.counts[3];
+  return r;
 }
 
 bool IsChartBought(uint16_t songId, uint8_t levelKey) {

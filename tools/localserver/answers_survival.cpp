@@ -1,8 +1,11 @@
 // Survival: the friends' ranking pages (452 -> 453) by start and count,
-// with the asking player's own row among them, and the result of a run
+// with the asking player's own row among them, the friends' runs a
+// survival play passes (467 after its start) and the result of a run
 // (454 -> 455, whose value is the seconds received, then the rank-change
 // record 456). The friends are DATA/survival.txt's; the player's best run
 // is the account's, and places it among them: a new player is not ranked.
+// A guest has no friends (the start screen says friends need an account):
+// it is ranked among nobody and passes nobody.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -52,10 +55,14 @@ void Put(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-// The friends' seconds, best first: those with a run, then those without.
-std::vector<uint32_t> FriendSeconds() {
+constexpr uint8_t kGuestPlatform = 5;
+
+// The friends' seconds, best first: those with a run, then those without;
+// none for a guest.
+std::vector<uint32_t> FriendSeconds(const MessageRecord& req) {
   const SurvivalData& d = Data();
   std::vector<uint32_t> seconds;
+  if (req.head.platform == kGuestPlatform) return seconds;
   for (uint32_t f = 0; f < d.friends; ++f) {
     const uint32_t drop = d.step * f;
     seconds.push_back(drop >= d.bestSeconds ? 1u : d.bestSeconds - drop);
@@ -87,9 +94,9 @@ void AnswerRankPage(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = SurviveBeginResponse::kId;
   SurviveBeginResponse& r = a.SetBody<SurviveBeginResponse>();
-  const std::vector<uint32_t> friends = FriendSeconds();
+  const std::vector<uint32_t> friends = FriendSeconds(req);
   const uint32_t best = BestOf(ask->activityId);
-  const uint32_t own = PlaceAmong(friends, best);
+  const uint32_t own = friends.empty() ? 0 : PlaceAmong(friends, best);
   const uint16_t total = static_cast<uint16_t>(friends.size() + (own != 0 ? 1 : 0));
   const uint16_t from = std::min(ask->first, total);
   const uint16_t n = static_cast<uint16_t>(std::min<int>({ask->count, kPageLimit, total - from}));
@@ -127,12 +134,13 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = SurviveResultResponse::kId;
   SurviveResultResponse& r = a.SetBody<SurviveResultResponse>();
-  const std::vector<uint32_t> friends = FriendSeconds();
+  const std::vector<uint32_t> friends = FriendSeconds(req);
   const uint32_t oldBest = BestOf(run->activityId);
   const uint32_t seconds = std::min<uint32_t>(run->playSeconds, static_cast<uint32_t>(kAccountLimit));
   if (ctx.resultCode <= 0 && seconds > oldBest) Record().bests[std::to_string(run->activityId)] = seconds;
   const uint32_t best = std::max(oldBest, seconds);
-  const PlaceChange place = ChangeOfPlace(friends, oldBest, best);
+  PlaceChange place = ChangeOfPlace(friends, oldBest, best);
+  if (friends.empty()) place = PlaceChange{};  // ranked among nobody
   const size_t below = static_cast<size_t>(std::count_if(friends.begin(), friends.end(), [best](uint32_t s) { return s <= best; }));
   r.value2 = place.now;
   r.shownNumber = run->playSeconds;
@@ -147,18 +155,59 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   SurviveRecordNotify& c = change.SetBody<SurviveRecordNotify>();
   c.value4 = place.now;
   c.value10 = best;
-  if (place.passed >= 0) {
-    const uint32_t f = static_cast<uint32_t>(place.passed);
+  // The friend named is the one the end screen leads its passed friends
+  // with: the best run strictly below the new best that was not below the
+  // old one. A friend the run only drew level with ranks behind the player
+  // but was not passed.
+  int32_t passedFriend = -1;
+  for (size_t i = 0; i < friends.size(); ++i) {
+    const uint32_t s = friends[i];
+    if (s == 0 || s >= best || (oldBest != 0 && s < oldBest)) continue;
+    if (passedFriend < 0 || s > friends[static_cast<size_t>(passedFriend)]) passedFriend = static_cast<int32_t>(i);
+  }
+  if (seconds > oldBest && passedFriend >= 0) {
+    const uint32_t f = static_cast<uint32_t>(passedFriend);
     const RankPlayerInfo passed = FriendRow(f, friends[f]);
     c.value5 = 1;
     std::memcpy(c.openId, passed.openId, sizeof c.openId);
     std::memcpy(c.nickName, passed.nickName, sizeof c.nickName);
     c.value7 = friends[f];
-    c.value8 = place.now + 1;
+    // Its place now: behind those above it and the player.
+    c.value8 = 2 + static_cast<uint32_t>(std::count_if(friends.begin(), friends.end(), [&](uint32_t o) { return o > friends[f]; }));
     c.value11 = static_cast<uint16_t>(1 + f % 2);
   }
   Send(ctx.client, change);
 }
+
+}  // namespace
+
+void SendSurvivalRivals(Context& ctx, const MessageRecord& start) {
+  // Weakest first: the end screen shows the last ones it passed first, so
+  // the one just passed leads them, as the rank change names it.
+  std::vector<uint32_t> friends = FriendSeconds(start);
+  std::vector<uint32_t> order;
+  for (uint32_t f = 0; f < friends.size(); ++f)
+    if (friends[f] > 0) order.push_back(f);
+  std::reverse(order.begin(), order.end());
+  const size_t room = proto::ListLimit(GamePlayerListNotify::Desc(), "entries");
+  for (size_t from = 0; from < order.size(); from += room) {
+    MessageRecord m = AnswerTo(start, kSubMessageId);
+    m.subId = GamePlayerListNotify::kId;
+    GamePlayerListNotify& n = m.SetBody<GamePlayerListNotify>();
+    for (size_t i = from; i < order.size() && i < from + room; ++i) {
+      const RankPlayerInfo row = FriendRow(order[i], friends[order[i]]);
+      GamePlayerValueInfo& e = n.entries.emplace_back();
+      std::memcpy(e.openId, row.openId, sizeof e.openId);
+      std::memcpy(e.nickName, row.nickName, sizeof e.nickName);
+      e.value = row.score;
+    }
+    n.entryCount = static_cast<uint16_t>(n.entries.size());
+    Send(ctx.client, m);
+  }
+  std::printf("localserver: survival play's friends: %zu runs told\n", order.size());
+}
+
+namespace {
 
 // Lines: "friends <count> <best seconds> <step>", "zero <count>".
 bool LoadSurvival(const std::string& path, bool* missing) {

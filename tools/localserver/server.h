@@ -425,6 +425,8 @@ struct TableGuildSong {
 bool FindGuildSong(uint32_t id, TableGuildSong& out);
 // A floor reward row (table 0): its reward type and amount.
 bool FloorRewardRow(int32_t id, int32_t& kind, int32_t& amount);
+// A system parameter's value (table 23); false for an id it lacks.
+bool SystemParameter(int32_t id, int64_t& out);
 // Takes `price` of the balance a cost type names (1 or 2 gold, 3 or 7
 // diamonds, as the game's tables write them) from the current player;
 // 0 when paid, else the refusal the game shows: 1008 or 1202 when the
@@ -656,6 +658,10 @@ struct PassedPlayer {
 // when its best went from `oldBest` to `newBest`; `passed` names the
 // player it passed, with the role of ranks.txt's "opponent-role" line.
 PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& passed);
+// The player's place on a chart's global list (ranks.txt's kind 0, the
+// "Everyone" tab) with its best there; 0 without one. A key-mode result
+// names it beside the first tab's place its rank notice (216) names.
+uint32_t SongGlobalPlace(uint32_t best);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
 // Last week's rank (494 from ranks.txt's "last-week-..." lines) goes out
 // after each login once the --after-login file's "last-week" line asked.
@@ -670,6 +676,11 @@ bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);
 // The map level the login answer names (map.txt; 1 without one).
 uint32_t MapLevel();
+// A friends' floor result met the goal of map step `step`: the step is
+// passed when it is the next open one (the account's map progress, its
+// icon the player's head); false, changing nothing, for a step passed
+// before or not yet open.
+bool RecordMapStepPassed(int32_t step);
 bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
 // --floor-start: a new player's tower starts on `floor`, with a box waiting
 // when `box` is set (over the data file's start line).
@@ -694,6 +705,10 @@ uint32_t RecordRaceResult(const MessageRecord& req, uint32_t raceId, uint16_t so
 bool AnswerRaceRank(Context& ctx, const MessageRecord& req);
 // Survival (survival.txt): the friends' ranking pages and the result of a run.
 bool AddSurvivalAnswers(AnswerTable& table, const std::string& dataDir);
+// After a survival play's start: the friends' runs (467, weakest first, 20
+// a message), which the play shows as it passes them and the end screen as
+// the friends passed; nothing for a guest.
+void SendSurvivalRivals(Context& context, const MessageRecord& start);
 // --pvp-no-opponent: no match is ever found; --pvp-outcome: the player's
 // outcome of every match (0 win, 1 lose, 2 draw), over pvp.txt's line.
 void SetPvpNoOpponent();
@@ -778,6 +793,13 @@ struct PaPaFigures {
   uint8_t stars = 0;
 };
 PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades);
+// The player's own PaPa best of a song and difficulty as the rank detail
+// shows it: the play that set the all-time best, or this week's best play;
+// all 0 without one.
+PaPaFigures OwnPaPaBest(uint32_t songId, uint8_t difficulty, bool thisWeek);
+// Another player's score on a PaPa song's list (papa.txt's top lines); 0
+// for one the list does not hold.
+uint32_t PaPaListedScore(uint32_t songId, uint8_t difficulty, const std::string& openId);
 // The new-message count (139) the server tells a player after the login.
 void SendMessageCount(Context& context, const MessageRecord& login);
 // The PaPa message count (411) told after the login (papa.txt).
@@ -926,19 +948,13 @@ inline constexpr uint8_t kGuildSongPlayMode = 9;
 void RecordGuildSongScore(const MessageRecord& req, uint32_t score);
 // --guild ID:ROLE; checked against guild.txt when the answers are added.
 void SetGuildMembership(uint64_t guildId, uint32_t role);
-// The player's guild matches (guild.txt's match lines), in the file's
-// order: the versus answers list them (440 of kind 1 -> 441) and compare
-// each (442 -> 443).
-struct GuildMatch {
-  LongId id;
-  uint32_t room = 0;
-  uint32_t outcome = 0;  // 0 waiting, 1 won, 2 lost, 4 drawn, others undecided
-  uint16_t badge = 0;    // the opponent's rank badge, 0 none
-  uint32_t reward = 0;
-  uint32_t ownScore = 0, theirScore = 0;
-  std::string openId, nickname;
-};
-const std::vector<GuildMatch>& GuildMatches();
+// The guild match is a versus match in this room (table 21's row 10); a
+// decided one counts for the player's guild this week: its guild points
+// (system parameters 170 won, 172 lost, 174 drawn) add to the player's
+// guild match score of the week, which places it on the week rank. The
+// outcomes are the match list's (1 won, 2 lost, 4 drawn).
+inline constexpr uint32_t kGuildMatchRoom = 10;
+void CountGuildMatch(uint32_t outcome);
 // A page of the guild match's week rank (547 of kind 0) into its answer.
 void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& answer);
 // The guild match notice (551) after the login, when guild.txt asks.
@@ -987,10 +1003,16 @@ bool LoadAfterLogin(const std::string& path);
 // The player's best score and grade (1 D to 7 SSS) of a chart (the
 // account's, over songs.txt's start), kept by the results the server
 // scores: RecordScore counts a finished play and keeps what beats the best
-// and the song information's marks it earned (no miss, SSS).
+// (with the play that set it) and the song information's marks it earned
+// (no miss, SSS).
 uint32_t BestScore(uint16_t songId, uint8_t levelKey);
 uint8_t BestGrade(uint16_t songId, uint8_t levelKey);
-void RecordScore(uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade, bool noMiss);
+void RecordScore(uint16_t songId, uint8_t levelKey, const PlayFigures& play);
+// The player's best record of a chart as the rank detail shows it: the
+// best score with the grade, the counts (perfect, great, good, miss) and
+// the time of the play that set it; all 0 but the chart key when the
+// player never finished it.
+ChartRecordInfo OwnBestRecord(uint16_t songId, uint8_t levelKey);
 // Whether the player bought a chart (its key 1 to 15) of a song; BuyChart
 // marks it bought (false for a key out of range).
 bool IsChartBought(uint16_t songId, uint8_t levelKey);

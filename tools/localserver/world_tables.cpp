@@ -4,9 +4,9 @@
 // the song table's lock tags, the PaPa songs' resource names (table 17),
 // the versus rooms of table 21, the player
 // levels of table 15, the goals of the floor nodes, the map steps (table
-// 33) and the guild songs (table 39), and the floor rewards (table 0). The
-// server charges, grants and judges what the game shows, so both read the
-// same rows.
+// 33) and the guild songs (table 39), the floor rewards (table 0) and the
+// system parameters (table 23). The server charges, grants and judges what
+// the game shows, so both read the same rows.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -41,6 +41,7 @@ struct Tables {
   std::map<std::pair<int32_t, int32_t>, MapStep> steps;   // (map level, step) -> the step
   std::map<int32_t, TableGuildSong> guildSongs;           // guild song id -> its row
   std::map<int32_t, std::pair<int32_t, int32_t>> floorRewards;  // row id -> kind, amount
+  std::map<int64_t, int64_t> parameters;  // system parameter id -> value (table 23)
 };
 
 Tables& T() {
@@ -339,6 +340,26 @@ bool LoadWorldTables(const std::string& dataDir) {
     std::printf("localserver: no quest table (19) in %s: quests are not checked against it\n", dir.c_str());
   }
   LoadGoalTables(dir);
+  if (!ReadCsv(
+          dir + "/vireo_SysParam_client.csv", {"id", "value"},
+          [&](const std::vector<std::string>& c, std::string& why) {
+            int64_t id = 0, value = 0;
+            if (!Number(c[0], id) || !Number(c[1], value)) return Refuse(why, "a system parameter is two numbers");
+            t.parameters[id] = value;
+            return true;
+          },
+          &missing)) {
+    t.parameters.clear();
+    std::printf("localserver: no system parameters (table 23) in %s: guild matches bring no guild points\n",
+                dir.c_str());
+  }
+  return true;
+}
+
+bool SystemParameter(int32_t id, int64_t& out) {
+  auto it = T().parameters.find(id);
+  if (it == T().parameters.end()) return false;
+  out = it->second;
   return true;
 }
 
