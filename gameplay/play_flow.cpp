@@ -75,13 +75,14 @@ bool TakesStartAnswer(int mode) { return RulesOf(mode).playRequestFrom == PlayRe
 
 void StopMusic() { SoundManager::GetInstance()->StopBackgroundMusic(); }
 void StartSongMusic() { SoundManager::GetInstance()->PlaySound(SoundManager::kPlayMusic); }
-// What was heard of the song (as the device says when it does); -1
-// without one.
-int32_t SongMusicPositionMs() {
+// What was heard of the song at `moment` of the game's clock (as the device
+// says when it does); -1 without one.
+int32_t SongMusicPositionMs(uint32_t moment) {
   SoundPlayer* player = SoundPlayer::Instance();
   if (!player->HasTrack()) return -1;
   const std::optional<double> heard = player->HeardPositionMs();
-  return static_cast<int32_t>(heard ? *heard : player->CurrentTime() * 1000.0);
+  if (!heard) return static_cast<int32_t>(player->CurrentTime() * 1000.0);
+  return static_cast<int32_t>(*heard - static_cast<double>(lb::ElapsedMs(moment, GetTimeMs())));
 }
 
 void PlayTitleMusic() {
@@ -174,8 +175,13 @@ void PlayFlow::StartMusic() {
   lastMusicLog_ = s_.judgeClock - std::max(clockLogEveryMs_, 0);
 }
 
+uint32_t PlayFlow::FrameMoment() const { return s_.game ? s_.game->FrameTime() : GetTimeMs(); }
+
 int32_t PlayFlow::ClockStep(int32_t deltaMs) {
-  return music_.Step(s_.FrameClock(), deltaMs, SoundPlayer::Instance()->HeardNowMs());
+  // The clock stands for the frame's moment, which touches are judged from:
+  // it follows the music heard then, however late in a starved frame this
+  // runs.
+  return music_.Step(s_.FrameClock(), deltaMs, SoundPlayer::Instance()->HeardAtMs(FrameMoment()));
 }
 
 void PlayFlow::LogClock() {
@@ -185,7 +191,7 @@ void PlayFlow::LogClock() {
   const int32_t clock = s_.FrameClock();
   if (clockLogEveryMs_ > 0 && clock - lastMusicLog_ < clockLogEveryMs_) return;
   lastMusicLog_ = clock;
-  const int32_t music = SongMusicPositionMs();
+  const int32_t music = SongMusicPositionMs(FrameMoment());
   LB_LOG("clock judge=%d music=%d designed=%d device=%d", clock, music, music_.Origin(),
          static_cast<int32_t>(SoundPlayer::Instance()->LastDeviceReportMs()));
 }
@@ -519,9 +525,9 @@ bool PlayFlow::CheckEndOfChart() {
   if (chartEndDone_ || !s_.chart_) return true;
   int32_t hits = 0, lesser = 0, misses = 0;
   PlayResult::GetInstance()->CountJudgements(hits, lesser, misses);
-  // A song without a miss, every judge point judged, shows the full-combo
-  // panel once its last note has passed.
-  const bool clean = misses == 0 && hits + lesser >= ScoreCalculator::GetInstance()->judgePoints;
+  // A full combo shows its panel once the last note has passed.
+  const bool clean =
+      ScoreCalculator::IsFullCombo(misses, int64_t{hits} + lesser + misses, ScoreCalculator::GetInstance()->judgePoints);
   if (clean && !fullComboShown_ && s_.judgeClock >= s_.chart_->GetEndTime() + static_cast<int32_t>(s_.travelTime)) {
     fullComboShown_ = true;
     if (s_.hud_) s_.hud_->SetAllComboVisible(true);

@@ -37,6 +37,8 @@ class PlayFlow {
   void LogClock();
   // How far the play's clocks move this frame (app/sound/music_clock.h).
   int32_t ClockStep(int32_t deltaMs);
+  // The game's clock when this frame's time was measured.
+  uint32_t FrameMoment() const;
 
   // [SECTION] messages and events
   void HanderMessage(const MessageRecord* record);

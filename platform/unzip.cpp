@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -166,5 +167,40 @@ bool UnzipCachedFile(const char* folder, const char* file, const char* target, c
     ok = false;
   }
   if (made) fs::remove_all(tmpl, ec);
+  return ok;
+}
+
+bool ReadZipEntry(const std::string& archive, const std::string& entry, uint64_t maxBytes, std::string& out) {
+  out.clear();
+  unzFile zip = unzOpen64(archive.c_str());
+  LB_FAIL_IF(!zip, false, "ReadZipEntry cannot open %s", archive.c_str());
+  bool ok = false;
+  unz_file_info64 info{};
+  if (unzLocateFile(zip, entry.c_str(), 1) != UNZ_OK) {
+    LB_LOG("ReadZipEntry: %s holds no %s", archive.c_str(), entry.c_str());
+  } else if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    LB_LOG("ReadZipEntry: %s: unreadable entry %s", archive.c_str(), entry.c_str());
+  } else if (info.uncompressed_size > maxBytes) {
+    LB_LOG("ReadZipEntry: %s: %s would be %llu bytes, more than %llu", archive.c_str(), entry.c_str(),
+           static_cast<unsigned long long>(info.uncompressed_size), static_cast<unsigned long long>(maxBytes));
+  } else if (unzOpenCurrentFile(zip) != UNZ_OK) {
+    LB_LOG("ReadZipEntry: %s: cannot open %s", archive.c_str(), entry.c_str());
+  } else {
+    // Sized by what the entry says, read no further than that: a size that
+    // lies fails the count or the CRC below.
+    out.resize(static_cast<size_t>(info.uncompressed_size));
+    uint64_t got = 0;
+    int n = 0;
+    char extra = 0;
+    while (got < out.size() &&
+           (n = unzReadCurrentFile(zip, out.data() + got, static_cast<unsigned>(std::min<uint64_t>(out.size() - got, 1u << 20)))) > 0)
+      got += static_cast<uint64_t>(n);
+    const bool whole = got == out.size() && n >= 0 && unzReadCurrentFile(zip, &extra, 1) == 0;
+    // Closing checks the CRC of an entry read to its end.
+    ok = unzCloseCurrentFile(zip) == UNZ_OK && whole;
+    if (!ok) LB_LOG("ReadZipEntry: %s: damaged entry %s", archive.c_str(), entry.c_str());
+  }
+  unzClose(zip);
+  if (!ok) out.clear();
   return ok;
 }

@@ -36,3 +36,9 @@ enum class UnzipFailure : int {
 // given, names the cause.
 bool UnzipCachedFile(const char* folder, const char* file, const char* target, const UnzipRules& rules = {},
                      UnzipFailure* failure = nullptr);
+
+// One file of an archive anywhere (the local server reads the packages it
+// serves) into `out`: the entry named exactly `entry`, at most `maxBytes`
+// long, its size and CRC checked. False, with a log line, when the archive
+// cannot be opened, has no such entry, or the entry is damaged or larger.
+bool ReadZipEntry(const std::string& archive, const std::string& entry, uint64_t maxBytes, std::string& out);

@@ -25,6 +25,14 @@ void HeardPosition::AddBound(double reportMs, double startMs) {
     --count_;
   }
   At(count_++) = {reportMs, startMs};
+  // The earliest start the last kFollowWindowMs of reports bound is the
+  // first of them (the bounds rise from the first to the last).
+  size_t recent = 0;
+  while (recent < count_ && At(recent).reportMs < reportMs - kFollowWindowMs) ++recent;
+  if (recent > 0 && recent < count_ && At(recent).startMs >= At(0).startMs + kFollowMs) {
+    first_ = (first_ + recent) % kBounds;
+    count_ -= recent;
+  }
 }
 
 double HeardPosition::Read(double reportedMs, double nowMs) {

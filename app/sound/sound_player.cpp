@@ -336,6 +336,14 @@ std::optional<double> SoundPlayer::HeardPositionMs() {
   return heard_.Read(ms, now);
 }
 
+std::optional<double> SoundPlayer::HeardAtMs(uint32_t momentMs) {
+  std::optional<double> heard = HeardNowMs();
+  // What is heard runs on with the steady clock, which the game's clock is
+  // where a position is read at all.
+  if (heard) *heard -= static_cast<double>(lb::ElapsedMs(momentMs, GetTimeMs()));
+  return heard;
+}
+
 void SoundPlayer::Update() {
   if (!streaming_ || source_ == 0) return;
   ALint processed = 0;

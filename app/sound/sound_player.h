@@ -65,6 +65,11 @@ class SoundPlayer : public SoundDeviceListener {
     Update();
     return HeardPositionMs();
   }
+  // The music heard at `momentMs` of the game's clock, a moment just passed
+  // (the frame's, which a play clock stands for and touches are judged
+  // from): HeardNowMs less the time since. Read late in a frame on a
+  // starved machine, it is still the music of the frame's moment.
+  std::optional<double> HeardAtMs(uint32_t momentMs);
 
   const std::string& m_playSongName() const { return songName_; }
   bool HasTrack() const { return decoder_ != nullptr; }

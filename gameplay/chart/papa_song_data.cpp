@@ -223,5 +223,19 @@ int32_t SongData::CountNotes(int32_t kind) const {
       std::count_if(mNotes.begin(), mNotes.end(), [kind](const auto& n) { return n && n->GetKind() == kind; }));
 }
 
+int64_t SongData::CountJudgePoints() const {
+  int64_t points = 0;
+  for (const auto& n : mNotes) {
+    if (!n) continue;
+    const int32_t kind = n->GetKind();
+    if (kind == kNoteLong || kind == kNoteLongSlide) {
+      points += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
+    } else if (kind == kNoteSingle || kind == kNoteSlide) {
+      points += 1;
+    }
+  }
+  return points;
+}
+
 }  // namespace PaPaGaming
 }  // namespace GamePlay

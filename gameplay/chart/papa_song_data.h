@@ -76,6 +76,10 @@ class SongData {
 
   // Notes of one kind (NoteKind).
   int32_t CountNotes(int32_t kind) const;
+  // The judgements a play of the chart makes: one a tap or slide, a hold's
+  // judge points (its mJudgeCnt). The play stage and the local server
+  // bound a play by it.
+  int64_t CountJudgePoints() const;
   // Why the notes read cannot be played (a note past the song's end, a
   // hold that ends before it starts, two notes at one place at once),
   // naming the note; empty when they can.

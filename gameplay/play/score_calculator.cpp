@@ -147,6 +147,10 @@ int32_t ScoreCalculator::RankOf(int32_t judgePoints, int32_t hits, int32_t misse
   return 6;
 }
 
+bool ScoreCalculator::IsFullCombo(int64_t misses, int64_t judged, int64_t points) {
+  return misses == 0 && judged >= points;
+}
+
 int32_t ScoreCalculator::MaxScoreOf(int32_t judgePoints) {
   // Summed hit by hit with the play's own rule, so that an all-perfect play
   // scores exactly the maximum: the band formula in single precision falls

@@ -57,6 +57,12 @@ class ScoreCalculator {
   // Rank code 0 (best) to 6 of `judgements` judgements, `hits` of them of
   // final grades 0 to 3 and `misses` missed, on a chart of `judgePoints`.
   static int32_t RankOf(int32_t judgePoints, int32_t hits, int32_t misses, int32_t judgements);
+  // A full combo (the all-combo panel of either play stage, the server's
+  // no-miss mark and PaPa all-combo): no miss, and every one of the chart's
+  // `points` judge points judged (`judged` counts misses too). A hold let
+  // go early drops its last points without a miss, and a report set may
+  // skip points: neither is one.
+  static bool IsFullCombo(int64_t misses, int64_t judged, int64_t points);
 
   // Clears the counts and sets the judge points and the maximum score of
   // `chart`: the score of a play that gets grade 0 on every judgement.

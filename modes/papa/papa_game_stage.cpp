@@ -24,6 +24,7 @@
 #include "gameplay/play/play_result.h"
 #include "gameplay/play/play_start.h"
 #include "gameplay/play/play_statistics.h"
+#include "gameplay/play/score_calculator.h"
 #include "gameplay/play/skill_effect_state.h"
 #include "modes/papa/papa_game_ui_layer.h"
 #include "modes/papa/papa_random_luck_manager.h"
@@ -207,8 +208,9 @@ void PaPaGameStage::Update(int elapsedMs) {
   UpdateProtection(elapsedMs);
   PaPaPlayState::GetInstance()->ResetFreeLanes();
   // The song up to where every touch is heard, judged in short steps; then
-  // the frame's time, held to the music heard.
-  clock_.RunFrame(music_.Step(PlayClock(), elapsedMs, SoundPlayer::Instance()->HeardNowMs()), frameAt);
+  // the frame's time, held to the music heard at the frame's moment (read
+  // late in a starved frame, the music heard now has moved on).
+  clock_.RunFrame(music_.Step(PlayClock(), elapsedMs, SoundPlayer::Instance()->HeardAtMs(frameAt)), frameAt);
   RefreshLayer(elapsedMs);
   scene.ShowJudgeEffects();
   scene.Update(PlayClock());
@@ -315,10 +317,8 @@ void PaPaGameStage::UpdateProtection(int elapsedMs) {
 }
 
 bool PaPaGameStage::PlayedClean() const {
-  // No miss, and no point left unjudged: a hold let go near its end drops
-  // its last points without a miss, and that is no all-combo.
   const PaPaPlayState* play = PaPaPlayState::GetInstance();
-  return play->misses == 0 && static_cast<int64_t>(play->judgements.size()) == judgePoints_;
+  return ScoreCalculator::IsFullCombo(play->misses, static_cast<int64_t>(play->judgements.size()), judgePoints_);
 }
 
 void PaPaGameStage::CheckSongEnd() {
@@ -359,19 +359,7 @@ int64_t PaPaGameStage::EndMoment() const {
   return row && row->seconds > 0 ? std::max(int64_t{row->seconds} * 1000 + kEndGraceMs, lastEnd) : lastEnd;
 }
 
-int64_t PaPaGameStage::CountJudgePoints() const {
-  int64_t judgePoints = 0;
-  for (const auto& n : songData.mNotes) {
-    if (!n) continue;
-    const int32_t kind = n->GetKind();
-    if (kind == kNoteLong || kind == kNoteLongSlide) {
-      judgePoints += static_cast<const NoteHoldBase*>(n.get())->mJudgeCnt;
-    } else if (kind == kNoteSingle || kind == kNoteSlide) {
-      judgePoints += 1;
-    }
-  }
-  return judgePoints;
-}
+int64_t PaPaGameStage::CountJudgePoints() const { return songData.CountJudgePoints(); }
 
 void PaPaGameStage::LogPlayResult() const {
   const PaPaPlayState* play = PaPaPlayState::GetInstance();

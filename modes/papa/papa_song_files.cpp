@@ -37,13 +37,4 @@ std::string StartedResName(const char* who) {
   return ResNameOf(row, who);
 }
 
-std::string ChartStem(const std::string& resName, int32_t difficulty) {
-  switch (difficulty) {
-    case 1: return resName + "_Papa_Easy";
-    case 2: return resName + "_Papa_Normal";
-    case 3: return resName + "_Papa_Hard";
-    default: return resName;
-  }
-}
-
 }  // namespace GamePlay::PaPaGaming

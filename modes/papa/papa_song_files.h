@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gameplay/chart/papa_chart_stem.h"  // ChartStem
+
 namespace GamePlay {
 struct PapaSongRow;
 }
@@ -27,8 +29,4 @@ std::string SongDownloadFolder(const std::string& resName);
 std::string ResNameOf(const PapaSongRow* row, const char* who);
 // ResNameOf the started play's row.
 std::string StartedResName(const char* who);
-// N with the suffix of `difficulty` (1-3; none for any other): the stem of
-// the chart and of its package.
-std::string ChartStem(const std::string& resName, int32_t difficulty);
-
 }  // namespace GamePlay::PaPaGaming

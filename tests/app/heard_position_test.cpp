@@ -2,8 +2,9 @@
 // that moves the position once a period, on time or starved, read at
 // frames of every length. The estimate keeps within a couple of ms of what
 // is truly heard where the raw reading lags by up to a period, runs on
-// through a mixer that stood still and then caught up, follows a device
-// that lost time for good at once, and starts anew on a track moved.
+// through a mixer that stood still and then caught up or ran late for
+// seconds, follows a device that lost time for good (at once, or a short
+// loss within its follow window), and starts anew on a track moved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +22,13 @@ constexpr double kPeriodMs = 1024.0 * 1000.0 / 44100.0;
 // Once it runs again it mixes what it owes at once, as the wave writer
 // does, so nothing heard was late; or, `dropped`, the device played
 // silence meanwhile (an underrun) and the music goes on that much later.
+// A loaded machine may also run every mix late, by `lateBy` ms from
+// `lateFrom` for `lateFor` ms.
 struct Mixer {
   double start = 0;
   double stalledFrom = -1, stalledTo = -1;
   bool dropped = false;
+  double lateFrom = -1, lateFor = 0, lateBy = 0;
   double mixed = 0;  // the position the device reports
 
   double Heard(double now) const {
@@ -34,7 +38,8 @@ struct Mixer {
   }
   double Report(double now) {
     if (now >= stalledFrom && now < stalledTo) return mixed;
-    mixed = std::floor(Heard(now) / kPeriodMs) * kPeriodMs;
+    const bool late = now >= lateFrom && now < lateFrom + lateFor;
+    mixed = std::max(mixed, std::floor(Heard(late ? now - lateBy : now) / kPeriodMs) * kPeriodMs);
     return mixed;
   }
 };
@@ -45,12 +50,15 @@ TEST(HeardPosition, KeepsWithinAFewMsOfWhatIsHeard) {
     std::vector<double> frames;  // repeated
     double stallFrom, stallMs;   // the mixer stands still this long, from this moment of the track
     double worst;
+    double lateFrom = -1, lateFor = 0;  // every mix 20 ms late this long, from this moment of the track
   } cases[] = {
       {"steady 60 Hz", {16.7}, -1, 0, 2.0},
       {"uneven", {16.0, 17.0, 33.0, 9.0, 16.5}, -1, 0, 2.0},
       {"loaded: every fourth frame 300 ms", {16.7, 16.7, 16.7, 300.0}, -1, 0, 3.0},
       {"a mixer starved 400 ms, then caught up", {16.7}, 9000, 400, 2.0},
       {"a mixer starved 900 ms on a loaded machine", {16.7, 16.7, 16.7, 300.0}, 9000, 900, 3.0},
+      // A few frames a second read no report right after a mix for seconds.
+      {"every mix 20 ms late for 6 s on a loaded machine", {16.7, 16.7, 16.7, 300.0}, -1, 0, 3.0, 8000, 6000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,6 +68,9 @@ TEST(HeardPosition, KeepsWithinAFewMsOfWhatIsHeard) {
     mixer.start = now + 3.0;  // the music starts between two frames
     mixer.stalledFrom = mixer.start + c.stallFrom;
     mixer.stalledTo = mixer.stalledFrom + c.stallMs;
+    mixer.lateFrom = mixer.start + c.lateFrom;
+    mixer.lateFor = c.lateFor;
+    mixer.lateBy = 20.0;
     for (size_t i = 0; now < mixer.start + 20000.0; ++i) {
       now += c.frames[i % c.frames.size()];
       const double truth = mixer.Heard(now);
@@ -89,9 +100,24 @@ TEST(HeardPosition, FollowsADeviceThatLostTimeAndStartsAnewOnATrackMoved) {
   for (; now < 6000.0 + HeardPosition::kMemoryMs + 500.0; now += 16.0) {
     estimate = heard.Read(mixer.Report(now), now);
     // Once the mixer runs again, the time lost is seen at its first report.
-    if (now >= lostAt + 16.0) EXPECT_NEAR(estimate, mixer.Heard(now), kPeriodMs + 1.0) << "at " << now;
+    if (now >= lostAt + 16.0) {
+      EXPECT_NEAR(estimate, mixer.Heard(now), kPeriodMs + 1.0) << "at " << now;
+    }
   }
   EXPECT_NEAR(estimate, mixer.Heard(now - 16.0), 2.0) << "followed whole";
+
+  // A loss too short to tell from a late mix at once: followed within the
+  // follow window. (The first loss goes into the start.)
+  mixer.start += mixer.stalledTo - mixer.stalledFrom;
+  const double shortFrom = now;
+  mixer.stalledFrom = now;
+  mixer.stalledTo = now + 50.0;
+  for (; now < shortFrom + 50.0 + HeardPosition::kFollowWindowMs + 500.0; now += 16.0) {
+    estimate = heard.Read(mixer.Report(now), now);
+    if (now >= shortFrom + 50.0 + HeardPosition::kFollowWindowMs + 100.0) {
+      EXPECT_NEAR(estimate, mixer.Heard(now), kPeriodMs + 1.0) << "at " << now;
+    }
+  }
 
   // A report a little behind the last one is no new start: the estimate
   // runs on where the earlier reports put it.

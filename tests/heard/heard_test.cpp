@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/sound/sound_engine.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_player.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
@@ -176,6 +178,28 @@ TEST_F(Heard, StopThenPlayGoesOnWhereItWasHeard) {
   // queue of buffers later (about 0.75 s) would be some 100 Hz higher.
   EXPECT_NEAR(after, before, 30) << "before the stop " << before << " Hz, after " << after << " Hz";
   EXPECT_NEAR(before, 300 * std::pow(5.0, stoppedAt / 6), 30) << "the reported position is the one heard";
+}
+
+// A play clock stands for its frame's moment, which touches are judged
+// from: the music heard at that moment is the same read at once or late in
+// a frame a starved machine made long, where the music heard now has moved
+// on.
+TEST_F(Heard, TheMusicOfAFramesMomentIsTheSameHoweverLateItIsRead) {
+  SoundPlayer* player = SoundPlayer::Instance();
+  player->SetBackSound(std::string(HEARD_TRACKS) + "/sweep.mp3", 0, 1, 1, "");
+  ASSERT_TRUE(player->HasTrack());
+  player->play();
+  // Read every few ms, as frames do, so the start is bounded tightly.
+  ASSERT_TRUE(PumpUntil([&] { return player->HeardNowMs().value_or(0) >= 1000.0; }));
+  const uint32_t moment = GetTimeMs();
+  const std::optional<double> atOnce = player->HeardAtMs(moment);
+  // A long frame: nothing read for 150 ms of the game's clock.
+  while (lb::ElapsedMs(moment, GetTimeMs()) < 150) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::optional<double> late = player->HeardAtMs(moment);
+  const std::optional<double> now = player->HeardNowMs();
+  ASSERT_TRUE(atOnce && late && now);
+  EXPECT_NEAR(*late, *atOnce, 5.0);
+  EXPECT_GT(*now - *atOnce, 140.0);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The figures the local server answers about the asking player are its
 // account's, from the real process and its account file: a versus match's
-// entry, outcome, list, comparison and reward summary; experience and
-// levels, and a player level table it cannot use; the PaPa bonuses; the
-// profile card; the floor result's combo and grade; the quests looked at;
-// the main page's friends rank.
+// entry, outcome, list, comparison and reward summary, and its result
+// bounded by its chart; experience and levels, and a player level table it
+// cannot use; the PaPa bonuses; the profile card; the floor result's combo
+// and grade; the quests looked at; the main page's friends rank.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -344,6 +345,108 @@ TEST(OwnFigures, AVersusMatchEndsByItsRulesAndTellsTheAccountsFigures) {
     EXPECT_GT(n.players[0].playResult.value2, 0u);
     EXPECT_TRUE(account.at("versus").at("entry").at("room").get<uint32_t>() == 0) << "decided";
     if (k.room == 10) EXPECT_TRUE(lbtest::Has(server.Output(), "no draw rule")) << server.Output();
+  }
+}
+
+// The built data, shadowed by symlinks, with the file at `relative` (below
+// the data folder) holding `text` instead.
+std::string WithFile(lbtest::TempDir& dir, const std::string& relative, const std::string& text) {
+  namespace fs = std::filesystem;
+  fs::path built = std::string(LANEBEAT_BINARY_DIR) + "/server", into = dir.path();
+  for (const auto& part : fs::path(relative)) {
+    for (const auto& e : fs::directory_iterator(built))
+      if (e.path().filename() != part) fs::create_symlink(e.path(), into / e.path().filename());
+    built /= part;
+    into /= part;
+    if (fs::is_directory(built)) fs::create_directory(into);
+  }
+  std::ofstream(into, std::ios::binary) << text;
+  return dir.path();
+}
+
+// A versus result counts the play's reports as its result does, none past
+// its chart's judge points, so it never passes the chart's maximum. One of
+// a chart the server cannot read (nothing bounds its reports) is refused:
+// 437 with an error, the match neither decided, listed nor credited, its
+// entry spent.
+TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
+  // First Light, four lanes, easy (room 1's): 177 judge points, 83460 at
+  // most. PaPa room 3 plays First Light's easy PaPa chart: 53 points, 12
+  // each at the best grade.
+  constexpr uint16_t kEasyPoints = 177, kPaPaPoints = 53;
+  const struct {
+    const char* what;
+    uint32_t room;
+    uint16_t reported;       // every one at the best grade
+    bool damagedPackage;     // the PaPa chart's package the server serves
+    uint16_t result;         // of the 437
+    uint32_t score;          // the 437's own play, when decided
+  } cases[] = {
+      {"reports past the room's chart", 1, kEasyPoints + 40, false, 0, 83460},
+      {"PaPa reports past the room's chart", 3, kPaPaPoints + 40, false, 0, 12u * kPaPaPoints},
+      {"a PaPa chart the server cannot read", 3, 400, true, 1, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    lbtest::TempDir state, data;
+    std::vector<std::string> args = {"--state", state.path(), "--match-wait", "300", "--pvp-outcome", "win"};
+    if (k.damagedPackage) {
+      args.push_back("--data");
+      args.push_back(WithFile(data, "http/res/song/first_light/first_light_Papa_Easy.zip", "not a zip"));
+    }
+    lbtest::LocalServerProcess server(args);
+    ASSERT_TRUE(server.Ready()) << server.Output();
+    lbtest::ScopedLogMute mute;
+    const std::string player = "versus-bounds";
+    RoadClient c(server, player.c_str());
+    const size_t entered = c.ReceivedCount();
+    c.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
+    ASSERT_NE(Answer(c, 435), nullptr);
+    auto found = c.Await(436, entered);
+    ASSERT_NE(found, nullptr) << server.Output();
+    const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
+    const auto before = lbtest::AccountOf(state.path(), player);
+    const size_t played = c.ReceivedCount();
+    if (k.room != 3) {
+      ASSERT_NE(Play(c, room.songId, room.levelKey, "first_light/first_light_4k_ez.imd",
+                     std::vector<uint8_t>(k.reported, kPerfect), room.roomId),
+                nullptr);
+    } else {
+      PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+      start.songId = room.songId;
+      start.difficulty = room.levelKey;
+      start.roomId = room.roomId;
+      ASSERT_NE(Answer(c, 388), nullptr);
+      // In pieces of 200, as the game sends them; the wire carries the grade + 1.
+      for (uint16_t first = 0; first < k.reported; first += 200) {
+        PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
+        for (uint16_t i = first; i < std::min<int>(first + 200, k.reported); ++i)
+          report.notes.push_back(PaPaNoteJudgement{i, 1});
+        report.noteCount = static_cast<uint16_t>(report.notes.size());
+        ASSERT_NE(Answer(c, 390), nullptr);
+      }
+      PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
+      result.songId = room.songId;
+      result.difficulty = room.levelKey;
+      ASSERT_NE(Answer(c, 392), nullptr);
+    }
+    auto match = c.Await(437, played);
+    ASSERT_NE(match, nullptr) << server.Output();
+    const PvpMatchResultNotify& n = *match->Body<PvpMatchResultNotify>();
+    EXPECT_EQ(n.result, k.result);
+    const auto account = lbtest::AccountOf(state.path(), player);
+    EXPECT_EQ(account.at("versus").value("entry", Json::object()).value("room", 0u), 0u) << "the entry is spent";
+    if (k.result == 0) {
+      EXPECT_EQ(n.players[0].playResult.value2, k.score) << "the chart's maximum, not above";
+      EXPECT_EQ(k.room == 3 ? n.players[0].playResult.count7 : n.players[0].playResult.count4,
+                k.room == 3 ? kPaPaPoints : kEasyPoints);
+      continue;
+    }
+    EXPECT_TRUE(lbtest::Has(server.Output(), "its chart allows")) << server.Output();
+    EXPECT_EQ(account.at("versus").at("score"), before.at("versus").at("score")) << "nothing credited";
+    const auto items = [](const auto& a) { return a.count("items") ? a.at("items") : Json(); };
+    EXPECT_EQ(items(account), items(before)) << "no ticket given back";
+    EXPECT_TRUE(account.at("versus").value("matches", Json::array()).empty()) << "nothing decided";
   }
 }
 

@@ -538,6 +538,66 @@ TEST(ResultFigures, SurvivalAndPaPaRankByTheirOwnBest) {
   }
 }
 
+// A PaPa play is bounded by its chart's judge points, which the server reads
+// from the package it serves (First Light, easy: 53 points): every point
+// reported at the best grade is all perfect (2), one of them lesser all
+// combo (1); a point left unreported earns neither though nothing was
+// missed; reports past the chart are not counted, so the score stays the
+// chart's maximum. A server started again knows no running play and
+// bounds the reports by the chart the result names.
+TEST(ResultFigures, APaPaPlayIsBoundedByItsChartsJudgePoints) {
+  constexpr uint16_t kPaPaPoints = 53;
+  const struct {
+    const char* what;
+    uint16_t reported;
+    bool oneLesser;
+    bool restart;  // between the play's start and its reports
+    uint32_t score;
+    uint8_t achievement;
+  } cases[] = {
+      {"every point at the best grade", kPaPaPoints, false, false, 12u * kPaPaPoints, 2},
+      {"one point lesser", kPaPaPoints, true, false, 12u * (kPaPaPoints - 1) + 10, 1},
+      {"a point left unreported", kPaPaPoints - 1, false, false, 12u * (kPaPaPoints - 1), 0},
+      {"reports past the chart", kPaPaPoints + 40, false, false, 12u * kPaPaPoints, 2},
+      {"reports past the chart, the server started again", kPaPaPoints + 40, false, true, 12u * kPaPaPoints, 2},
+  };
+  lbtest::TempDir state;
+  lbtest::LocalServerProcess server({"--state", state.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = std::make_unique<RoadClient>(server, "papa-bounds");
+    PaPaPlayRequest& start = c->Ask<PaPaPlayRequest>(300, 387);
+    start.songId = 1;
+    start.difficulty = 1;
+    ASSERT_NE(Answer(*c, 388), nullptr);
+    if (k.restart) {
+      c.reset();
+      ASSERT_TRUE(server.Restart()) << server.Output();
+      c = std::make_unique<RoadClient>(server, "papa-bounds");
+    }
+    // In pieces of 200, as the game sends them; the wire carries the grade + 1.
+    for (uint16_t first = 0; first < k.reported; first += 200) {
+      PaPaReportRequest& report = c->Ask<PaPaReportRequest>(300, 389);
+      for (uint16_t i = first; i < std::min<int>(first + 200, k.reported); ++i)
+        report.notes.push_back(PaPaNoteJudgement{i, uint8_t(k.oneLesser && i == 3 ? 2 : 1)});
+      report.noteCount = static_cast<uint16_t>(report.notes.size());
+      ASSERT_NE(Answer(*c, 390), nullptr);
+    }
+    PaPaResultRequest& result = c->Ask<PaPaResultRequest>(300, 391);
+    result.songId = 1;
+    result.difficulty = 1;
+    auto answer = Answer(*c, 392);
+    ASSERT_NE(answer, nullptr);
+    const auto* a = answer->Body<PaPaResultResponse>();
+    EXPECT_EQ(a->value1, k.score);
+    EXPECT_EQ(a->flag2, k.achievement) << "0 none, 1 all combo, 2 all perfect";
+    EXPECT_EQ(a->value12, 0) << "nothing missed";
+    EXPECT_EQ(a->value9 + a->value10, std::min<uint16_t>(k.reported, kPaPaPoints));
+  }
+}
+
 // A new account's first screens: no pass used, every short floor on its
 // first node with an empty points box, no place on the floor, short floor,
 // survival, race or guild song lists, no race best or race grade, a new

@@ -999,7 +999,7 @@ void AnswerTowerResult(Context& ctx, const MessageRecord& req, const FloorResult
   const uint32_t oldScore = OwnFloorScore(kFirstFloorRankKind, 0);
   if (p.goalMet) {
     CountProgress(Progress::kFloorFinished);
-    if (p.figures.miss == 0 && hits > 0) CountProgress(Progress::kFloorFullCombo);
+    if (p.figures.noMiss) CountProgress(Progress::kFloorFullCombo);
     RecordFloorPassed(tower.floor, r.value8);
     ++tower.floor;
     if (tower.floor > kBoxEvery && (tower.floor - 1) % kBoxEvery == 0) tower.box = true;

@@ -23,12 +23,16 @@
 #include <iterator>
 #include <vector>
 
+#include "gameplay/chart/papa_chart_stem.h"
+#include "gameplay/chart/papa_song_data.h"
 #include "gameplay/papa/papa_play_state.h"
+#include "gameplay/play/score_calculator.h"
 #include "net/protocol/bodies_116_160.h"
 #include "net/protocol/core_bodies.h"
 
 #include "net/protocol/subs_349_390.h"
 #include "net/protocol/subs_391_417.h"
+#include "platform/unzip.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -153,6 +157,12 @@ constexpr uint32_t kLuckCharm = 121;
 PaPaData& Data() {
   static PaPaData data;
   return data;
+}
+
+// The song packages the server serves (DATA/http/res/song/<res>/).
+std::string& PaPaSongsDir() {
+  static std::string dir;
+  return dir;
 }
 
 template <size_t N>
@@ -360,6 +370,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.playRoom = asked->roomId;
   ctx.client.playSongId = asked->songId;
   ctx.client.playLevelKey = asked->difficulty;
+  ctx.client.playJudgePoints = PaPaChartJudgePoints(asked->songId, asked->difficulty);
   StartRunningPlay(ctx.client, req, PlayKind::kPaPa, kPaPaPlayMode);
   r.randomNoteCount = d.randomNotes;
   std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), r.rewardValues);
@@ -438,7 +449,9 @@ void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t songId, 
 }
 
 // Stars from the share of best hits among the reported judgements; the
-// score is the game's own PaPa count of them.
+// score is the game's own PaPa count of them. Reports past the chart's
+// judge points are not counted, and all combo (or all perfect) needs every
+// judge point reported without a miss.
 void AnswerResult(Context& ctx, const MessageRecord& req) {
   const auto* result = req.Body<PaPaResultRequest>();
   if (result == nullptr) return;
@@ -465,11 +478,10 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
     return;
   }
   PaPaData& d = Data();
-  std::vector<uint8_t> grades;
+  const std::vector<uint8_t> grades = ReportedPaPaGrades(ctx.client);
   // The longest run without a miss, in note order.
   uint32_t run = 0, longestRun = 0;
-  for (const auto& [index, grade] : ctx.client.papaReported) {
-    grades.push_back(grade);
+  for (uint8_t grade : grades) {
     run = grade == 3 ? 0 : run + 1;
     longestRun = std::max(longestRun, run);
   }
@@ -478,7 +490,11 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   const uint32_t total = static_cast<uint32_t>(grades.size());
   const uint32_t score = figures.score;
   const uint8_t stars = figures.stars;
-  const uint8_t achievement = total == 0 || g[3] != 0 ? 0 : g[0] == total ? 2 : 1;
+  // All combo, and all perfect when every judgement was of the best grade;
+  // a chart the server cannot read proves neither.
+  const int32_t points = ctx.client.playJudgePoints;
+  const bool fullCombo = points > 0 && GamePlay::ScoreCalculator::IsFullCombo(g[3], total, points);
+  const uint8_t achievement = !fullCombo ? 0 : g[0] == total ? 2 : 1;
   OwnResult& kept = Own().results[ResultKey(result->songId, result->difficulty)];
   const uint32_t previousBest = kept.best;
   // The bonuses are the play's own: its best-grade notes, its stars and its
@@ -636,6 +652,26 @@ uint32_t OwnRank() {
 
 }  // namespace
 
+int32_t PaPaChartJudgePoints(uint32_t songId, uint8_t difficulty) {
+  const std::string res = PaPaSongResName(songId, difficulty);
+  if (res.empty() || difficulty < 1 || difficulty > 3) {
+    std::printf("localserver: no PaPa song %u of difficulty %u: the play is not bounded by a chart\n", songId,
+                difficulty);
+    return 0;
+  }
+  // The package the game fetches, read as the game reads what it unpacks.
+  const std::string stem = GamePlay::PaPaGaming::ChartStem(res, difficulty);
+  const std::string zip = PaPaSongsDir() + "/" + res + "/" + stem + ".zip";
+  std::string text;
+  GamePlay::PaPaGaming::SongData chart;
+  if (!ReadZipEntry(zip, stem + ".mde", GamePlay::PaPaGaming::SongData::kMaxFileBytes, text) ||
+      !chart.LoadFromMemory(text.data(), text.size(), zip) || chart.damaged) {
+    std::printf("localserver: no readable PaPa chart in %s: the play is not bounded by a chart\n", zip.c_str());
+    return 0;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(chart.CountJudgePoints(), INT32_MAX));
+}
+
 // The play's own rule, so an answer carries the score the play counted;
 // stars by the share of the best grades.
 PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades) {
@@ -733,6 +769,7 @@ void SendPaPaMessageCount(Context& ctx, const MessageRecord& login) {
 }
 
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {
+  PaPaSongsDir() = dataDir + "/http/res/song";
   bool missing = false;
   if (!LoadPaPa(dataDir + "/papa.txt", Data(), &missing)) {
     if (!missing) return false;

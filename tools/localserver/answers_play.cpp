@@ -191,24 +191,34 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss. A
-// play judges each judge point of its chart at most once: a report past
-// them is not the play's, and counting it would score above the chart's
-// maximum.
-std::vector<int> ReportedGrades(const Client& client) {
-  std::vector<int> grades;
-  for (const auto& [index, code] : client.reportedGrades) {
-    if (client.playJudgePoints > 0 && index >= client.playJudgePoints) {
-      std::printf("localserver: report of judgement %u on a chart of %d judge points is not counted\n", index,
-                  client.playJudgePoints);
-      continue;
-    }
-    grades.push_back(code >= 5 && code <= 9 ? code - 5 : GamePlay::kGradeMiss);
+// The reported codes in judgement order. A play judges each judge point
+// of its chart at most once: a report past them is not the play's, and
+// counting it would score above the chart's maximum.
+std::vector<uint8_t> WithinChart(const std::map<uint16_t, uint8_t>& reported, int32_t judgePoints) {
+  std::vector<uint8_t> codes;
+  size_t past = 0;
+  for (const auto& [index, code] : reported) {
+    if (judgePoints > 0 && index >= judgePoints) ++past;
+    else codes.push_back(code);
   }
-  return grades;
+  if (past > 0)
+    std::printf("localserver: %zu reports past the chart's %d judge points are not counted\n", past, judgePoints);
+  return codes;
 }
 
 }  // namespace
+
+std::vector<int> ReportedGrades(const Client& client) {
+  std::vector<int> grades;
+  // Report grades 5 to 9 are the final grades 0 to 4 (hits), 10 a miss.
+  for (uint8_t code : WithinChart(client.reportedGrades, client.playJudgePoints))
+    grades.push_back(code >= 5 && code <= 9 ? code - 5 : GamePlay::kGradeMiss);
+  return grades;
+}
+
+std::vector<uint8_t> ReportedPaPaGrades(const Client& client) {
+  return WithinChart(client.papaReported, client.playJudgePoints);
+}
 
 // Counted in judgement order as the play counted them: the perfect tiers
 // (0 to 3) are perfect, the lesser hit great; the grade (1 D to 7 SSS) is
@@ -235,8 +245,9 @@ PlayFigures FiguresOf(const std::vector<int>& finalGrades, int32_t judgePoints) 
   out.miss = static_cast<uint16_t>(std::min<int32_t>(misses, 0xFFFF));
   out.grade = static_cast<uint8_t>(7 - GamePlay::ScoreCalculator::RankOf(judgePoints, hits, misses, judgements));
   // A play that left judge points unreported (a note never judged) missed
-  // them: no mark of a play without a miss.
-  out.noMiss = misses == 0 && (judgePoints <= 0 || judgements >= judgePoints);
+  // them, and one on a chart the server cannot read proves nothing: no mark
+  // of a play without a miss.
+  out.noMiss = judgePoints > 0 && GamePlay::ScoreCalculator::IsFullCombo(misses, judgements, judgePoints);
   return out;
 }
 

@@ -594,6 +594,22 @@ PaPaFigures PaPaOpponent(const std::vector<uint8_t>& own, int32_t outcome) {
   return PaPaFiguresOf(SpreadPaPa(notes, 0));
 }
 
+// What a versus result that scores above its match's chart carries.
+constexpr uint16_t kResultPastItsChart = 1;
+
+// The most a play of a room's chart (its pvp.txt song line) scores: every
+// judge point at the best grade; 0 when the server cannot read the chart.
+uint32_t MatchMaximum(uint32_t roomType) {
+  const auto song = Data().songs.find(roomType);
+  if (song == Data().songs.end()) return 0;
+  const bool papa = roomType == kPaPaRoom;
+  const int32_t points = papa ? PaPaChartJudgePoints(song->second.songId, song->second.difficulty)
+                              : ChartJudgePoints(song->second.songId, song->second.difficulty);
+  if (points <= 0) return 0;
+  return papa ? PaPaFiguresOf(SpreadPaPa(static_cast<size_t>(points), 0)).score
+              : static_cast<uint32_t>(std::max(FiguresOf(SpreadPlay(points, 0, 0), points).score, 0));
+}
+
 // A listed match's play (pvp.txt's result lines) by the same rules: the
 // play on the room's chart whose score comes nearest to the line's without
 // passing it. A PaPa room's play counts a chart of kListedPaPaNotes.
@@ -821,15 +837,13 @@ void DecideMatch(Context& ctx, const MessageRecord& request, bool failed, int32_
   const int32_t planned = failed ? kLose : d.outcome;
   const uint32_t noReward = 0;  // set once the scores decide
   if (entry.room == kPaPaRoom) {
-    std::vector<uint8_t> grades;
-    if (ownPlay)
-      for (const auto& [index, grade] : c.papaReported) grades.push_back(grade);
+    // The play's own reports as its result counted them: none past its
+    // chart's judge points.
+    const std::vector<uint8_t> grades = ownPlay ? ReportedPaPaGrades(c) : std::vector<uint8_t>{};
     n.players[0].playResult = PaPaRecord(PaPaFiguresOf(grades), noReward);
     n.players[1].playResult = PaPaRecord(PaPaOpponent(grades, planned), noReward);
   } else {
-    std::vector<int> grades;
-    if (ownPlay)
-      for (const auto& [index, code] : c.reportedGrades) grades.push_back(code >= 5 && code <= 9 ? code - 5 : 5);
+    const std::vector<int> grades = ownPlay ? ReportedGrades(c) : std::vector<int>{};
     const int32_t points = ownPlay && c.playJudgePoints > 0 ? c.playJudgePoints
                                                             : ChartJudgePoints(n.room.songId, n.room.levelKey);
     n.players[0].playResult = KeyRecord(FiguresOf(grades, points), noReward);
@@ -837,6 +851,22 @@ void DecideMatch(Context& ctx, const MessageRecord& request, bool failed, int32_
   }
   const int32_t own =
       score >= 0 ? score : static_cast<int32_t>(std::min<uint32_t>(n.players[0].playResult.value2, INT32_MAX));
+  if (const uint32_t most = MatchMaximum(entry.room); static_cast<uint32_t>(own) > most) {
+    // Only a play the server could not bound scores past its chart (the
+    // room's chart unreadable): the match is not decided by it, nothing is
+    // credited and its entry stays spent.
+    std::printf("localserver: versus result of room %u/%u refused: %d points, above the %u its chart allows\n",
+                roomId.word1, roomId.word2, own, most);
+    PvpMatchResultNotify& refused = m.SetBody<PvpMatchResultNotify>();
+    refused.result = kResultPastItsChart;
+    refused.roomType = entry.room;
+    refused.room.roomId = roomId;
+    refused.room.songId = n.room.songId;
+    refused.room.levelKey = n.room.levelKey;
+    c.playRoom = LongId{};
+    Send(c, m);
+    return;
+  }
   if (failed && n.players[1].playResult.value2 <= static_cast<uint32_t>(own)) {
     // The match screen decides by the scores: a lost match never shows the
     // opponent below the player.

@@ -63,8 +63,8 @@ struct Client {
   // The running play: its song and chart, and the grades its reports gave
   // by note index (a resent report replaces, never adds).
   uint16_t playSongId = 0;
-  uint8_t playLevelKey = 0;
-  int32_t playJudgePoints = 0;  // of the chart the play start named
+  uint8_t playLevelKey = 0;  // a PaPa play's difficulty
+  int32_t playJudgePoints = 0;  // of the chart the play start named (key-mode or PaPa); 0 unknown
   std::map<uint16_t, uint8_t> reportedGrades;
   // The running PaPa play's judgements (0 to 3) by note index, likewise.
   std::map<uint16_t, uint8_t> papaReported;
@@ -378,6 +378,9 @@ struct TableSong {
   std::string name, resName;
 };
 const TableSong* FindTableSong(uint16_t id);
+// The resource name of a PaPa song of that difficulty (table 17), one path
+// component; empty without such a row.
+std::string PaPaSongResName(uint32_t id, uint8_t difficulty);
 // A row of the versus rooms (table 21): what entering costs (cost kind 1
 // gold, 7 diamonds), what a win takes home (the stake in its kind) and the
 // versus score a win brings before the role's bonus (the prize).
@@ -765,12 +768,23 @@ bool GoalMet(int32_t kind, int32_t value, const PlayFigures& figures, int32_t ju
              uint32_t endHp);
 // The running play's, from the reports the client sent.
 PlayFigures ReportedFigures(const Client& client);
+// The running play's reports in judgement order, those past its chart's
+// judge points (`Client::playJudgePoints`; 0, not known, bounds nothing)
+// left out with a log line: the key-mode final grades (0 to 4 hits, 5 a
+// miss) and the PaPa grades (0 to 2 hits, 3 a miss). Every count of a
+// play's reports (its result, its versus result) goes through these.
+std::vector<int> ReportedGrades(const Client& client);
+std::vector<uint8_t> ReportedPaPaGrades(const Client& client);
 // A play of that many judgements with misses and greats spread evenly, the
 // rest perfect: what the simulated players play.
 std::vector<int> SpreadPlay(int32_t judgements, int32_t misses, int32_t greats);
 // The judge points of a song's chart (its key 1 to 15) as the server
 // serves it; 0 when there is none.
 int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey);
+// The judge points of a PaPa song's chart (difficulty 1 to 3), read with
+// the game's PaPa chart reader from the package the server serves (its
+// "<res>_Papa_<Difficulty>.zip"); 0 when there is none or it is damaged.
+int32_t PaPaChartJudgePoints(uint32_t songId, uint8_t difficulty);
 // A PaPa play: its score, counts by grade (0 to 2 hits, 3 a miss) and
 // stars, from its grades in note order.
 struct PaPaFigures {

@@ -1,7 +1,8 @@
 // What the game's own data tables say the world offers, read from their
 // readable sources (DATA/tables/, copied from assets/tables/ at build time):
 // the game information file's unlock prices, the score offers of table 27,
-// the song table's lock tags, the versus rooms of table 21, the player
+// the song table's lock tags, the PaPa songs' resource names (table 17),
+// the versus rooms of table 21, the player
 // levels of table 15, the goals of the floor nodes, the map steps (table
 // 33) and the guild songs (table 39), the floor rewards (table 0) and the
 // system parameters (table 23). The server charges, grants and judges what
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "tools/localserver/server.h"
 #include "tools/tablepack/csv_cells.h"
 
@@ -28,6 +30,7 @@ struct Tables {
   std::map<int32_t, ScoreOffer> offers;
   bool songsRead = false;
   std::map<uint16_t, TableSong> songs;
+  std::map<std::pair<uint32_t, uint8_t>, std::string> papaSongs;  // (id, difficulty) -> resource name
   bool roomsRead = false;
   std::map<int32_t, RoomRow> rooms;
   bool levelsRead = false;
@@ -254,6 +257,24 @@ bool LoadWorldTables(const std::string& dataDir) {
     t.songs.clear();
     std::printf("localserver: no song table in %s: song unlocks are refused\n", dir.c_str());
   }
+  const bool papaRead = ReadCsv(
+      dir + "/vireo_papasong_client.csv", {"id", "difficulty", "resName"},
+      [&](const std::vector<std::string>& c, std::string& why) {
+        int64_t id = 0, difficulty = 0;
+        if (!Number(c[0], id) || id < 0 || id > 0xffffffffll || !Number(c[1], difficulty) || difficulty < 0 ||
+            difficulty > 255)
+          return Refuse(why, "a PaPa song row's id and difficulty are numbers");
+        // One path component, as the game takes it: its chart package lives
+        // under it.
+        if (lb::IsSafeComponent(c[2]))
+          t.papaSongs[{static_cast<uint32_t>(id), static_cast<uint8_t>(difficulty)}] = c[2];
+        return true;
+      },
+      &missing);
+  if (!papaRead) {
+    t.papaSongs.clear();
+    std::printf("localserver: no PaPa song table (17) in %s: PaPa plays are not bounded by their charts\n", dir.c_str());
+  }
   t.roomsRead = ReadCsv(
       dir + "/vireo_room_client.csv", {"roomType", "songKind", "costKind", "cost", "stakeKind", "stake", "prize", "listed"},
       [&](const std::vector<std::string>& c, std::string& why) {
@@ -355,6 +376,11 @@ const ScoreOffer* FindScoreOffer(int32_t id) {
 const TableSong* FindTableSong(uint16_t id) {
   auto it = T().songs.find(id);
   return it == T().songs.end() ? nullptr : &it->second;
+}
+
+std::string PaPaSongResName(uint32_t id, uint8_t difficulty) {
+  auto it = T().papaSongs.find({id, difficulty});
+  return it == T().papaSongs.end() ? std::string() : it->second;
 }
 
 const RoomRow* FindRoomRow(int32_t type) {
