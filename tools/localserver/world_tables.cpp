@@ -237,40 +237,55 @@ bool LoadWorldTables(const std::string& dataDir) {
     t.offers.clear();
     std::printf("localserver: no score offers (table 27) in %s: score offers are refused\n", dir.c_str());
   }
-  t.songsRead = ReadCsv(
-      dir + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName", "hidden1", "hidden2", "hidden3"},
-      [&](const std::vector<std::string>& c, std::string& why) {
-        int64_t id = 0;
-        if (!Number(c[0], id) || id < 0 || id > 0xffff) return Refuse(why, "a song id is 0 to 65535");
-        TableSong s;
-        s.id = static_cast<uint16_t>(id);
-        s.lockTag = !c[1].empty();
-        for (size_t i = 4; i < 7; ++i) s.limited = s.limited || (!c[i].empty() && c[i] != "0");
-        s.name = c[2];
-        // One path component: the chart files live under it.
-        if (c[3].find('/') == std::string::npos && c[3] != ".." && c[3] != ".") s.resName = c[3];
-        t.songs[s.id] = s;
-        return true;
-      },
-      &missing);
+  // The song rows (12) and PaPa song rows (17) of a tables folder.
+  auto readSongs = [&](const std::string& from, bool* fileMissing) {
+    return ReadCsv(
+        from + "/vireo_song_client.csv", {"songId", "extraText", "name", "resName", "hidden1", "hidden2", "hidden3"},
+        [&](const std::vector<std::string>& c, std::string& why) {
+          int64_t id = 0;
+          if (!Number(c[0], id) || id < 0 || id > 0xffff) return Refuse(why, "a song id is 0 to 65535");
+          TableSong s;
+          s.id = static_cast<uint16_t>(id);
+          s.lockTag = !c[1].empty();
+          for (size_t i = 4; i < 7; ++i) s.limited = s.limited || (!c[i].empty() && c[i] != "0");
+          s.name = c[2];
+          // One path component: the chart files live under it.
+          if (c[3].find('/') == std::string::npos && c[3] != ".." && c[3] != ".") s.resName = c[3];
+          t.songs[s.id] = s;
+          return true;
+        },
+        fileMissing);
+  };
+  auto readPaPaSongs = [&](const std::string& from, bool* fileMissing) {
+    return ReadCsv(
+        from + "/vireo_papasong_client.csv", {"id", "difficulty", "resName"},
+        [&](const std::vector<std::string>& c, std::string& why) {
+          int64_t id = 0, difficulty = 0;
+          if (!Number(c[0], id) || id < 0 || id > 0xffffffffll || !Number(c[1], difficulty) || difficulty < 0 ||
+              difficulty > 255)
+            return Refuse(why, "a PaPa song row's id and difficulty are numbers");
+          // One path component, as the game takes it: its chart package
+          // lives under it.
+          if (lb::IsSafeComponent(c[2]))
+            t.papaSongs[{static_cast<uint32_t>(id), static_cast<uint8_t>(difficulty)}] = c[2];
+          return true;
+        },
+        fileMissing);
+  };
+  t.songsRead = readSongs(dir, &missing);
   if (!t.songsRead) {
     t.songs.clear();
     std::printf("localserver: no song table in %s: song unlocks are refused\n", dir.c_str());
   }
-  const bool papaRead = ReadCsv(
-      dir + "/vireo_papasong_client.csv", {"id", "difficulty", "resName"},
-      [&](const std::vector<std::string>& c, std::string& why) {
-        int64_t id = 0, difficulty = 0;
-        if (!Number(c[0], id) || id < 0 || id > 0xffffffffll || !Number(c[1], difficulty) || difficulty < 0 ||
-            difficulty > 255)
-          return Refuse(why, "a PaPa song row's id and difficulty are numbers");
-        // One path component, as the game takes it: its chart package lives
-        // under it.
-        if (lb::IsSafeComponent(c[2]))
-          t.papaSongs[{static_cast<uint32_t>(id), static_cast<uint8_t>(difficulty)}] = c[2];
-        return true;
-      },
-      &missing);
+  bool papaRead = readPaPaSongs(dir, &missing);
+  // The short song's rows, as the table update served with it carries
+  // them: its plays are scored and bounded by its chart like any song's.
+  if (ServesShortSong()) {
+    const std::string more = dir + "/short_song";
+    bool moreMissing = false;
+    if ((t.songsRead && !readSongs(more, &moreMissing)) || (papaRead && !readPaPaSongs(more, &moreMissing)))
+      std::printf("localserver: no short song rows in %s: its plays are not bounded by its chart\n", more.c_str());
+  }
   if (!papaRead) {
     t.papaSongs.clear();
     std::printf("localserver: no PaPa song table (17) in %s: PaPa plays are not bounded by their charts\n", dir.c_str());
