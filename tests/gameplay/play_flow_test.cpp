@@ -230,7 +230,7 @@ TEST_F(PlayFlow, StartAnswerHoldsItsProtectionTimeToItsRange) {
     EXPECT_FALSE(stage_->waitingStart);
     EXPECT_EQ(result_->invincibleDuration, c.ms);
     EXPECT_EQ(said.find("protectSeconds") != std::string::npos, c.logged != nullptr) << said;
-    if (c.logged != nullptr) EXPECT_NE(said.find(c.logged), std::string::npos) << said;
+    if (c.logged != nullptr) { EXPECT_NE(said.find(c.logged), std::string::npos) << said; }
     stage_->Leave();
   }
 }

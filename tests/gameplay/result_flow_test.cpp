@@ -687,7 +687,7 @@ TEST_F(ResultFlow, AMatchsEndKeepsToTheMatchScreens) {
     GameOverUIImpl* screen = over_->GetWindow();
     EXPECT_EQ(screen->btnOnceMore->Visible, !c.running);
     EXPECT_TRUE(screen->Button3->Visible);
-    if (c.running) EXPECT_EQ(TextOf(screen->Label2), L"Back to the match");
+    if (c.running) { EXPECT_EQ(TextOf(screen->Label2), L"Back to the match"); }
     Frames(2);
     ASSERT_TRUE(Press("Button3"));
     EXPECT_EQ(game->GetCurrentStageId(), c.back);

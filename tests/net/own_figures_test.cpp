@@ -259,7 +259,7 @@ TEST(OwnFigures, AVersusEntryWhoseOpponentNeverCameIsGivenBack) {
     RoadClient again(server, player.c_str());
     auto account = lbtest::AccountOf(state.path(), player);
     EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), 1200) << "given back";
-    if (k.tickets) EXPECT_NE(account.at("items").dump().find("[404,3]"), std::string::npos) << account.at("items");
+    if (k.tickets) { EXPECT_NE(account.at("items").dump().find("[404,3]"), std::string::npos) << account.at("items"); }
     EXPECT_TRUE(lbtest::Has(server.Output(), "given back")) << server.Output();
     if (std::string(k.serverSwitch) == "--pvp-no-opponent") continue;
     const size_t sent = again.ReceivedCount();
@@ -271,7 +271,7 @@ TEST(OwnFigures, AVersusEntryWhoseOpponentNeverCameIsGivenBack) {
     ASSERT_NE(again.Await(436, sent), nullptr) << server.Output();
     account = lbtest::AccountOf(state.path(), player);
     EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), 1200 - k.goldSpent) << "one payment";
-    if (k.ticketsLeft) EXPECT_NE(account.at("items").dump().find(k.ticketsLeft), std::string::npos);
+    if (k.ticketsLeft) { EXPECT_NE(account.at("items").dump().find(k.ticketsLeft), std::string::npos); }
   }
 }
 
@@ -337,14 +337,14 @@ TEST(OwnFigures, AVersusMatchEndsByItsRulesAndTellsTheAccountsFigures) {
     EXPECT_EQ(c.At(at447)->Body<PlayerValueNotify>()->playerValue, account.at("versus").at("score").get<uint32_t>());
     EXPECT_EQ(Pair(account.at("wallet").at("balances"), 0, -1), k.gold);
     EXPECT_EQ(Pair(account.at("wallet").at("balances"), 1, -1), 35) << "no diamonds from a draw";
-    if (k.ticketsAfter) EXPECT_NE(account.at("items").dump().find(k.ticketsAfter), std::string::npos);
+    if (k.ticketsAfter) { EXPECT_NE(account.at("items").dump().find(k.ticketsAfter), std::string::npos); }
     const auto& match = account.at("versus").at("matches").at(0);
     EXPECT_EQ(match.at("state").get<uint32_t>(), k.state);
     const PvpMatchResultNotify& n = *result->Body<PvpMatchResultNotify>();
     EXPECT_EQ(n.players[0].playResult.count4, 37) << "the play's own notes";
     EXPECT_GT(n.players[0].playResult.value2, 0u);
     EXPECT_TRUE(account.at("versus").at("entry").at("room").get<uint32_t>() == 0) << "decided";
-    if (k.room == 10) EXPECT_TRUE(lbtest::Has(server.Output(), "no draw rule")) << server.Output();
+    if (k.room == 10) { EXPECT_TRUE(lbtest::Has(server.Output(), "no draw rule")) << server.Output(); }
   }
 }
 

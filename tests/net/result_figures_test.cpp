@@ -400,9 +400,9 @@ TEST(ResultFigures, EveryModeScoresThePlayAndRanksItOnItsOwnList) {
       EXPECT_EQ(s.goal, expected[m].goal[p]);
       EXPECT_EQ(s.rank, expected[m].rank[p]) << "the place its result names";
       EXPECT_EQ(s.listedRank, s.rank) << "the list the screens ask for";
-      if (s.listedRank != 0) EXPECT_EQ(s.listedScore, m == 1 ? 1253u : static_cast<uint32_t>(s.score)) << "its best";
+      if (s.listedRank != 0) { EXPECT_EQ(s.listedScore, m == 1 ? 1253u : static_cast<uint32_t>(s.score)) << "its best"; }
       EXPECT_EQ(s.rankChange, expected[m].change[p]);
-      if (s.rankChange) EXPECT_EQ(s.passed, expected[m].passed);
+      if (s.rankChange) { EXPECT_EQ(s.passed, expected[m].passed); }
     }
   }
 }
