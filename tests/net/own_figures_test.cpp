@@ -307,10 +307,7 @@ TEST(OwnFigures, AVersusMatchEndsByItsRulesAndTellsTheAccountsFigures) {
     lbtest::ScopedLogMute mute;
     const std::string player = "match-end";
     RoadClient c(server, player.c_str());
-    const size_t entered = c.ReceivedCount();
-    c.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
-    ASSERT_NE(Answer(c, 435), nullptr);
-    auto found = c.Await(436, entered);
+    auto found = nettest::EnterAndMeet(c, k.room);
     ASSERT_NE(found, nullptr) << server.Output();
     const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
     const size_t played = c.ReceivedCount();
@@ -399,10 +396,7 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
     lbtest::ScopedLogMute mute;
     const std::string player = "versus-bounds";
     RoadClient c(server, player.c_str());
-    const size_t entered = c.ReceivedCount();
-    c.Ask<PvpEnterRequest>(300, 434).roomType = k.room;
-    ASSERT_NE(Answer(c, 435), nullptr);
-    auto found = c.Await(436, entered);
+    auto found = nettest::EnterAndMeet(c, k.room);
     ASSERT_NE(found, nullptr) << server.Output();
     const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
     const auto before = lbtest::AccountOf(state.path(), player);

@@ -28,6 +28,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
+#include "road_plays.h"
 #include "support/account_parts.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
@@ -36,6 +37,9 @@
 
 namespace {
 
+using nettest::LaterMessage;
+using nettest::LongAnswer;
+using nettest::Pair;
 using nettest::RoadClient;
 using Json = nlohmann::json;
 
@@ -49,27 +53,6 @@ const char* const kEasyChart = "first_light/first_light_4k_ez.imd";
 constexpr size_t kEasyPoints = 177, kNormalPoints = 253;
 // Report grades: 5 perfect, 10 a miss.
 constexpr uint8_t kPerfect = 5, kMiss = 10;
-
-// The answer of the request filled, waited for longer than one round of
-// the client's ticks (a chart read for the first time on a loaded machine).
-std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) {
-  const size_t from = c.ReceivedCount();
-  std::shared_ptr<MessageRecord> a = c.Answer(keyId);
-  for (int i = 0; i < 20 && a == nullptr; ++i) a = c.Await(keyId, from);
-  return a;
-}
-
-std::shared_ptr<MessageRecord> Later(RoadClient& c, int32_t keyId, size_t from) {
-  std::shared_ptr<MessageRecord> a = c.Await(keyId, from);
-  for (int i = 0; i < 5 && a == nullptr; ++i) a = c.Await(keyId, from);
-  return a;
-}
-
-long long Pair(const Json& pairs, int key, long long fresh) {
-  for (const Json& p : pairs)
-    if (p.at(0).get<int>() == key) return p.at(1).get<long long>();
-  return fresh;
-}
 
 long long Diamonds(const std::string& state, const std::string& player) {
   const auto account = lbtest::AccountOf(state, player);
@@ -89,12 +72,12 @@ std::shared_ptr<MessageRecord> StartAndReport(RoadClient& c, uint16_t song, uint
   start.mode = mode;
   start.roomId = room;
   std::memcpy(start.songName, digest.data(), std::min(digest.size(), sizeof start.songName));
-  auto started = Answer(c, 108);
+  auto started = LongAnswer(c, 108);
   if (started == nullptr || started->Body<PlayResponse>()->result != 0) return started;
   ReportRequest& report = c.Ask<ReportRequest>(109);
   for (size_t i = 0; i < codes.size(); ++i) report.notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
   report.noteCount = static_cast<uint16_t>(report.notes.size());
-  return Answer(c, 110) == nullptr ? nullptr : started;
+  return LongAnswer(c, 110) == nullptr ? nullptr : started;
 }
 
 // A key-mode song played to its end: the result's answer (215).
@@ -104,7 +87,7 @@ std::shared_ptr<MessageRecord> SongPlay(RoadClient& c, uint16_t song, uint8_t ke
   GameScoreRequest& result = c.Ask<GameScoreRequest>(214);
   result.songId = song;
   result.modeKey = key;
-  return Answer(c, 215);
+  return LongAnswer(c, 215);
 }
 
 // A rank list's own place (111 of that kind on First Light's normal chart).
@@ -114,7 +97,7 @@ uint32_t ListedPlace(RoadClient& c, uint8_t kind) {
   ask.levelKey = kNormal;
   ask.rankKind = kind;
   ask.count = 25;
-  auto page = Answer(c, 112);
+  auto page = LongAnswer(c, 112);
   return page ? page->Body<FetchRankResponse>()->value12 : 9999;
 }
 
@@ -123,7 +106,7 @@ FetchSongRankDetailResponse Detail(RoadClient& c, const char* other) {
   ask.songId = kFirstLight;
   ask.modeKey = kNormal;
   std::strncpy(ask.openId, other, sizeof ask.openId - 1);
-  auto a = Answer(c, 119);
+  auto a = LongAnswer(c, 119);
   return a ? *a->Body<FetchSongRankDetailResponse>() : FetchSongRankDetailResponse{};
 }
 
@@ -132,15 +115,15 @@ bool PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses) {
   PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
   start.songId = kFirstLight;
   start.difficulty = 1;
-  if (Answer(c, 388) == nullptr) return false;
+  if (LongAnswer(c, 388) == nullptr) return false;
   PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
   for (uint16_t i = 0; i < hits + misses; ++i) report.notes.push_back(PaPaNoteJudgement{i, uint8_t(i < hits ? 1 : 4)});
   report.noteCount = static_cast<uint16_t>(report.notes.size());
-  if (Answer(c, 390) == nullptr) return false;
+  if (LongAnswer(c, 390) == nullptr) return false;
   PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
   result.songId = kFirstLight;
   result.difficulty = 1;
-  return Answer(c, 392) != nullptr;
+  return LongAnswer(c, 392) != nullptr;
 }
 
 FetchRankDetailResponse PaPaDetail(RoadClient& c, uint8_t kind, const char* other = "friend-jonas") {
@@ -149,7 +132,7 @@ FetchRankDetailResponse PaPaDetail(RoadClient& c, uint8_t kind, const char* othe
   ask.value1 = 1;
   ask.kind = kind;
   std::strncpy(ask.openId, other, sizeof ask.openId - 1);
-  auto a = Answer(c, 408);
+  auto a = LongAnswer(c, 408);
   return a ? *a->Body<FetchRankDetailResponse>() : FetchRankDetailResponse{};
 }
 
@@ -183,7 +166,7 @@ TEST(OwnRecords, TheRankDetailIsTheBestPlayAndTheResultNamesBothLists) {
     const size_t from = c.ReceivedCount();
     auto best = SongPlay(c, kFirstLight, kNormal, kNormalChart, std::vector<uint8_t>(kNormalPoints, kPerfect));
     ASSERT_NE(best, nullptr) << server.Output();
-    auto notice = Later(c, 216, from);
+    auto notice = LaterMessage(c, 216, from);
     ASSERT_NE(notice, nullptr);
     const auto* r = best->Body<GameScoreResponse>();
     EXPECT_EQ(r->rankValue, ListedPlace(c, 0)) << "the place among everyone";
@@ -291,7 +274,7 @@ TEST(OwnRecords, TheGuildWeekPlaceAndMatchesAreThePlayersOwn) {
       ask.kind = 0;
       ask.first = first;
       ask.count = 20;
-      auto page = Answer(c, 548);
+      auto page = LongAnswer(c, 548);
       if (page == nullptr) return 9999u;
       const auto* r = page->Body<FetchGuildPageResponse>();
       *total = r->total;
@@ -302,22 +285,22 @@ TEST(OwnRecords, TheGuildWeekPlaceAndMatchesAreThePlayersOwn) {
   };
   const auto guildMatches = [&] {
     c.Ask<FetchPvpInfoRequest>(300, 440).kind = 1;
-    auto list = Answer(c, 441);
+    auto list = LongAnswer(c, 441);
     return list ? list->Body<FetchPvpInfoResponse>()->records : std::vector<PvpRecordInfo>{};
   };
   const auto match = [&](uint32_t room) {
     c.Ask<PvpEnterRequest>(300, 434).roomType = room;
     const size_t entered = c.ReceivedCount();
-    auto entry = Answer(c, 435);
+    auto entry = LongAnswer(c, 435);
     if (entry == nullptr || entry->Body<PvpEnterResponse>()->result != 0) return false;
-    auto found = Later(c, 436, entered);
+    auto found = LaterMessage(c, 436, entered);
     if (found == nullptr) return false;
     const PvpRoomInfo r = found->Body<PvpMatchFoundNotify>()->room;
     const size_t played = c.ReceivedCount();
     const bool easy = r.levelKey == kEasy;
     const std::vector<uint8_t> perfect(easy ? kEasyPoints : kNormalPoints, kPerfect);
     if (SongPlay(c, r.songId, r.levelKey, easy ? kEasyChart : kNormalChart, perfect, r.roomId) == nullptr) return false;
-    return Later(c, 437, played) != nullptr;
+    return LaterMessage(c, 437, played) != nullptr;
   };
   uint32_t total = 0;
   EXPECT_EQ(weekRank(&total), 0u) << "no guild match yet";
@@ -353,16 +336,16 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
   lbtest::ScopedLogMute mute;
   const auto floorOf = [](RoadClient& c) {
     c.Ask<FetchFloorInfoRequest>(300, 308);
-    auto info = Answer(c, 309);
+    auto info = LongAnswer(c, 309);
     return info ? info->Body<FetchFloorInfoResponse>()->floorToken : 0u;
   };
   const auto pass = [](RoadClient& c, uint32_t serial, bool paid = true) {
     c.Ask<EnterFloorRequest>(300, 326);
     c.Request().head.word0 = serial;
     const size_t from = c.ReceivedCount();
-    auto a = Answer(c, 327);
+    auto a = LongAnswer(c, 327);
     // The wallet follows a pass paid in diamonds.
-    if (paid && a && a->Body<EnterFloorResponse>()->result == 0) Later(c, 352, from);
+    if (paid && a && a->Body<EnterFloorResponse>()->result == 0) LaterMessage(c, 352, from);
     return a ? a->Body<EnterFloorResponse>()->result : 0xFFFF;
   };
   {
@@ -382,12 +365,12 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
     RoadClient c(server, "box-opener");
     const auto price = [&] {
       c.Ask<FetchBoxInfoRequest>(300, 380).value = 1;
-      auto a = Answer(c, 381);
+      auto a = LongAnswer(c, 381);
       return a ? a->Body<FetchBoxInfoResponse>()->result : 0xFFFF;
     };
     const auto open = [&](uint8_t type) {
       c.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = type;
-      auto a = Answer(c, 313);
+      auto a = LongAnswer(c, 313);
       return a ? a->Body<OpenFloorBoxResponse>()->result : 0xFFFF;
     };
     EXPECT_EQ(open(2), 1162) << "not full";
@@ -401,11 +384,11 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
   ASSERT_TRUE(server.Restart()) << server.Output();
   RoadClient poor(server, "poor-opener");
   poor.Ask<FetchBoxInfoRequest>(300, 380).value = 1;
-  auto price = Answer(poor, 381);
+  auto price = LongAnswer(poor, 381);
   ASSERT_NE(price, nullptr);
   EXPECT_EQ(price->Body<FetchBoxInfoResponse>()->result, 1008);
   poor.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 3;
-  auto opened = Answer(poor, 313);
+  auto opened = LongAnswer(poor, 313);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->Body<OpenFloorBoxResponse>()->result, 1008);
   const auto poorAccount = lbtest::AccountOf(state.path(), "poor-opener");
@@ -425,7 +408,7 @@ TEST(OwnRecords, AFriendsFloorStepPassedStaysOnTheMap) {
   const char* me = "map-walker";
   const auto map = [&](RoadClient& c) {
     c.Ask<MapEnterRequest>(300, 490);
-    auto a = Answer(c, 491);
+    auto a = LongAnswer(c, 491);
     return a ? *a->Body<MapEnterResponse>() : MapEnterResponse{};
   };
   // Step 1 plays First Light's easy chart; every note perfect meets its goal.
@@ -436,7 +419,7 @@ TEST(OwnRecords, AFriendsFloorStepPassedStaysOnTheMap) {
     r.playMode = 8;
     r.floorToken = step;
     r.stats.startHp = r.stats.endHp = r.hp = 1000;
-    auto a = Answer(c, 311);
+    auto a = LongAnswer(c, 311);
     return a != nullptr && a->Body<FloorResultResponse>()->flag2 != 0;
   };
   {
@@ -480,7 +463,7 @@ TEST(OwnRecords, EveryFloorResultEarnsExperienceAndARaceStartTakesEnergy) {
       r.gameOver = lost ? 1 : 0;
       r.stats.hitCount = 100;
       r.stats.startHp = r.stats.endHp = r.hp = 1000;
-      auto a = Answer(c, 311);
+      auto a = LongAnswer(c, 311);
       ASSERT_NE(a, nullptr) << server.Output();
       const auto* f = a->Body<FloorResultResponse>();
       EXPECT_EQ(f->value13 + f->value14 + f->value15, lost ? 5 : 20);
@@ -516,14 +499,14 @@ TEST(OwnRecords, ASurvivalPlayPassesTheFriendsItsEndNamesAndAGuestNone) {
     start.levelKey = kNormal;
     start.mode = 7;
     const size_t from = c.ReceivedCount();
-    ASSERT_NE(Answer(c, 108), nullptr);
+    ASSERT_NE(LongAnswer(c, 108), nullptr);
     SurviveResultRequest& run = c.Ask<SurviveResultRequest>(300, 454);
     asGuest();
     run.activityId = 1;
     run.playSeconds = 50;
     const size_t ran = c.ReceivedCount();
-    auto result = Answer(c, 455);
-    auto record = Later(c, 456, ran);
+    auto result = LongAnswer(c, 455);
+    auto record = LaterMessage(c, 456, ran);
     ASSERT_NE(result, nullptr);
     ASSERT_NE(record, nullptr);
     std::vector<std::pair<std::string, uint32_t>> told;

@@ -25,6 +25,7 @@
 #include "net/protocol/subs_488_525.h"
 #include "net/protocol/subs_526_562.h"
 #include "road_client.h"
+#include "road_plays.h"
 #include "support/account_parts.h"
 #include "support/local_server.h"
 #include "support/road_text.h"
@@ -33,6 +34,8 @@
 
 namespace {
 
+using nettest::LaterMessage;
+using nettest::LongAnswer;
 using nettest::RoadClient;
 
 const std::string kSongs = std::string(LANEBEAT_BINARY_DIR) + "/server/http/res/song/";
@@ -42,19 +45,6 @@ constexpr uint16_t kSong = 1;
 constexpr uint8_t kKey = 2;
 constexpr size_t kPoints = 253;
 constexpr uint8_t kPerfect = 5, kMiss = 10;
-
-std::shared_ptr<MessageRecord> Answer(RoadClient& c, int32_t keyId) {
-  const size_t from = c.ReceivedCount();
-  std::shared_ptr<MessageRecord> a = c.Answer(keyId);
-  for (int i = 0; i < 20 && a == nullptr; ++i) a = c.Await(keyId, from);
-  return a;
-}
-
-std::shared_ptr<MessageRecord> Later(RoadClient& c, int32_t keyId, size_t from) {
-  std::shared_ptr<MessageRecord> a = c.Await(keyId, from);
-  for (int i = 0; i < 5 && a == nullptr; ++i) a = c.Await(keyId, from);
-  return a;
-}
 
 // A perfect play, and one that misses every eighth note (31 misses: a
 // longest run of 7, 87 in a hundred hit).
@@ -79,11 +69,11 @@ bool StartAndReport(RoadClient& c, const std::vector<uint8_t>& codes, uint8_t mo
   start.levelKey = kKey;
   start.mode = mode;
   std::memcpy(start.songName, digest.data(), std::min(digest.size(), sizeof start.songName));
-  if (Answer(c, 108) == nullptr) return false;
+  if (LongAnswer(c, 108) == nullptr) return false;
   ReportRequest& report = c.Ask<ReportRequest>(109);
   for (size_t i = 0; i < codes.size(); ++i) report.notes.push_back(JudgedNoteInfo{static_cast<uint16_t>(i), codes[i]});
   report.noteCount = static_cast<uint16_t>(report.notes.size());
-  return Answer(c, 110) != nullptr;
+  return LongAnswer(c, 110) != nullptr;
 }
 
 // What a result showed, and where the list its mode ranks on puts the
@@ -107,7 +97,7 @@ void Listed(RoadClient& c, FetchRankRequest ask, const char* me, Shown& s) {
     r = ask;
     r.firstIndex = static_cast<uint16_t>(pass == 0 || s.listedRank == 0 ? 0 : s.listedRank - 1);
     r.count = 25;
-    auto page = Answer(c, 112);
+    auto page = LongAnswer(c, 112);
     if (page == nullptr) return;
     const auto* a = page->Body<FetchRankResponse>();
     s.listedRank = a->value12;
@@ -139,7 +129,7 @@ std::shared_ptr<MessageRecord> FloorResult(RoadClient& c, uint8_t playMode, uint
   r.stats.startHp = 1000;
   r.stats.endHp = endHp;
   r.hp = endHp;
-  return Answer(c, 311);
+  return LongAnswer(c, 311);
 }
 
 // The end HP a play keeps: all of it without a miss.
@@ -167,8 +157,8 @@ Shown SongPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me)
   result.songId = kSong;
   result.modeKey = kKey;
   const size_t from = c.ReceivedCount();
-  auto answer = Answer(c, 215);
-  auto notice = Later(c, 216, from);
+  auto answer = LongAnswer(c, 215);
+  auto notice = LaterMessage(c, 216, from);
   if (answer == nullptr || notice == nullptr) return s;
   const auto* a = answer->Body<GameScoreResponse>();
   s.score = a->score;
@@ -205,7 +195,7 @@ Shown TowerPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me
     ask.kind = 10;
     ask.start = start;
     ask.count = 25;
-    auto page = Answer(c, 325);
+    auto page = LongAnswer(c, 325);
     if (page == nullptr) return s;
     s.listedRank = page->Body<FetchFloorRankResponse>()->value1;
     for (const WeekRankPlayerInfo& e : page->Body<FetchFloorRankResponse>()->entries)
@@ -222,7 +212,7 @@ Shown ShortPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char*) {
   ask.kind = 12;
   ask.start = 0;
   ask.count = 25;
-  if (auto page = Answer(c, 325)) {
+  if (auto page = LongAnswer(c, 325)) {
     s.listedRank = page->Body<FetchFloorRankResponse>()->value1;
     s.listedScore = page->Body<FetchFloorRankResponse>()->value2;
   }
@@ -244,7 +234,7 @@ Shown FriendsFloorPlay(RoadClient& c, const std::vector<uint8_t>& codes, const c
   ask.kind = 19;
   ask.floor = 3;
   ask.count = 25;
-  if (auto page = Answer(c, 500)) {
+  if (auto page = LongAnswer(c, 500)) {
     const auto* r = page->Body<FetchFriendFloorRankResponse>();
     s.listedRank = r->value2;
     for (const FloorRankPlayerInfo& e : r->entries)
@@ -261,7 +251,7 @@ Shown GuildSongPlay(RoadClient& c, const std::vector<uint8_t>& codes, const char
   FetchGuildPageRequest& ask = c.Ask<FetchGuildPageRequest>(300, 547);
   ask.kind = 1;
   ask.count = 20;
-  if (auto page = Answer(c, 548)) {
+  if (auto page = LongAnswer(c, 548)) {
     const auto& entries = page->Body<FetchGuildPageResponse>()->entries;
     for (size_t i = 0; i < entries.size(); ++i)
       if (std::strcmp(entries[i].openId, me) == 0) {
@@ -282,12 +272,12 @@ Shown RacePlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me)
   RaceApplyRequest& apply = c.Ask<RaceApplyRequest>(300, 314);
   apply.raceId = 3;
   apply.division = 1;
-  if (Answer(c, 315) == nullptr || !StartAndReport(c, codes, 3)) return s;
+  if (LongAnswer(c, 315) == nullptr || !StartAndReport(c, codes, 3)) return s;
   RaceResultRequest& r = c.Ask<RaceResultRequest>(300, 320);
   r.raceId = 3;
   r.songId = kSong;
   r.levelKey = kKey;
-  auto answer = Answer(c, 321);
+  auto answer = LongAnswer(c, 321);
   if (answer == nullptr) return s;
   const auto* a = answer->Body<RaceResultResponse>();
   s.score = static_cast<int32_t>(a->value3);
@@ -306,9 +296,9 @@ Shown RacePlay(RoadClient& c, const std::vector<uint8_t>& codes, const char* me)
   best.raceId = 3;
   best.songId = kSong;
   best.levelKey = kKey;
-  auto shownBest = Answer(c, 339);
+  auto shownBest = LongAnswer(c, 339);
   c.Ask<GALA2013GetSongRequest>(300, 318).raceId = 3;
-  auto songs = Answer(c, 319);
+  auto songs = LongAnswer(c, 319);
   if (shownBest == nullptr || songs == nullptr) return s;
   EXPECT_EQ(shownBest->Body<FetchMusicInfoResponse>()->value1, a->value3) << "the race best shown";
   // The chart played shows the grade; the other race song none yet.
@@ -423,8 +413,8 @@ SurvivalRun Survive(RoadClient& c, uint32_t seconds) {
   r.activityId = 1;
   r.playSeconds = seconds;
   const size_t from = c.ReceivedCount();
-  auto answer = Answer(c, 455);
-  auto record = Later(c, 456, from);
+  auto answer = LongAnswer(c, 455);
+  auto record = LaterMessage(c, 456, from);
   if (answer == nullptr || record == nullptr) return run;
   run.rank = answer->Body<SurviveResultResponse>()->value2;
   run.percent = answer->Body<SurviveResultResponse>()->percent;
@@ -434,7 +424,7 @@ SurvivalRun Survive(RoadClient& c, uint32_t seconds) {
   SurviveBeginRequest& page = c.Ask<SurviveBeginRequest>(300, 452);
   page.activityId = 1;
   page.count = 25;
-  if (auto own = Answer(c, 453)) {
+  if (auto own = LongAnswer(c, 453)) {
     run.listedRank = own->Body<SurviveBeginResponse>()->value2;
     run.listedBest = own->Body<SurviveBeginResponse>()->value3;
   }
@@ -453,17 +443,17 @@ PaPaRun PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses, const char* me) 
   PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
   start.songId = 1;
   start.difficulty = 1;
-  if (Answer(c, 388) == nullptr) return run;
+  if (LongAnswer(c, 388) == nullptr) return run;
   PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
   for (uint16_t i = 0; i < hits + misses; ++i) report.notes.push_back(PaPaNoteJudgement{i, uint8_t(i < hits ? 1 : 4)});
   report.noteCount = static_cast<uint16_t>(report.notes.size());
-  if (Answer(c, 390) == nullptr) return run;
+  if (LongAnswer(c, 390) == nullptr) return run;
   PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
   result.songId = 1;
   result.difficulty = 1;
   const size_t from = c.ReceivedCount();
-  auto answer = Answer(c, 392);
-  auto rank = Later(c, 414, from);
+  auto answer = LongAnswer(c, 392);
+  auto rank = LaterMessage(c, 414, from);
   if (answer == nullptr || rank == nullptr) return run;
   run.score = answer->Body<PaPaResultResponse>()->value1;
   run.misses = answer->Body<PaPaResultResponse>()->value12;
@@ -475,7 +465,7 @@ PaPaRun PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses, const char* me) 
   ask.levelKey = 1;
   ask.rankKind = 15;
   ask.count = 25;
-  if (auto page = Answer(c, 112)) {
+  if (auto page = LongAnswer(c, 112)) {
     const auto* a = page->Body<FetchRankResponse>();
     for (uint16_t i = 0; i < a->wM_ushNumber; ++i)
       if (std::strcmp(a->entries[i].openId, me) == 0) run.listedRank = i + 1u;
@@ -571,7 +561,7 @@ TEST(ResultFigures, APaPaPlayIsBoundedByItsChartsJudgePoints) {
     PaPaPlayRequest& start = c->Ask<PaPaPlayRequest>(300, 387);
     start.songId = 1;
     start.difficulty = 1;
-    ASSERT_NE(Answer(*c, 388), nullptr);
+    ASSERT_NE(LongAnswer(*c, 388), nullptr);
     if (k.restart) {
       c.reset();
       ASSERT_TRUE(server.Restart()) << server.Output();
@@ -583,12 +573,12 @@ TEST(ResultFigures, APaPaPlayIsBoundedByItsChartsJudgePoints) {
       for (uint16_t i = first; i < std::min<int>(first + 200, k.reported); ++i)
         report.notes.push_back(PaPaNoteJudgement{i, uint8_t(k.oneLesser && i == 3 ? 2 : 1)});
       report.noteCount = static_cast<uint16_t>(report.notes.size());
-      ASSERT_NE(Answer(*c, 390), nullptr);
+      ASSERT_NE(LongAnswer(*c, 390), nullptr);
     }
     PaPaResultRequest& result = c->Ask<PaPaResultRequest>(300, 391);
     result.songId = 1;
     result.difficulty = 1;
-    auto answer = Answer(*c, 392);
+    auto answer = LongAnswer(*c, 392);
     ASSERT_NE(answer, nullptr);
     const auto* a = answer->Body<PaPaResultResponse>();
     EXPECT_EQ(a->value1, k.score);
@@ -609,12 +599,12 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
   lbtest::ScopedLogMute mute;
   RoadClient c(server, "newcomer");
   c.Ask<FloorStartRequest>(300, 377).floorToken = 1;
-  auto offer = Answer(c, 378);
+  auto offer = LongAnswer(c, 378);
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->Body<FloorStartResponse>()->value1, 0) << "passes used today";
 
   c.Ask<FetchShortFloorRequest>(300, 373);
-  auto shorts = Answer(c, 374);
+  auto shorts = LongAnswer(c, 374);
   ASSERT_NE(shorts, nullptr);
   EXPECT_EQ(shorts->Body<FetchShortFloorResponse>()->collected, 0u);
   for (const ShortFloorInfo& f : shorts->Body<FetchShortFloorResponse>()->floors) {
@@ -625,7 +615,7 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
     FetchFloorRankRequest& ask = c.Ask<FetchFloorRankRequest>(300, 324);
     ask.kind = kind;
     ask.count = 25;
-    auto page = Answer(c, 325);
+    auto page = LongAnswer(c, 325);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Body<FetchFloorRankResponse>()->value1, 0u) << "floor rank kind " << int{kind};
     for (const WeekRankPlayerInfo& e : page->Body<FetchFloorRankResponse>()->entries)
@@ -634,19 +624,19 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
   FetchFriendFloorRankRequest& mainPage = c.Ask<FetchFriendFloorRankRequest>(300, 499);
   mainPage.kind = 18;
   mainPage.count = 25;
-  auto friends = Answer(c, 500);
+  auto friends = LongAnswer(c, 500);
   ASSERT_NE(friends, nullptr);
   EXPECT_EQ(friends->Body<FetchFriendFloorRankResponse>()->value2, 0u) << "the main page's friends";
   FetchRankRequest& everyone = c.Ask<FetchRankRequest>(111);
   everyone.rankKind = 20;
   everyone.count = 25;
-  auto floorRanking = Answer(c, 112);
+  auto floorRanking = LongAnswer(c, 112);
   ASSERT_NE(floorRanking, nullptr);
   EXPECT_EQ(floorRanking->Body<FetchRankResponse>()->value12, 0u) << "everyone's floor ranking";
   SurviveBeginRequest& survival = c.Ask<SurviveBeginRequest>(300, 452);
   survival.activityId = 1;
   survival.count = 25;
-  auto record = Answer(c, 453);
+  auto record = LongAnswer(c, 453);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->Body<SurviveBeginResponse>()->value2, 0u) << "rank among friends";
   EXPECT_EQ(record->Body<SurviveBeginResponse>()->value3, 0u) << "best seconds";
@@ -656,11 +646,11 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
   best.raceId = 1;
   best.songId = 2;
   best.levelKey = 12;
-  auto raceBest = Answer(c, 339);
+  auto raceBest = LongAnswer(c, 339);
   ASSERT_NE(raceBest, nullptr);
   EXPECT_EQ(raceBest->Body<FetchMusicInfoResponse>()->value1, 0u);
   c.Ask<GALA2013GetSongRequest>(300, 318).raceId = 1;
-  auto songs = Answer(c, 319);
+  auto songs = LongAnswer(c, 319);
   ASSERT_NE(songs, nullptr);
   ASSERT_FALSE(songs->Body<GALA2013GetSongResponse>()->songs.empty());
   for (const RaceSongInfo& s : songs->Body<GALA2013GetSongResponse>()->songs) EXPECT_EQ(s.value2, 0) << s.songId;
@@ -669,7 +659,7 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
   race.value1 = 1;
   race.value2 = 1;
   race.count = 25;
-  auto ranking = Answer(c, 112);
+  auto ranking = LongAnswer(c, 112);
   ASSERT_NE(ranking, nullptr);
   EXPECT_EQ(ranking->Body<FetchRankResponse>()->value12, 0u);
 
@@ -677,18 +667,18 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
   CreateGuildRequest& create = c.Ask<CreateGuildRequest>(300, 502);
   std::snprintf(create.guildName, sizeof create.guildName, "%s", "Fresh Start");
   create.area = 2;
-  auto made = Answer(c, 503);
+  auto made = LongAnswer(c, 503);
   ASSERT_NE(made, nullptr);
   ASSERT_EQ(made->Body<CreateGuildResponse>()->result, 0);
   c.Ask<FetchMyGuildRankRequest>(300, 549).area = 2;
-  auto areaRank = Answer(c, 550);
+  auto areaRank = LongAnswer(c, 550);
   ASSERT_NE(areaRank, nullptr);
   EXPECT_EQ(areaRank->Body<FetchMyGuildRankResponse>()->result, 0);
   EXPECT_EQ(areaRank->Body<FetchMyGuildRankResponse>()->rank, 0u) << "not ranked";
   FetchGuildPageRequest& songRank = c.Ask<FetchGuildPageRequest>(300, 547);
   songRank.kind = 1;
   songRank.count = 20;
-  auto noBests = Answer(c, 548);
+  auto noBests = LongAnswer(c, 548);
   ASSERT_NE(noBests, nullptr);
   EXPECT_EQ(noBests->Body<FetchGuildPageResponse>()->result, 0) << "a guild without bests lists nobody";
   EXPECT_EQ(noBests->Body<FetchGuildPageResponse>()->total, 0);
@@ -701,16 +691,16 @@ TEST(ResultFigures, ANewAccountHasEarnedNothing) {
     GameScoreRequest& result = climber.Ask<GameScoreRequest>(214);
     result.songId = kSong;
     result.modeKey = kKey;
-    ASSERT_NE(Answer(climber, 215), nullptr);
+    ASSERT_NE(LongAnswer(climber, 215), nullptr);
   }
   RoadClient joiner(server, "newcomer-2");
   for (RoadClient* player : {&climber, &joiner}) {
     player->Ask<GuildApplyRequest>(300, 504).guildId = LongId{0, 1002};  // Lane Runners take anyone
-    ASSERT_NE(Answer(*player, 505), nullptr);
+    ASSERT_NE(LongAnswer(*player, 505), nullptr);
   }
   for (RoadClient* viewer : {&climber, &joiner}) {
     viewer->Ask<FetchGuildMembersRequest>(300, 522);
-    auto members = Answer(*viewer, 523);
+    auto members = LongAnswer(*viewer, 523);
     ASSERT_NE(members, nullptr);
     std::map<std::string, uint32_t> levels;
     for (const GuildMemberEntryInfo& m : members->Body<FetchGuildMembersResponse>()->members) levels[m.openId] = m.level;
@@ -734,7 +724,7 @@ TEST(ResultFigures, NothingOwnedForGoodIsSoldOrWon) {
   RoadClient c(server, "owner");
   const auto offer = [&](uint32_t id) {
     c.Ask<PvpScoreQueryRequest>(300, 470).value = id;
-    auto a = Answer(c, 471);
+    auto a = LongAnswer(c, 471);
     return a ? static_cast<int>(a->Body<PvpScoreQueryResponse>()->result) : -1;
   };
   const auto before = lbtest::AccountOf(state.path(), "owner");
@@ -744,7 +734,7 @@ TEST(ResultFigures, NothingOwnedForGoodIsSoldOrWon) {
   EXPECT_EQ(lbtest::AccountOf(state.path(), "owner"), before) << "nothing charged, nothing granted";
 
   c.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
-  auto box = Answer(c, 313);
+  auto box = LongAnswer(c, 313);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->Body<OpenFloorBoxResponse>()->result, 0);
   EXPECT_EQ(box->Body<OpenFloorBoxResponse>()->kind, 1) << "Tide Gift passed over for the gold";
@@ -756,11 +746,11 @@ TEST(ResultFigures, NothingOwnedForGoodIsSoldOrWon) {
   ASSERT_TRUE(second.Ready()) << second.Output();
   RoadClient d(second, "owner");
   d.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 0;
-  auto refused = Answer(d, 313);
+  auto refused = LongAnswer(d, 313);
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(refused->Body<OpenFloorBoxResponse>()->result, 1) << "no prize the player does not own";
   d.Ask<FetchFloorInfoRequest>(300, 308);
-  auto info = Answer(d, 309);
+  auto info = LongAnswer(d, 309);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Body<FetchFloorInfoResponse>()->flag, 1) << "the box still waits";
 }
@@ -801,7 +791,7 @@ TEST(ResultFigures, EmptyListsAndReportsPastTheChart) {
   GameScoreRequest& result = liar.Ask<GameScoreRequest>(214);
   result.songId = kSong;
   result.modeKey = kKey;
-  auto answer = Answer(liar, 215);
+  auto answer = LongAnswer(liar, 215);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->Body<GameScoreResponse>()->score, 129060) << "the chart's maximum, not above";
   EXPECT_EQ(answer->Body<GameScoreResponse>()->perfectCount, kPoints);
@@ -812,7 +802,7 @@ TEST(ResultFigures, EmptyListsAndReportsPastTheChart) {
   CreateGuildRequest& create = founder.Ask<CreateGuildRequest>(300, 502);
   std::snprintf(create.guildName, sizeof create.guildName, "%s", "Solo Band");
   create.area = 3;
-  ASSERT_NE(Answer(founder, 503), nullptr);
+  ASSERT_NE(LongAnswer(founder, 503), nullptr);
   const Shown played = GuildSongPlay(founder, BadPlay(), "founder");
   EXPECT_EQ(played.rank, 1u) << "alone on its guild's list";
   EXPECT_EQ(played.listedScore, static_cast<uint32_t>(played.score));

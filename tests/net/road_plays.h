@@ -17,6 +17,7 @@
 #include "data/md5.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_418_450.h"
 #include "road_client.h"
 #include "support/road_text.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,28 @@ inline std::shared_ptr<MessageRecord> LongAnswer(RoadClient& c, int32_t keyId) {
   std::shared_ptr<MessageRecord> a = c.Answer(keyId);
   for (int i = 0; i < 20 && a == nullptr; ++i) a = c.Await(keyId, from);
   return a;
+}
+
+// A message of `keyId` arrived since `from` (one the server sends after an
+// answer), waited for a few rounds of the client's ticks.
+inline std::shared_ptr<MessageRecord> LaterMessage(RoadClient& c, int32_t keyId, size_t from) {
+  std::shared_ptr<MessageRecord> a = c.Await(keyId, from);
+  for (int i = 0; i < 5 && a == nullptr; ++i) a = c.Await(keyId, from);
+  return a;
+}
+
+// Enters `room` and waits for its opponent; the match found (436), or none.
+inline std::shared_ptr<MessageRecord> EnterAndMeet(RoadClient& c, uint32_t room) {
+  const size_t from = c.ReceivedCount();
+  c.Ask<PvpEnterRequest>(300, 434).roomType = room;
+  auto entered = LongAnswer(c, 435);
+  if (entered == nullptr || entered->Body<PvpEnterResponse>()->result != 0) {
+    ADD_FAILURE() << "room " << room << " not entered";
+    return nullptr;
+  }
+  std::shared_ptr<MessageRecord> found;
+  for (int i = 0; i < 10 && !found; ++i) found = c.Await(436, from);
+  return found;
 }
 
 // A report grade: 5 perfect, 10 a miss.

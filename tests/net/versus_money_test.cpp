@@ -25,6 +25,8 @@
 
 namespace {
 
+using nettest::EnterAndMeet;
+
 using nettest::kPerfectReport;
 using nettest::LongAnswer;
 using nettest::Pair;
@@ -66,20 +68,6 @@ Wallet WalletOf(const std::string& state, const std::string& player) {
 Json VersusOf(const std::string& state, const std::string& player) {
   const auto account = lbtest::AccountOf(state, player);
   return account.count("versus") ? account.at("versus") : Json::object();
-}
-
-// Enters `room` and waits for its opponent; the match's room, or none.
-std::shared_ptr<MessageRecord> EnterAndMeet(RoadClient& c, uint32_t room) {
-  const size_t from = c.ReceivedCount();
-  c.Ask<PvpEnterRequest>(300, 434).roomType = room;
-  auto entered = LongAnswer(c, 435);
-  if (entered == nullptr || entered->Body<PvpEnterResponse>()->result != 0) {
-    ADD_FAILURE() << "room " << room << " not entered";
-    return nullptr;
-  }
-  std::shared_ptr<MessageRecord> found;
-  for (int i = 0; i < 10 && !found; ++i) found = c.Await(436, from);
-  return found;
 }
 
 // A PaPa play's start and result, each with `serial`; the result's answer.
