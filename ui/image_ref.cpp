@@ -10,6 +10,25 @@
 
 namespace MYUI {
 
+namespace {
+
+// A sprite file of one whole picture: one page, one module over all of it,
+// one key frame placing it. Sides are at most 0xFFFF (the callers check).
+bsprite::File OnePictureFile(const char* page, int width, int height) {
+  const auto w = uint16_t(width), h = uint16_t(height);
+  bsprite::File file;
+  file.textures.push_back(page);
+  file.modules.push_back({0, 0, 0, 0, w, h});
+  file.moduleRefs.push_back({0, 0, 0, 0});
+  bsprite::KeyFrame frame;
+  frame.refCount = 1;
+  frame.bounds = {0, 0, w, h};
+  file.keyFrames.push_back(frame);
+  return file;
+}
+
+}  // namespace
+
 ImageRef::ImageRef(const std::string& container, uint16_t frameIndex, const std::string& alias,
                    const std::string& textureName, const int32_t* insets, int load) {
   SpriteContainerMgr* mgr = SpriteContainerMgr::GetInstance();
@@ -37,17 +56,8 @@ ImageRef ImageRef::FromPicture(const std::string& path) {
     LB_FAIL_IF(!ZRGL::ImageLoader::GetInstance()->ReadImageSize(path, &width, &height) || width > 0xFFFF ||
                    height > 0xFFFF,
                ImageRef{}, "ImageRef::FromPicture...%s cannot be loaded\n", path.c_str());
-    const auto w = uint16_t(width), h = uint16_t(height);
-    // One page (the file itself), one module over the whole picture, one
-    // key frame placing it.
-    bsprite::File file;
-    file.textures.push_back("picture");  // the page is the file itself (textureName)
-    file.modules.push_back({0, 0, 0, 0, w, h});
-    file.moduleRefs.push_back({0, 0, 0, 0});
-    bsprite::KeyFrame frame;
-    frame.refCount = 1;
-    frame.bounds = {0, 0, w, h};
-    file.keyFrames.push_back(frame);
+    // The page is the file itself (textureName).
+    const bsprite::File file = OnePictureFile("picture", width, height);
     container = mgr->AdoptContainer(path, SpriteOwned<SpriteContainer>(new SpriteContainer(file, path)));
   } else {
     // Another owner of the same file (the play field's role portrait) may
@@ -68,16 +78,7 @@ std::unique_ptr<OwnedImage> OwnedImage::FromPixels(const uint8_t* rgba, int widt
   image->texture_ = new ZRGL::CommonTexture(width, height, ZRGL::kFormatRGBA8888);
   if (image->texture_->glName == 0) return nullptr;
   image->texture_->Upload(rgba);
-  const auto w = uint16_t(width), h = uint16_t(height);
-  bsprite::File file;
-  file.textures.push_back("owned");
-  file.modules.push_back({0, 0, 0, 0, w, h});
-  file.moduleRefs.push_back({0, 0, 0, 0});
-  bsprite::KeyFrame frame;
-  frame.refCount = 1;
-  frame.bounds = {0, 0, w, h};
-  file.keyFrames.push_back(frame);
-  image->container_ = new SpriteContainer(file, "owned");
+  image->container_ = new SpriteContainer(OnePictureFile("owned", width, height), "owned");
   image->container_->UseOwnTexture(image->texture_);
   return image;
 }
