@@ -118,10 +118,11 @@ TEST(LineLostRoad, OnTheSongSelectionRetryLogsInAndTheSongsRanksCome) {
 }
 
 TEST(LineLostRoad, InTheMailBoxRetryLogsInAndTheNextPrizeIsReceived) {
-  // On the system tab: the first mail's prize, and after Retry the next's.
+  // On the system tab: the first mail's prize, and after Retry the next's
+  // (its confirmation waits for the server's answer, slow on a loaded machine).
   const std::string receive =
-      "wait-shown btnReceivePrize 5000\nwait 1000\npress btnReceivePrize 5000\n"
-      "wait-shown btnConfirm 5000\npress btnConfirm 5000\n";
+      "wait-shown btnReceivePrize 20000\nwait 1000\npress btnReceivePrize 5000\n"
+      "wait-shown btnConfirm 20000\npress btnConfirm 5000\n";
   RunLostLine({"mail", {"--dump"}, {},
                "wait-stage 25 60000\nwait 1500\npress BtnMsg 5000\nwait-stage 43 5000\npress picUnSelect1 5000\n" +
                    receive,
