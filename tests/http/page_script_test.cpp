@@ -651,7 +651,13 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
     EXPECT_TRUE(shownAtAll);
     EXPECT_TRUE(drawn) << shown;
     EXPECT_TRUE(drawnAnew) << "no layout after " << layoutsBefore;
+    // A sanitized build lays out a few times slower: the layout under way
+    // still bounds the drain.
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(exitCpu, 4.0);
+#else
     EXPECT_LT(exitCpu, 1.0);
+#endif
     // Timers that would take a core get their share of a second.
     if (c.name == std::string("timers")) {
       EXPECT_LT(busyCpu, busySeconds * (PageScript::kCpuMsPerSecond / 1000.0 + 0.3) + 0.3);
