@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -179,6 +180,7 @@ class PageScripts : public ::testing::Test {
     ASSERT_EQ(asked.size(), before + 1);
     EXPECT_EQ(asked.back(), peer.Url("/page/next"));
     loader->web().Stop();
+    const double cpuAtStop = ownCpu() - cpuStart;
     Settle();
     // Every run has finished: what it changed is on its way to the main
     // loop, or nothing is.
@@ -188,9 +190,11 @@ class PageScripts : public ::testing::Test {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.logged), std::string::npos) << out;
     EXPECT_EQ(Title() == "next ran", c.nextRuns) << out;
-    // A budget of a quarter second: the page, its layout and the peers
-    // take a little more, never seconds.
-    EXPECT_LT(cpu, 3.0) << "wall clock " << seconds << " s";
+    // The page lays out one text at a time on one worker and its scripts
+    // get their share of a second: while it runs it takes about one core at
+    // the most (a page changed every frame keeps that worker busy for as
+    // long as the case takes), and a short case a few seconds.
+    EXPECT_LT(cpu, std::max(3.0, 1.3 * seconds)) << "wall clock " << seconds << " s, at the stop " << cpuAtStop << " s";
     // The bridge's rate: its burst, then its refill for as long as the
     // case took (a slow machine's page sends for longer).
     const double allowed =
