@@ -140,7 +140,7 @@ struct StalledRun {
 // the play's start (a key-mode play's must end on its result), the log line
 // its time stalls count from (the play's first judgement when empty) and
 // its stalls.
-struct RunSpec {
+struct PlayPlan {
   std::string play;
   std::vector<std::string> args;
   std::string playScript;
@@ -160,35 +160,35 @@ class StalledRuns {
  public:
   StalledRuns(const std::vector<std::string>& plays, const std::vector<std::string>& args, const std::string& keyScript,
               const std::string& trigger, const std::vector<Stall>& stalls)
-      : StalledRuns(Specs(plays, args, keyScript, trigger, stalls)) {}
-  explicit StalledRuns(const std::vector<RunSpec>& specs) {
+      : StalledRuns(Plans(plays, args, keyScript, trigger, stalls)) {}
+  explicit StalledRuns(const std::vector<PlayPlan>& plans) {
     ScopedNice nice(15);
-    for (const RunSpec& spec : specs) {
-      lbtest::ScopedEnv device("ALSOFT_DRIVERS", spec.device);
+    for (const PlayPlan& plan : plans) {
+      lbtest::ScopedEnv device("ALSOFT_DRIVERS", plan.device);
       auto run = std::make_unique<StalledRun>();
-      run->papa = spec.play.rfind("papa:", 0) == 0;
+      run->papa = plan.play.rfind("papa:", 0) == 0;
       const std::string n = std::to_string(runs.size());
       const std::string script = dir_.Write(
           "play" + n + ".script",
           std::string(kSkipTutorial) +
-              (run->papa ? "wait-stage 33 300000\npress btnStart 60000\n" + spec.playScript +
+              (run->papa ? "wait-stage 33 300000\npress btnStart 60000\n" + plan.playScript +
                                "press btnOpenEx 300000\nwait-stage 37 60000\n"
-                         : "wait-stage 2 300000\npress btnStart 60000\n" + spec.playScript) +
+                         : "wait-stage 2 300000\npress btnStart 60000\n" + plan.playScript) +
               "wait 1000\nquit\n");
       const std::string conf =
           dir_.Write("alsoft" + n + ".conf", "[wave]\nfile = " + dir_.path() + "/played" + n + ".wav\n");
       lbtest::ScopedEnv config("ALSOFT_CONF", conf);
-      std::vector<std::string> mine = {"--dev-login", "stalled-" + n, "--dev-play", spec.play, "--script", script,
+      std::vector<std::string> mine = {"--dev-login", "stalled-" + n, "--dev-play", plan.play, "--script", script,
                                        lbtest::kRealClock};
-      mine.insert(mine.end(), spec.args.begin(), spec.args.end());
+      mine.insert(mine.end(), plan.args.begin(), plan.args.end());
       run->game =
           std::make_unique<lbtest::GameProcess>(mine, server.GamePort(), server.NotifyPort(), server.HttpPort());
       runs.push_back(std::move(run));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
-      const RunSpec& spec = specs[i];
-      const std::string first = !spec.trigger.empty() ? spec.trigger : runs[i]->papa ? "papa judge " : "judge ordinal=";
-      runs[i]->staller = std::thread(StallGame, runs[i]->game.get(), first, spec.stalls, &runs[i]->stoppedAt);
+      const PlayPlan& plan = plans[i];
+      const std::string first = !plan.trigger.empty() ? plan.trigger : runs[i]->papa ? "papa judge " : "judge ordinal=";
+      runs[i]->staller = std::thread(StallGame, runs[i]->game.get(), first, plan.stalls, &runs[i]->stoppedAt);
     }
   }
   ~StalledRuns() {
@@ -212,15 +212,15 @@ class StalledRuns {
 
  private:
   // `kPlays` runs of each play, alike; the key-mode ones run `keyScript`.
-  static std::vector<RunSpec> Specs(const std::vector<std::string>& plays, const std::vector<std::string>& args,
+  static std::vector<PlayPlan> Plans(const std::vector<std::string>& plays, const std::vector<std::string>& args,
                                     const std::string& keyScript, const std::string& trigger,
                                     const std::vector<Stall>& stalls) {
-    std::vector<RunSpec> specs;
+    std::vector<PlayPlan> plans;
     for (const std::string& play : plays) {
       const bool papa = play.rfind("papa:", 0) == 0;
-      for (int i = 0; i < kPlays; ++i) specs.push_back({play, args, papa ? "" : keyScript, trigger, stalls});
+      for (int i = 0; i < kPlays; ++i) plans.push_back({play, args, papa ? "" : keyScript, trigger, stalls});
     }
-    return specs;
+    return plans;
   }
 
   lbtest::TempDir dir_;

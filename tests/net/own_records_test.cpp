@@ -112,18 +112,7 @@ FetchSongRankDetailResponse Detail(RoadClient& c, const char* other) {
 
 // A PaPa play of First Light, easy: `hits` best notes, then `misses`.
 bool PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses) {
-  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
-  start.songId = kFirstLight;
-  start.difficulty = 1;
-  if (LongAnswer(c, 388) == nullptr) return false;
-  PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
-  for (uint16_t i = 0; i < hits + misses; ++i) report.notes.push_back(PaPaNoteJudgement{i, uint8_t(i < hits ? 1 : 4)});
-  report.noteCount = static_cast<uint16_t>(report.notes.size());
-  if (LongAnswer(c, 390) == nullptr) return false;
-  PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
-  result.songId = kFirstLight;
-  result.difficulty = 1;
-  return LongAnswer(c, 392) != nullptr;
+  return nettest::PlayPaPa(c, kFirstLight, 1, hits, misses) != nullptr;
 }
 
 FetchRankDetailResponse PaPaDetail(RoadClient& c, uint8_t kind, const char* other = "friend-jonas") {

@@ -440,19 +440,9 @@ struct PaPaRun {
 };
 PaPaRun PaPaPlay(RoadClient& c, uint16_t hits, uint16_t misses, const char* me) {
   PaPaRun run;
-  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
-  start.songId = 1;
-  start.difficulty = 1;
-  if (LongAnswer(c, 388) == nullptr) return run;
-  PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
-  for (uint16_t i = 0; i < hits + misses; ++i) report.notes.push_back(PaPaNoteJudgement{i, uint8_t(i < hits ? 1 : 4)});
-  report.noteCount = static_cast<uint16_t>(report.notes.size());
-  if (LongAnswer(c, 390) == nullptr) return run;
-  PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
-  result.songId = 1;
-  result.difficulty = 1;
-  const size_t from = c.ReceivedCount();
-  auto answer = LongAnswer(c, 392);
+  size_t from = 0;
+  auto answer = nettest::PlayPaPa(c, 1, 1, hits, misses, &from);
+  if (answer == nullptr) return run;
   auto rank = LaterMessage(c, 414, from);
   if (answer == nullptr || rank == nullptr) return run;
   run.score = answer->Body<PaPaResultResponse>()->value1;

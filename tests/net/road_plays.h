@@ -17,6 +17,8 @@
 #include "data/md5.h"
 #include "net/protocol/bodies_161_216.h"
 #include "net/protocol/core_bodies.h"
+#include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
 #include "road_client.h"
 #include "support/road_text.h"
@@ -56,6 +58,27 @@ inline std::shared_ptr<MessageRecord> EnterAndMeet(RoadClient& c, uint32_t room)
   std::shared_ptr<MessageRecord> found;
   for (int i = 0; i < 10 && !found; ++i) found = c.Await(436, from);
   return found;
+}
+
+// A PaPa play through its start (387), its report of `hits` best notes
+// then `misses` (389) and its result (391); the result's answer (392), or
+// none when an answer did not come. `resultFrom` gets the count received
+// before the result, for the notices that follow it.
+inline std::shared_ptr<MessageRecord> PlayPaPa(RoadClient& c, uint16_t song, uint8_t difficulty, uint16_t hits,
+                                               uint16_t misses, size_t* resultFrom = nullptr) {
+  PaPaPlayRequest& start = c.Ask<PaPaPlayRequest>(300, 387);
+  start.songId = song;
+  start.difficulty = difficulty;
+  if (LongAnswer(c, 388) == nullptr) return nullptr;
+  PaPaReportRequest& report = c.Ask<PaPaReportRequest>(300, 389);
+  for (uint16_t i = 0; i < hits + misses; ++i) report.notes.push_back(PaPaNoteJudgement{i, uint8_t(i < hits ? 1 : 4)});
+  report.noteCount = static_cast<uint16_t>(report.notes.size());
+  if (LongAnswer(c, 390) == nullptr) return nullptr;
+  PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
+  result.songId = song;
+  result.difficulty = difficulty;
+  if (resultFrom != nullptr) *resultFrom = c.ReceivedCount();
+  return LongAnswer(c, 392);
 }
 
 // A report grade: 5 perfect, 10 a miss.
