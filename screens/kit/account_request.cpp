@@ -18,6 +18,8 @@ namespace ScreenKit {
 
 namespace {
 
+void ForgetAnsweredRequest();
+
 // While an account request waits for its answer the screens below take no
 // touch: a clear, screen-sized modal kept in front, placed under the
 // alerts already shown (an alert shown while it is up comes later in the
@@ -38,6 +40,7 @@ class WaitBoxBlocker : public MYUI::Panel {
     if (IsLoadingShown() || leaving_) return;
     leaving_ = true;
     if (LoadingTimeOuts() != timeOutsAtRaise_) WaitEndedUnanswered();
+    else ForgetAnsweredRequest();
     MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
     if (manager == nullptr) return;
     std::erase(manager->modalList, this);
@@ -113,6 +116,9 @@ class RequestSerials {
     last_ = Last{std::move(print), Next(), timeOuts};
     return last_->serial;
   }
+  // Its answer came: the same request pressed again, whatever times out
+  // meanwhile, is another purchase.
+  void Answered() { last_.reset(); }
 
  private:
   uint32_t Next() {
@@ -133,6 +139,8 @@ RequestSerials& Serials() {
   static RequestSerials serials;
   return serials;
 }
+
+void ForgetAnsweredRequest() { Serials().Answered(); }
 
 }  // namespace
 
