@@ -39,6 +39,10 @@ class WaitBoxBlocker : public MYUI::Panel {
     MYUI::Panel::Update(seconds);
     if (IsLoadingShown() || leaving_) return;
     leaving_ = true;
+    // The wait box went with the line (the reconnect prompt took its
+    // place): the answer went too, so the press again after the reconnect
+    // is the same request.
+    if (!GamePlay::MessageManager::GetInstance()->m_bConnected) NoteLoadingTimedOut();
     if (LoadingTimeOuts() != timeOutsAtRaise_) WaitEndedUnanswered();
     else ForgetAnsweredRequest();
     MYUI::UIManager* manager = MYUI::UIManager::GetInstance();

@@ -5,7 +5,6 @@
 // the line lost under it) gives the spent button back for that press.
 #include <gtest/gtest.h>
 
-#include "app/connection_flow.h"
 #include "core/native_alert.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
@@ -93,12 +92,13 @@ TEST_F(AccountRequestPress, AWaitThatEndsUnansweredGivesThePressBackForTheSameRe
   ASSERT_TRUE(Buy());
   EXPECT_EQ(RequestSerials().back(), serial) << "the same purchase";
 
-  // The line goes while it waits: the prompt takes the wait box's place.
-  GamePlay::ConnectionFlow::GetInstance()->ShowReconnectPrompt(nullptr);
-  HideLoading();  // the shell's part of it
-  GamePlay::ConnectionFlow::GetInstance()->CloseWaitBox();  // logged in again
+  // The line goes while it waits: the reconnect prompt takes the wait
+  // box's place, and Retry logs in again.
+  GamePlay::MessageManager::GetInstance()->m_bConnected = false;
+  HideLoading();
   Frames(1);
   EXPECT_TRUE(button_->Enable);
+  GamePlay::MessageManager::GetInstance()->m_bConnected = true;
   ASSERT_TRUE(Buy());
   EXPECT_EQ(RequestSerials().back(), serial) << "still the same purchase after the reconnect";
 
