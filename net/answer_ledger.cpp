@@ -30,6 +30,7 @@ constexpr Pair kCounted[] = {
     {SubId::kRoleInfoRequest, SubId::kRoleInfoResponse},
     {SubId::kRoleUpgradeRequest, SubId::kRoleUpgradeResponse},
     {SubId::kPaPaRandomLuckRequest, SubId::kPaPaRandomLuckResponse},
+    {SubId::kEnterFloorRequest, SubId::kEnterFloorResponse},  // the floor pass
     {SubId::kCreateGuildRequest, SubId::kCreateGuildResponse},
     {SubId::kGuildApplyRequest, SubId::kGuildApplyResponse},
     // claims
