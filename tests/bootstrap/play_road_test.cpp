@@ -216,8 +216,10 @@ TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
                                        "quit\n");
   const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/result_headless.png";
   std::remove(shot.c_str());
-  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "17", "--script", script, "--frames", "30000", "--screenshot", shot},
+  // On a platform: a guest has no friends to pass.
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-platform", "2", "--dev-play", "1:4:0",
+                            "--dev-autoplay", "--dev-frame-step", "17", "--script", script, "--frames", "30000",
+                            "--screenshot", shot},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

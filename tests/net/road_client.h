@@ -35,7 +35,8 @@ struct Inbox : GamePlay::MsgHander {
 // A logged-in client of one server process.
 class RoadClient {
  public:
-  explicit RoadClient(lbtest::LocalServerProcess& server, const char* openId = "ROADPLAYER") {
+  // `platform` 5 logs in as a guest: every request carries the login's.
+  explicit RoadClient(lbtest::LocalServerProcess& server, const char* openId = "ROADPLAYER", uint8_t platform = 1) {
     targets_.gamePort = server.GamePort();
     mgr_.SetTargets(&targets_);
     mgr_.SetLostReporter([](bool) {});
@@ -43,7 +44,7 @@ class RoadClient {
     GamePlay::MessageDispatcher::GetInstance()->RegisterHandler(&inbox_);
     mgr_.OpenConnectFerry(1);
     TickUntil([&] { return mgr_.m_bConnected.load(); });
-    login_.head.platform = 1;
+    login_.head.platform = platform;
     std::strncpy(login_.head.openId, openId, sizeof login_.head.openId - 1);
     proto::PrepareBody(login_, 101);
     mgr_.SendMsg(login_);
