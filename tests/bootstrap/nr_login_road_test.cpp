@@ -78,15 +78,15 @@ TEST(NrLoginRoad, AStoredLoginOutlivesARestartOfTheServer) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/nr_login_kept_main_page.png";
   std::remove(shot.c_str());
-  std::string dataDir;
+  // The game's data folder outlives its first run: the stored login is in it.
+  const std::string dataDir = state.path() + "/game";
   {
     lbtest::GameProcess game(
         {"--dev-apps", "nr", "--script",
          scripts.Write("first.script", NrScript("wait-stage 25 60000\npress btnSkip 10000\nwait 1500\n", shot))},
-        server.GamePort(), server.NotifyPort(), server.HttpPort());
+        server.GamePort(), server.NotifyPort(), server.HttpPort(), dataDir);
     ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
     EXPECT_EQ(game.Stop(), 0) << game.Output();
-    dataDir = game.DataDir();
   }
   std::smatch login;
   const std::string before = server.Output();

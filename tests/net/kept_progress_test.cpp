@@ -355,7 +355,7 @@ TEST(KeptProgress, PaPaRanksAreThePlayersOwnAndAGuestHasNoFriendsList) {
 // Every listed player of a chart's lists scores at most the chart's
 // maximum, and its detail beside the player's own is a play of that
 // chart: its counts are the chart's judge points, its score the listed
-// one.
+// one. So do the friends ranked on a friends' floor.
 TEST(KeptProgress, EveryListedPlayerPlaysTheChartItIsListedOn) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -402,4 +402,18 @@ TEST(KeptProgress, EveryListedPlayerPlaysTheChartItIsListedOn) {
       }
     }
   }
+
+  // The friends ranked on a map step's friends' floor play its chart too:
+  // none above the score of every note of it perfect.
+  const uint32_t stepMaximum = StepResult(c, 2, 5000, 0).value3;
+  ASSERT_GT(stepMaximum, 0u);
+  FetchFriendFloorRankRequest& ask = c.Ask<FetchFriendFloorRankRequest>(300, 499);
+  ask.kind = 19;
+  ask.floor = 2;
+  ask.count = 25;
+  auto floorRanks = LongAnswer(c, 500);
+  ASSERT_NE(floorRanks, nullptr);
+  const auto& friends = floorRanks->Body<FetchFriendFloorRankResponse>()->entries;
+  ASSERT_FALSE(friends.empty());
+  for (const FloorRankPlayerInfo& f : friends) EXPECT_LE(f.score, stepMaximum) << f.openId;
 }

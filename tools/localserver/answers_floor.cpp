@@ -714,14 +714,24 @@ struct Ranked {
   uint32_t score = 0;
 };
 
-// The friends a kind ranks (of a friends' floor, those who played it), by
-// falling score.
+// The map step that plays a friends' floor; false for a floor no step of
+// the level plays.
+bool StepOfFloor(uint16_t floor, MapStep& out) {
+  const size_t steps = proto::ListLimit(MapEnterResponse::Desc(), "entries");
+  for (int32_t step = 1; step <= static_cast<int32_t>(steps); ++step)
+    if (FindMapStep(MapLevel(), step, out) && out.floor == floor) return true;
+  return false;
+}
+
+// The friends a kind ranks (of a friends' floor, those who played it, by
+// scores its step's chart allows), by falling score.
 std::vector<uint32_t> FriendScores(uint8_t kind, uint16_t floor) {
   const uint16_t friends = FriendCount();
   std::vector<uint32_t> scores;
   if (kind == kFriendsFloorRankKind) {
     const uint16_t played = std::min<uint16_t>(friends, static_cast<uint16_t>(4 + floor % 7));
     for (uint16_t i = 0; i < played; ++i) scores.push_back(200000u - 7000u * i + 300u * floor);
+    if (MapStep step; StepOfFloor(floor, step)) BoundToChart(scores, KeyModeChart(step.songId, step.levelKey));
   } else {
     for (uint16_t i = 0; i < friends; ++i) {
       const uint32_t fall = 9000u * i + 4000u * static_cast<uint32_t>(kind - kFirstFloorRankKind);
