@@ -9,6 +9,8 @@
 // on; a rank list of an unknown kind is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
 #include "net/protocol/subs_488_525.h"
+#include "net/protocol/subs_526_562.h"
 #include "road_client.h"
 #include "road_plays.h"
 #include "support/local_server.h"
@@ -275,6 +278,72 @@ TEST(KeptProgress, TheSearchEndsBeforeTheGameStopsWaiting) {
   ASSERT_NE(entered, nullptr);
   EXPECT_EQ(entered->Body<PvpEnterResponse>()->result, 0);
   EXPECT_TRUE(server.WaitFor("no opponent will come within the search's 24000 ms")) << server.Output();
+}
+
+// What a guild's elite does in its guild (a praise given, a chat line, an
+// application turned down) and the praises it has left today outlive a
+// restart.
+TEST(KeptProgress, WhatAMemberDidInItsGuildOutlivesARestart) {
+  lbtest::TempDir state;
+  lbtest::LocalServerProcess server({"--state", state.path(), "--guild", "1001:2"});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  lbtest::ScopedLogMute mute;
+  const char* me = "guild-elite";
+  const auto heroes = [](RoadClient& c) {
+    c.Ask<FetchGuildHeroesRequest>(300, 543);
+    auto a = LongAnswer(c, 544);
+    return a ? *a->Body<FetchGuildHeroesResponse>() : FetchGuildHeroesResponse{};
+  };
+  const auto praisesOf = [](const FetchGuildHeroesResponse& h, const char* who) {
+    for (const GuildHeroInfo& e : h.heroes)
+      if (std::strcmp(e.member.openId, who) == 0) return e.praiseCount;
+    return 9999u;
+  };
+  const auto applicants = [](RoadClient& c) {
+    c.Ask<FetchGuildApplicantsRequest>(300, 512).count = 20;
+    auto a = LongAnswer(c, 513);
+    return a ? a->Body<FetchGuildApplicantsResponse>()->applicants : std::vector<GuildApplicantInfo>{};
+  };
+  const auto chat = [](RoadClient& c) {
+    c.Ask<GetGuildMsgRequest>(300, 536).msgCursor = 0xFFFFFFFFu;
+    auto a = LongAnswer(c, 537);
+    std::vector<std::string> lines;
+    if (a != nullptr)
+      for (const GuildChatInfo& m : a->Body<GetGuildMsgResponse>()->messages) lines.push_back(m.text);
+    return lines;
+  };
+  uint32_t praised = 0;
+  std::string refused;
+  {
+    RoadClient c(server, me);
+    praised = praisesOf(heroes(c), "guild-owl-1");
+    GuildPraiseRequest& praise = c.Ask<GuildPraiseRequest>(300, 545);
+    std::snprintf(praise.openId, sizeof praise.openId, "%s", "guild-owl-1");
+    praise.kind = 1;
+    auto given = LongAnswer(c, 546);
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(given->Body<GuildPraiseResponse>()->result, 0) << server.Output();
+    std::snprintf(c.Ask<GuildMsgRequest>(300, 534).text, 128, "%s", "See you after the restart");
+    ASSERT_NE(LongAnswer(c, 535), nullptr);
+    const std::vector<GuildApplicantInfo> before = applicants(c);
+    ASSERT_FALSE(before.empty());
+    refused = before[0].openId;
+    GuildApplicantReplyRequest& decide = c.Ask<GuildApplicantReplyRequest>(300, 514);
+    decide.applyId = before[0].applyId;
+    std::snprintf(decide.openId, sizeof decide.openId, "%s", refused.c_str());
+    decide.decision = 2;
+    auto decided = LongAnswer(c, 515);
+    ASSERT_NE(decided, nullptr);
+    ASSERT_EQ(decided->Body<GuildApplicantReplyResponse>()->result, 0);
+  }
+  ASSERT_TRUE(server.Restart()) << server.Output();
+  RoadClient c(server, me);
+  const FetchGuildHeroesResponse after = heroes(c);
+  EXPECT_EQ(praisesOf(after, "guild-owl-1"), praised + 1);
+  EXPECT_EQ(after.praisesLeft, 2u) << "guild.txt's 3 a day, one given";
+  const std::vector<std::string> lines = chat(c);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "See you after the restart"), lines.end());
+  for (const GuildApplicantInfo& a : applicants(c)) EXPECT_NE(a.openId, refused) << "turned down before the restart";
 }
 
 // [SECTION] the rank lists

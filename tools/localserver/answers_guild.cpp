@@ -39,6 +39,7 @@
 // or joined a guild of their own.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -824,12 +825,21 @@ struct GuildSocial {
   size_t nextChatter = 0;
   int polls = 0;
 };
+// The praises a player has left on the day `day` (days since 1970).
+struct PraiseDay {
+  int64_t day = 0;
+  int32_t left = 0;
+};
 struct SocialWorld {
   std::map<uint64_t, GuildSocial> guilds;
   uint32_t praisesPerDay = 3;
-  std::map<std::string, int32_t> praisesLeft;  // by open id
+  std::map<std::string, PraiseDay> praisesLeft;  // by open id
   uint32_t nextKey = 7001;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SimApplicant, openId, nickname, level, key)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SimChatLine, seq, time, sender, text)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GuildSocial, applicants, praises, chat, chatter, nextChatter, polls)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PraiseDay, day, left)
 
 SocialWorld& Social() {
   static SocialWorld world;
@@ -837,6 +847,27 @@ SocialWorld& Social() {
 }
 
 int32_t NextSeq(const GuildSocial& g) { return g.chat.empty() ? 1 : g.chat.back().seq + 1; }
+
+// What players did in the guilds (the applications decided, the praises
+// given and left, the chat and how far the members' chatter went) is kept
+// with the guilds, so it outlasts a restart; a guild new in the file keeps
+// the file's.
+nlohmann::json SaveSocialWorld() {
+  const SocialWorld& w = Social();
+  nlohmann::json guilds = nlohmann::json::object();
+  for (const auto& [id, g] : w.guilds) guilds[std::to_string(id)] = g;
+  return {{"guilds", guilds}, {"praisesLeft", w.praisesLeft}};
+}
+
+void LoadSocialWorld(const nlohmann::json& j) {
+  SocialWorld& w = Social();
+  for (const auto& [id, g] : j.at("guilds").items()) {
+    char* end = nullptr;
+    const uint64_t guildId = std::strtoull(id.c_str(), &end, 10);
+    if (end != nullptr && *end == '\0' && w.guilds.count(guildId) != 0) w.guilds[guildId] = g.get<GuildSocial>();
+  }
+  w.praisesLeft = j.at("praisesLeft").get<std::map<std::string, PraiseDay>>();
+}
 
 bool IsSocialLine(const std::string& kind) {
   return kind == "apply" || kind == "hero" || kind == "praises" || kind == "chat" || kind == "chatter";
@@ -994,11 +1025,13 @@ uint32_t PraisesOf(const GuildSocial& g, const std::string& openId) {
   return 0;
 }
 
+// The praises a player may still give today: guild.txt's count each day.
 int32_t& PraisesLeft(const std::string& openId) {
   SocialWorld& w = Social();
-  auto it = w.praisesLeft.find(openId);
-  if (it == w.praisesLeft.end()) it = w.praisesLeft.emplace(openId, static_cast<int32_t>(w.praisesPerDay)).first;
-  return it->second;
+  const int64_t today = static_cast<int64_t>(std::time(nullptr)) / 86400;
+  PraiseDay& d = w.praisesLeft[openId];
+  if (d.day != today) d = PraiseDay{today, static_cast<int32_t>(w.praisesPerDay)};
+  return d.left;
 }
 
 void AnswerHeroes(Context& ctx, const MessageRecord& req) {
@@ -1331,6 +1364,7 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
   StampSeededChat();
   FileGuilds() = World().guilds;
   KeepWorldState("guilds", &SaveGuildWorld, &LoadGuildWorld);
+  KeepWorldState("guild-social", &SaveSocialWorld, &LoadSocialWorld);
   table.AddSub(502, &AnswerCreate);
   table.AddSub(504, &AnswerApply);
   table.AddSub(506, &AnswerApplied);
