@@ -59,8 +59,9 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   // machine cannot land an automatic touch late; while the game waits for
   // the server its frames take real time, so those waits are never shorter
   // than they promise. The smallest screen costs a third of the drawing.
-  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay",
-                            "--dev-frame-step", "17", "--device", "1", "--script", script},
+  // On a platform: the song's list is the friends', and a guest has none.
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-platform", "2", "--dev-play", "2:4:2",
+                            "--dev-autoplay", "--dev-frame-step", "17", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   // About 60 s on a quiet machine; the bound only stops a game that hangs.
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 150000)) << game.Output() << server.Output();

@@ -348,11 +348,11 @@ TEST(KeptProgress, WhatAMemberDidInItsGuildOutlivesARestart) {
 
 // [SECTION] the rank lists
 
-// The PaPa lists of a song (14 everyone, 15 the friends) rank the player
-// by its PaPa best there, its place the page's own rank; a key-mode best
-// of the same song ranks it on neither; a guest is on everyone's list and
-// has no friends' list. Nor has a guest a friends' list in key mode, nor
-// a friend its result passes. A list of a kind nobody keeps is refused.
+// The PaPa lists of a song (14 everyone, 15 the song's own, whose first
+// is its champion) rank the player by its PaPa best there, a guest too, its
+// place the page's own rank; a key-mode best of the same song ranks it on
+// neither. A guest has no friends' list in key mode, and passes no friend
+// with its result. A list of a kind nobody keeps is refused.
 TEST(KeptProgress, PaPaRanksAreThePlayersOwnAndAGuestHasNoFriendsList) {
   lbtest::LocalServerProcess server;
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -361,11 +361,11 @@ TEST(KeptProgress, PaPaRanksAreThePlayersOwnAndAGuestHasNoFriendsList) {
     const char* who;
     uint8_t platform;
     bool papa;  // a PaPa play of First Light, else a key-mode one
-    bool onEveryone, onFriends;
+    bool onEveryone, onSongsList;
   } cases[] = {
       {"papa-player", 1, true, true, true},
       {"key-mode-player", 1, false, false, false},
-      {"papa-guest", kGuest, true, true, false},
+      {"papa-guest", kGuest, true, true, true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.who);
@@ -388,14 +388,11 @@ TEST(KeptProgress, PaPaRanksAreThePlayersOwnAndAGuestHasNoFriendsList) {
           listed = i + 1;
           EXPECT_EQ(rows[i].score, 480u) << "its PaPa best";
         }
-      const bool ranked = kind == 14 ? k.onEveryone : k.onFriends;
+      const bool ranked = kind == 14 ? k.onEveryone : k.onSongsList;
       EXPECT_EQ(own, listed) << "the own rank is the place listed";
       EXPECT_EQ(listed != 0, ranked);
-      if (kind == 15 && k.onFriends) {
-        EXPECT_EQ(listed, 3u) << "behind the friends' 520 and 488";
-      }
-      if (kind == 15 && k.platform == kGuest) {
-        EXPECT_TRUE(rows.empty());
+      if (kind == 15 && ranked) {
+        EXPECT_EQ(listed, 3u) << "behind the song's 520 and 488";
       }
     }
   }

@@ -752,12 +752,11 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
   r.value2 = ask->songId;
   r.value3 = ask->levelKey;
   r.rankKind = ask->rankKind;
-  // The song's list is the friends' (the first tab): a player without
-  // friends has none.
-  const bool friends = HasFriends(req);
-  std::vector<TopEntry> list = friends ? TopsOf(ask->songId, ask->levelKey) : std::vector<TopEntry>{};
-  // The player stands on the song's list by its own PaPa best.
-  const uint32_t best = friends ? OwnResultOf(ask->songId, ask->levelKey).best : 0;
+  // The song's list names its champion (the song selection takes the first
+  // row as it) for every player, a guest too; the player stands on it by
+  // its own PaPa best.
+  std::vector<TopEntry> list = TopsOf(ask->songId, ask->levelKey);
+  const uint32_t best = OwnResultOf(ask->songId, ask->levelKey).best;
   const uint32_t place = PlaceAmong(TopScores(list), best);
   if (place != 0)
     list.insert(list.begin() + static_cast<long>(place - 1), TopEntry{AccountPlayer(), PlayerNickname(), best});
@@ -770,8 +769,8 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
     Put(row.nickName, list[i].nickname);
     row.score = list[i].score;
   }
-  std::printf("localserver: PaPa rank of song %u difficulty %u: %u players, own rank %u%s\n", ask->songId,
-              ask->levelKey, r.wM_ushNumber, place, friends ? "" : " (no friends)");
+  std::printf("localserver: PaPa rank of song %u difficulty %u: %u players, own rank %u\n", ask->songId,
+              ask->levelKey, r.wM_ushNumber, place);
   Reply(ctx, a);
   return true;
 }
