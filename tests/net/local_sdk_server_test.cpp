@@ -123,15 +123,22 @@ class SdkClient {
 // key, in hex.
 std::string RegisterReqid(const std::string& decimal) { return Hex(Encipher(decimal, Info("LumoAppKey"))); }
 
-bool GameLoginSays(lbtest::LocalServerProcess& server, const std::string& id, const std::string& token,
-                   const std::string& want) {
+// A game login (101) of `platform` with that open id and token; whether
+// it was answered.
+bool GameLogin(lbtest::LocalServerProcess& server, uint8_t platform, const std::string& id, const std::string& token) {
   nettest::RawClient client(server.GamePort());
   MessageRecord login = nettest::Request(101);
+  login.head.platform = platform;
   std::snprintf(login.head.openId, sizeof login.head.openId, "%s", id.c_str());
   std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", token.c_str());
   client.Send(nettest::Frame(login));
   MessageRecord answer;
-  if (!client.Receive(answer)) return false;
+  return client.Receive(answer);
+}
+
+bool GameLoginSays(lbtest::LocalServerProcess& server, const std::string& id, const std::string& token,
+                   const std::string& want) {
+  if (!GameLogin(server, 5, id, token)) return false;
   return server.Output().find("game login of guest " + id + ": token " + want + " by the SDK") !=
          std::string::npos;
 }
@@ -349,14 +356,7 @@ TEST(LocalSdkServer, AStoredNrLoginIsCheckedAndRenewedAfterARestart) {
   EXPECT_EQ(stranger.body.value("ret", 0), -1);
   EXPECT_FALSE(stranger.body.contains("accessToken"));
 
-  nettest::RawClient client(server.GamePort());
-  MessageRecord login = nettest::Request(101);
-  login.head.platform = 1;
-  std::snprintf(login.head.openId, sizeof login.head.openId, "%s", openId.c_str());
-  std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", fresh.c_str());
-  client.Send(nettest::Frame(login));
-  MessageRecord answer;
-  ASSERT_TRUE(client.Receive(answer));
+  ASSERT_TRUE(GameLogin(server, 1, openId, fresh));
   EXPECT_TRUE(server.WaitFor("game login of nr " + openId + ": token issued by the platform")) << server.Output();
 
   const std::string kept = lbtest::ReadFile(state.path() + "/nr_logins.json");
@@ -429,14 +429,7 @@ TEST(LocalSdkServer, LumoTokensAreIssuedNamedAndCheckedOnlyAsIssued) {
   EXPECT_NE(elsewhere.body.value("msg", ""), "success") << "another player's token";
 
   for (const auto& [token, want] : {std::pair{access, "issued"}, std::pair{std::string("lumoat_forged"), "not issued"}}) {
-    nettest::RawClient client(server.GamePort());
-    MessageRecord login = nettest::Request(101);
-    login.head.platform = 2;
-    std::snprintf(login.head.openId, sizeof login.head.openId, "%s", openId.c_str());
-    std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", token.c_str());
-    client.Send(nettest::Frame(login));
-    MessageRecord answer;
-    ASSERT_TRUE(client.Receive(answer));
+    ASSERT_TRUE(GameLogin(server, 2, openId, token));
     EXPECT_NE(server.Output().find("game login of lumo " + openId + ": token " + want + " by the platform"),
               std::string::npos)
         << server.Output();

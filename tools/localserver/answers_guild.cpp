@@ -1430,17 +1430,8 @@ struct WeekMember {
 // A player member's guild points of this week, as its account keeps them;
 // 0 before a guild match this week.
 uint32_t PlayerWeekPoints(const std::string& openId) {
-  std::string text;
-  if (!ReadPlayerPart(openId, "guild-week", text)) return 0;
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   GuildWeek w;
-  try {
-    if (j.is_discarded()) return 0;
-    j.get_to(w);
-  } catch (const nlohmann::json::exception&) {
-    return 0;
-  }
-  return w.week == WeekNow() ? w.points : 0;
+  return ReadPlayerPartAs(openId, "guild-week", w) && w.week == WeekNow() ? w.points : 0;
 }
 
 // The guild's members but the asking player, best first: the member

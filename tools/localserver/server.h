@@ -258,6 +258,23 @@ const std::string& AccountPlayer();
 // Another player's part as the file holds it (read only: what its own
 // answers keep); false when it has none.
 bool ReadPlayerPart(const std::string& openId, const std::string& part, std::string& text);
+// The same read into T; false, `out` as it was, when the player has none or
+// it cannot be read.
+template <class T>
+bool ReadPlayerPartAs(const std::string& openId, const std::string& part, T& out) {
+  std::string text;
+  if (!ReadPlayerPart(openId, part, text)) return false;
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return false;
+  try {
+    T read = out;
+    j.get_to(read);
+    out = read;
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
 // Whether the answer that ended last wrote that part.
 bool AccountPartWritten(const std::string& part);
 // The balances (352 of gold and diamonds) and the energy (358) as the
