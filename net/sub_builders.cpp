@@ -27,6 +27,7 @@
 #include "net/request_builders.h"
 #include "net/request_fields.h"
 #include "net/request_sources.h"
+#include "net/versus_wait.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 
@@ -357,10 +358,17 @@ void RequestBuilders::SendOperationReport(int operationId, int value) {
   connection_.SendMsg(request_);
 }
 
+namespace {
+uint32_t gVersusEntriesSent = 0;
+}  // namespace
+
+uint32_t VersusEntriesSent() { return gVersusEntriesSent; }
+
 void RequestBuilders::SendPvpEnter(int roomType) {
   if (!LineStands()) return;
   PrepareSub<PvpEnterRequest>().roomType = static_cast<uint32_t>(roomType);
   connection_.SendMsg(request_);
+  ++gVersusEntriesSent;
   Services().ShowLoading();
 }
 

@@ -232,6 +232,8 @@ void PvpStateStage::OnReconnectResult(int result) {
 }
 
 void PvpStateStage::OnWaitTimeout() {
+  gaveUp_ = true;
+  gaveUpAfterEntries_ = VersusEntriesSent();
   const int32_t home = HomeStage();
   // A wait that ended must not leave a no-skill room's block behind.
   MatchState = kIdle;
@@ -282,6 +284,7 @@ void PvpStateStage::HanderMessage(const MessageRecord* record) {
 }
 
 void PvpStateStage::ResetForEntry(int32_t roomType) {
+  gaveUp_ = false;
   MatchElapsed = 0;
   BackFromGame = 0;
   SongId = 0;
@@ -331,6 +334,14 @@ void PvpStateStage::OnMatchFound(const MessageRecord& record) {
     LB_LOG("PvpStateStage::HanderMessage...a match notice without its body is ignored");
     return;
   }
+  if (gaveUp_ && VersusEntriesSent() == gaveUpAfterEntries_) {
+    // The player was told no opponent was found: taking this match now
+    // would pull the player from wherever it went into a match it gave up.
+    LB_LOG("PvpStateStage::HanderMessage...a match of room %u/%u found after the wait for it ended: not taken",
+           found->room.roomId.word1, found->room.roomId.word2);
+    return;
+  }
+  gaveUp_ = false;
   if (found->result != 0) {
     ShowErrorBox(found->result);
     const int32_t home = HomeStage();

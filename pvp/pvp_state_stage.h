@@ -19,6 +19,7 @@
 #include "core/stage.h"
 #include "gameplay/play/play_context.h"
 #include "net/protocol/shared_structs.h"
+#include "net/versus_wait.h"
 
 struct PvpMatchPlayerInfo;
 
@@ -33,7 +34,8 @@ struct RoomRow;
 class PvpStateStage : public IStage, public VersusMatchView, public ResponseTimeoutHandler {
  public:
   static constexpr int kStageId = StageId::kPvpState;
-  static constexpr int32_t kWaitMs = 25000;
+  // The server's search for an opponent ends a margin before this.
+  static constexpr int32_t kWaitMs = kVersusWaitMs;
   // The wait for the match's result after the song, with the reconnect
   // procedure.
   static constexpr int kResultTimeoutId = 12;
@@ -142,6 +144,11 @@ class PvpStateStage : public IStage, public VersusMatchView, public ResponseTime
   std::string coverFile_;
   // The result was late once on a standing line.
   bool resultLate_ = false;
+  // The wait for an opponent ended with "No opponent was found" when the
+  // message manager had sent this many entries: a match found for that
+  // entry comes too late and is not taken.
+  bool gaveUp_ = false;
+  uint32_t gaveUpAfterEntries_ = 0;
 };
 
 }  // namespace GamePlay

@@ -53,7 +53,8 @@ TEST(FloorRanksRoad, TheResultsRankButtonListsTheFloorRanks) {
 
 // 25 -> 56 -> 57: the first step opens its friends' floor, whose ranks are
 // asked for (kind 19, floor 1); the invitations list the friends, one is
-// invited, and the top bar's back returns to the map.
+// invited (the open step's friend bonus), and the top bar's back returns
+// to the map.
 TEST(FloorRanksRoad, TheMapsFirstStepOpensItsFriendsFloorAndInvites) {
   lbtest::LocalServerProcess server({"--dump"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -80,7 +81,7 @@ TEST(FloorRanksRoad, TheMapsFirstStepOpensItsFriendsFloorAndInvites) {
   const std::string friends = Received(dump, "subId 495\n");
   EXPECT_TRUE(Has(friends, "first 0\n")) << friends;
   EXPECT_TRUE(Has(friends, "count 25\n")) << friends;
-  EXPECT_TRUE(Has(dump, "localserver: friends' floor invitation of friend-01: sent")) << out;
+  EXPECT_TRUE(Has(dump, "localserver: friends' floor invitation of friend-01 helps map step 1")) << dump;
   for (const char* s : shots) EXPECT_GT(lbtest::ReadFile(ScreenPath(s)).size(), 1000u) << s;
 }
 

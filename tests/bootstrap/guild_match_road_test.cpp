@@ -86,7 +86,8 @@ TEST_F(GuildMatchRoad, TheTickerLeadsToTheWeekRankAndTheStartEntersTheGuildRoom)
   EXPECT_TRUE(Has(pages, "kind 0\n")) << dump;
   EXPECT_TRUE(Has(AllReceived(dump, "subId 440\n"), "kind 1\n")) << dump;
   EXPECT_TRUE(Has(AllReceived(dump, "subId 434\n"), "roomType 10\n")) << dump;
-  EXPECT_TRUE(Has(dump, "localserver: guild week rank from 0: 20 of 37, own place 0")) << dump;
+  // The week rank lists guild 1001's own four members.
+  EXPECT_TRUE(Has(dump, "localserver: guild week rank of guild 1001 from 0: 4 of 4, own place 0")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: the player's guild matches: 0 listed")) << dump;
   for (const std::string& shot : {rank, list}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }

@@ -68,6 +68,52 @@ TEST(NrLoginRoad, TheNrAppGrantsByEitherRoadAndTheGameEntersTheMainPage) {
   }
 }
 
+// A stored NR login survives a restart of the server: the next start of
+// the game has the SDK server check the stored tokens, which the server
+// still knows, and logs in with them to the main page; the login screen
+// is never shown again.
+TEST(NrLoginRoad, AStoredLoginOutlivesARestartOfTheServer) {
+  lbtest::TempDir state, scripts;
+  lbtest::LocalServerProcess server({"--state", state.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/nr_login_kept_main_page.png";
+  std::remove(shot.c_str());
+  // The game's data folder outlives its first run: the stored login is in it.
+  const std::string dataDir = state.path() + "/game";
+  {
+    lbtest::GameProcess game(
+        {"--dev-apps", "nr", "--script",
+         scripts.Write("first.script", NrScript("wait-stage 25 60000\npress btnSkip 10000\nwait 1500\n", shot))},
+        server.GamePort(), server.NotifyPort(), server.HttpPort(), dataDir);
+    ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << game.Output() << server.Output();
+    EXPECT_EQ(game.Stop(), 0) << game.Output();
+  }
+  std::smatch login;
+  const std::string before = server.Output();
+  ASSERT_TRUE(std::regex_search(before, login, std::regex("game login of nr (nr[0-9a-f]{16}): token issued"))) << before;
+  const std::string openId = login[1];
+
+  ASSERT_TRUE(server.Restart()) << server.Output();
+  std::remove(shot.c_str());
+  lbtest::GameProcess again({"--dev-apps", "nr", "--script",
+                             scripts.Write("again.script", "wait-stage 25 60000\nwait 2500\nscreenshot " + shot +
+                                                               "\nquit\n")},
+                            server.GamePort(), server.NotifyPort(), server.HttpPort(), dataDir);
+  ASSERT_TRUE(again.WaitFor("ULDelegate::applicationWillTerminate", 150000)) << again.Output() << server.Output();
+  EXPECT_EQ(again.Stop(), 0) << again.Output();
+  const std::string out = again.Output(), said = server.Output();
+  EXPECT_TRUE(Has(said, "sdk /auth/nrexpired_login/ sig ok body ok nrexpired_login: ")) << said;
+  EXPECT_FALSE(Has(said, "not issued")) << said;
+  EXPECT_TRUE(Has(said, "game login of nr " + openId + ": token issued by the platform")) << said;
+  EXPECT_FALSE(Has(out, "could not be renewed or checked")) << out;
+  EXPECT_FALSE(Has(said, "nrfirst_login")) << "no new login\n" << said;
+  EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u);
+  for (const std::string* text : {&out, &said}) {
+    EXPECT_FALSE(Has(*text, "nrat_")) << *text;
+    EXPECT_FALSE(Has(*text, "nrrt_")) << *text;
+  }
+}
+
 TEST(NrLoginRoad, ARefusalKeepsTheLoginScreenAndWithoutTheAppItIsNotOffered) {
   const struct {
     std::vector<std::string> apps;

@@ -354,7 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "press BtnMap 20000\nwait-stage 56 5000\nwait 2500\npress Tollgate0\nwait-stage 57 5000\nwait 3000\n",
                     "press StartBtn 5000\n", 57, 2, "press btnBack 5000\nwait-stage 56 10000\nwait 1500\n",
                     "press Tollgate0\nwait-stage 57 5000\nwait 3000\n",
-                    "wait-stage 17 150000\nwait 3000\npress ContiBtn 5000\nwait-stage 56 15000\nwait 2500\n"
+                    // The whole play draws level with the floor's first
+                    // friend, at the chart's maximum: the rank change first.
+                    "wait-stage 17 150000\nwait-stage 28 20000\nwait 1500\npress btnClose 5000\n"
+                    "wait-stage 17 10000\nwait 3000\npress ContiBtn 5000\nwait-stage 56 15000\nwait 2500\n"
                     "press Tollgate0\nwait-stage 57 5000\nwait 3000\n",
                     "", 57, "press btnBack 5000\nwait-stage 56 10000\nwait 1500\n"},
         StartScreen{"survival", {},

@@ -59,8 +59,9 @@ TEST(PlayRoad, ANormalSongFromTheItemPageToTheResult) {
   // machine cannot land an automatic touch late; while the game waits for
   // the server its frames take real time, so those waits are never shorter
   // than they promise. The smallest screen costs a third of the drawing.
-  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "2:4:2", "--dev-autoplay",
-                            "--dev-frame-step", "17", "--device", "1", "--script", script},
+  // On a platform: the song's list is the friends', and a guest has none.
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-platform", "2", "--dev-play", "2:4:2",
+                            "--dev-autoplay", "--dev-frame-step", "17", "--device", "1", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   // About 60 s on a quiet machine; the bound only stops a game that hangs.
   ASSERT_TRUE(game.WaitFor("Game::ChangeStage 2 -> 6", 150000)) << game.Output() << server.Output();
@@ -216,8 +217,10 @@ TEST(PlayRoad, ALevelUpAfterTheResultAndTheHeadlessScreenshot) {
                                        "quit\n");
   const std::string shot = std::string(LANEBEAT_BINARY_DIR) + "/screens/result_headless.png";
   std::remove(shot.c_str());
-  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-play", "1:4:0", "--dev-autoplay", "--dev-frame-step",
-                            "17", "--script", script, "--frames", "30000", "--screenshot", shot},
+  // On a platform: a guest has no friends to pass.
+  lbtest::GameProcess game({"--dev-login", "road-tester", "--dev-platform", "2", "--dev-play", "1:4:0",
+                            "--dev-autoplay", "--dev-frame-step", "17", "--script", script, "--frames", "30000",
+                            "--screenshot", shot},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

@@ -72,7 +72,8 @@ TEST(PvpRoad, AMatchFromTheRoomListToTheResultAndHome) {
     EXPECT_TRUE(Has(out, step)) << step << "\n" << out;
   for (const char* received : {"subId 445\n", "subId 440\n", "subId 442\n", "subId 434\n", "msgId 214\n"})
     EXPECT_TRUE(Has(dump, received)) << received << dump;
-  EXPECT_TRUE(Has(dump, "localserver: versus rank level now 4")) << dump;
+  // A new player's level 1 (pvp.txt's), one up for the win with its points.
+  EXPECT_TRUE(Has(dump, "localserver: versus rank level now 2, 100 rank points")) << dump;
   size_t results = 0;
   for (size_t at = dump.find("msgId 214\n"); at != std::string::npos; at = dump.find("msgId 214\n", at + 1)) ++results;
   EXPECT_EQ(results, 1u) << "the match's play result goes once";

@@ -41,8 +41,9 @@ TEST(RankChangeRoad, AResultThatPassedAPlayerShowsTheChangeChallengesAndReturns)
                                        "wait-stage 6 10000\n"
                                        "wait 500\n"
                                        "quit\n");
-  lbtest::GameProcess game({"--dev-login", "rank-changer", "--dev-play", "1:4:0", "--dev-autoplay", "--script",
-                            script},
+  // A guest has no friends to pass: the player logs in on a platform.
+  lbtest::GameProcess game({"--dev-login", "rank-changer", "--dev-platform", "2", "--dev-play", "1:4:0",
+                            "--dev-autoplay", "--script", script},
                            server.GamePort(), server.NotifyPort(), server.HttpPort());
   ASSERT_TRUE(game.WaitFor("ULDelegate::applicationWillTerminate", 200000)) << game.Output() << server.Output();
   EXPECT_EQ(game.Stop(), 0) << game.Output();

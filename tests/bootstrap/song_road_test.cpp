@@ -103,6 +103,7 @@ struct PlayAgainCase {
   const char* name;
   std::vector<std::string> gameArgs;
   std::string toPlay;  // from the main page to the play's item page
+  std::string afterResult = "";  // what comes over the result before its buttons
 };
 
 class PlayAgainRoad : public ::testing::TestWithParam<PlayAgainCase> {};
@@ -125,8 +126,8 @@ TEST_P(PlayAgainRoad, WithoutEnergyTheSongInformationShowsThePlayedSong) {
   const std::string shot = ScreenPath(std::string("play_again_info_") + c.name + ".png");
   std::remove(shot.c_str());
   const std::string script =
-      c.toPlay + "wait-stage 2 60000\npress btnStart 30000\nwait-stage 6 150000\nwait 3000\n"
-                 "press btnOnceMore 20000\nwait-stage 15 10000\nwait 1000\npress btnCancel 5000\nwait 800\nscreenshot " +
+      c.toPlay + "wait-stage 2 60000\npress btnStart 30000\nwait-stage 6 150000\nwait 3000\n" + c.afterResult +
+      "press btnOnceMore 20000\nwait-stage 15 10000\nwait 1000\npress btnCancel 5000\nwait 800\nscreenshot " +
                  shot + "\nquit\n";
   std::vector<std::string> args = {"--dev-login", "again-walker", "--dev-autoplay", "--dev-frame-step", "17",
                                    "--script", game.Write("again.script", script)};
@@ -146,15 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
     Openers, PlayAgainRoad,
     ::testing::Values(
         // First Light's information looked at, then Short Run from its
-        // message's ranks: a row's detail and its "Try again".
-        PlayAgainCase{"rank_page", {},
+        // message's ranks: a row's detail and its "Try again" (on a
+        // platform: the ranks' first tab is the friends', none a guest's).
+        PlayAgainCase{"rank_page", {"--dev-platform", "2"},
                       "wait-stage 25 60000\nwait 1500\npress BtnMore 20000\nwait-stage 4 5000\nwait 800\n"
                       "press PanelMode0\nwait-stage 7 5000\nwait 1500\npress EditBoxSearch\ntext First Light\n"
                       "key Return\nwait 100\npress ButtonSearch\nwait 300\npress Button7\nwait 300\n"
                       "press Button8\nwait 500\npress SelectBtn\nwait-stage 15 5000\nwait 1500\npress btnBack\n"
                       "wait-stage 7 5000\nwait 1000\npress ButtonMsgBox\nwait-stage 14 5000\nwait 1500\n"
                       "press SelectBtn 5000\nwait-stage 9 5000\nwait 2000\npress bgImg4 5000\nwait 2000\n"
-                      "press btnOnceMore 5000\n"},
+                      "press btnOnceMore 5000\n",
+                      // The whole play draws level with the first friend of
+                      // the chart's list, at its maximum: the rank change.
+                      "wait-stage 28 20000\nwait 1500\npress btnClose 5000\nwait-stage 6 10000\nwait 1500\n"},
         PlayAgainCase{"dev_play", {"--dev-play", "90:4:0"}, ""}),
     [](const ::testing::TestParamInfo<PlayAgainCase>& info) { return std::string(info.param.name); });
 

@@ -219,9 +219,13 @@ TEST(GuildAnswers, RanksByAreaAndTheGuildSongsMembers) {
   auto week = SongPage(client, 0, 0);
   ASSERT_NE(week, nullptr);
   EXPECT_EQ(week->Body<FetchGuildPageResponse>()->kind, 0);
-  // Kind 0 is the guild match's week rank: 20 of its 37 members, not the song's scores.
-  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->entries.size(), 20u);
-  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->total, 37u);
+  // Kind 0 is the guild match's week rank: the guild's own four members by
+  // their guild points, not the song's scores, nor another guild's members.
+  std::vector<std::string> weekIds;
+  for (const GuildSongPlayerInfo& e : week->Body<FetchGuildPageResponse>()->entries) weekIds.push_back(e.openId);
+  EXPECT_EQ(weekIds, (std::vector<std::string>{"guild-owl-1", "guild-owl-2", "guild-owl-3", "guild-owl-4"}));
+  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->total, 4u);
+  EXPECT_EQ(week->Body<FetchGuildPageResponse>()->entries[0].score, 1850u);
 }
 
 TEST(GuildAnswers, NoGuildNoSongRanks) {

@@ -17,6 +17,7 @@
 #include "net/tea.h"
 #include "platform/app_info.h"
 #include "support/local_server.h"
+#include "support/temp_dir.h"
 #include "tests/net/loopback_peer.h"
 #include "tests/net/raw_client.h"
 
@@ -122,15 +123,22 @@ class SdkClient {
 // key, in hex.
 std::string RegisterReqid(const std::string& decimal) { return Hex(Encipher(decimal, Info("LumoAppKey"))); }
 
-bool GameLoginSays(lbtest::LocalServerProcess& server, const std::string& id, const std::string& token,
-                   const std::string& want) {
+// A game login (101) of `platform` with that open id and token; whether
+// it was answered.
+bool GameLogin(lbtest::LocalServerProcess& server, uint8_t platform, const std::string& id, const std::string& token) {
   nettest::RawClient client(server.GamePort());
   MessageRecord login = nettest::Request(101);
+  login.head.platform = platform;
   std::snprintf(login.head.openId, sizeof login.head.openId, "%s", id.c_str());
   std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", token.c_str());
   client.Send(nettest::Frame(login));
   MessageRecord answer;
-  if (!client.Receive(answer)) return false;
+  return client.Receive(answer);
+}
+
+bool GameLoginSays(lbtest::LocalServerProcess& server, const std::string& id, const std::string& token,
+                   const std::string& want) {
+  if (!GameLogin(server, 5, id, token)) return false;
   return server.Output().find("game login of guest " + id + ": token " + want + " by the SDK") !=
          std::string::npos;
 }
@@ -299,6 +307,67 @@ TEST(LocalSdkServer, BadSignaturesBodiesAndFieldsGet400WithALogLine) {
   }
 }
 
+// An NR login outlives a restart of the server: its stored tokens check
+// out as issued, its refresh token renews the access token (the old one is
+// then no longer the player's), and the game login knows the new one. A
+// refresh token not issued here, or one checked under another open id,
+// renews and checks nothing. The kept logins are digests, never the
+// tokens.
+TEST(LocalSdkServer, AStoredNrLoginIsCheckedAndRenewedAfterARestart) {
+  lbtest::TempDir state;
+  lbtest::LocalServerProcess server({"--state", state.path()});
+  ASSERT_TRUE(server.Ready()) << server.Output();
+  SdkClient sdk(server.HttpPort());
+  const std::string appId = Info("NRAppID"), key = Info("NRAppKey");
+  httplib::Client nr("127.0.0.1", server.HttpPort());
+  auto code = nr.Post("/nr/oauth/code", "appid=" + appId, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(code && code->status == 200) << server.Output();
+  const Reply first =
+      sdk.Post("/auth/nrfirst_login/", {{"code", Json::parse(code->body).value("code", "")}}, appId, key);
+  const std::string openId = first.body.value("openid", ""), access = first.body.value("accessToken", ""),
+                    refresh = first.body.value("refreshToken", "");
+  ASSERT_FALSE(refresh.empty()) << server.Output();
+
+  ASSERT_TRUE(server.Restart()) << server.Output();
+  const auto check = [&](const std::string& who, const std::string& token) {
+    return sdk.Post("/auth/nrexpired_login/",
+                    {{"userid", who}, {"isCheckToken", "1"}, {"accessToken", token}, {"refreshToken", refresh},
+                     {"flag", 1}},
+                    appId, key)
+        .body.value("ret", -9);
+  };
+  EXPECT_EQ(check(openId, access), 0) << "the stored login as issued\n" << server.Output();
+  EXPECT_EQ(check("nr0123456789abcdef", access), -1) << "under another open id";
+
+  const Reply renewed = sdk.Post("/auth/nrexpired_login/", {{"refreshToken", refresh}, {"accessToken", access}},
+                                 appId, key);
+  ASSERT_EQ(renewed.status, 200);
+  EXPECT_EQ(renewed.body.value("msg", ""), "success");
+  EXPECT_EQ(renewed.body.value("openid", ""), openId);
+  EXPECT_EQ(renewed.body.value("refreshToken", ""), refresh);
+  const std::string fresh = renewed.body.value("accessToken", "");
+  EXPECT_TRUE(std::regex_match(fresh, std::regex("nrat_[0-9a-f]{32}"))) << fresh;
+  EXPECT_NE(fresh, access);
+  EXPECT_GT(renewed.body.value("expired", 0), 1800) << "the game keeps it for its lifetime less 1800 s";
+  EXPECT_EQ(check(openId, access), -1) << "the access token it replaced";
+  EXPECT_EQ(check(openId, fresh), 0);
+  const Reply stranger = sdk.Post("/auth/nrexpired_login/", {{"refreshToken", "nrrt_" + std::string(32, '0')}},
+                                  appId, key);
+  EXPECT_EQ(stranger.body.value("ret", 0), -1);
+  EXPECT_FALSE(stranger.body.contains("accessToken"));
+
+  ASSERT_TRUE(GameLogin(server, 1, openId, fresh));
+  EXPECT_TRUE(server.WaitFor("game login of nr " + openId + ": token issued by the platform")) << server.Output();
+
+  const std::string kept = lbtest::ReadFile(state.path() + "/nr_logins.json");
+  EXPECT_NE(kept.find(openId), std::string::npos) << kept;
+  const std::string out = server.Earlier() + server.Output();
+  for (const std::string& secret : {access, refresh, fresh}) {
+    EXPECT_EQ(kept.find(secret), std::string::npos) << "a token kept as it is";
+    EXPECT_EQ(out.find(secret), std::string::npos) << "a token in the log";
+  }
+}
+
 TEST(LocalSdkServer, AnAskedStatusAnswersTheNextRequestOnItsPathOnly) {
   lbtest::LocalServerProcess server({"--sdk-answer", "/auth/guest_register/=403", "--sdk-answer",
                                      "/sdk/auth/guest_login/=500"});
@@ -360,14 +429,7 @@ TEST(LocalSdkServer, LumoTokensAreIssuedNamedAndCheckedOnlyAsIssued) {
   EXPECT_NE(elsewhere.body.value("msg", ""), "success") << "another player's token";
 
   for (const auto& [token, want] : {std::pair{access, "issued"}, std::pair{std::string("lumoat_forged"), "not issued"}}) {
-    nettest::RawClient client(server.GamePort());
-    MessageRecord login = nettest::Request(101);
-    login.head.platform = 2;
-    std::snprintf(login.head.openId, sizeof login.head.openId, "%s", openId.c_str());
-    std::snprintf(login.head.openKey, sizeof login.head.openKey, "%s", token.c_str());
-    client.Send(nettest::Frame(login));
-    MessageRecord answer;
-    ASSERT_TRUE(client.Receive(answer));
+    ASSERT_TRUE(GameLogin(server, 2, openId, token));
     EXPECT_NE(server.Output().find("game login of lumo " + openId + ": token " + want + " by the platform"),
               std::string::npos)
         << server.Output();

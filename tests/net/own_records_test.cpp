@@ -91,14 +91,12 @@ std::shared_ptr<MessageRecord> SongPlay(RoadClient& c, uint16_t song, uint8_t ke
 }
 
 // A rank list's own place (111 of that kind on First Light's normal chart).
-uint32_t ListedPlace(RoadClient& c, uint8_t kind) {
-  FetchRankRequest& ask = c.Ask<FetchRankRequest>(111);
-  ask.songId = kFirstLight;
-  ask.levelKey = kNormal;
-  ask.rankKind = kind;
-  ask.count = 25;
-  auto page = LongAnswer(c, 112);
-  return page ? page->Body<FetchRankResponse>()->value12 : 9999;
+uint32_t ListedPlace(RoadClient& c, uint8_t kind) { return nettest::RankPage(c, kind, kFirstLight, kNormal).value12; }
+
+// The first player's score on a rank list of First Light's normal chart.
+uint32_t ListedScore(RoadClient& c, uint8_t kind) {
+  const FetchRankResponse page = nettest::RankPage(c, kind, kFirstLight, kNormal);
+  return page.wM_ushNumber > 0 ? page.entries[0].score : 0;
 }
 
 FetchSongRankDetailResponse Detail(RoadClient& c, const char* other) {
@@ -150,7 +148,7 @@ TEST(OwnRecords, TheRankDetailIsTheBestPlayAndTheResultNamesBothLists) {
     EXPECT_EQ(none.record1.grade, 0);
     EXPECT_EQ(none.record1.recordTime, 0u) << "never played: no time";
     EXPECT_EQ(none.record1.count1 + none.record1.count2 + none.record1.count3 + none.record1.count4, 0);
-    EXPECT_EQ(none.record2.score, 99000u) << "the listed player's own";
+    EXPECT_EQ(none.record2.score, ListedScore(c, 2)) << "the listed player's own";
 
     const size_t from = c.ReceivedCount();
     auto best = SongPlay(c, kFirstLight, kNormal, kNormalChart, std::vector<uint8_t>(kNormalPoints, kPerfect));
@@ -246,10 +244,10 @@ TEST(OwnRecords, ThePaPaDetailIsThePaPaBest) {
 
 // [SECTION] the guild match
 
-// A fresh member has no guild match and no place on the week rank; a guild
-// match won puts it there by its guild points (system parameter 170: 50,
-// the last of the 37 members who hold 1850 down to 50, ahead of the equal
-// one) and on its list; a versus match of another room counts for neither.
+// A fresh member has no guild match and no place on the week rank of its
+// guild's four members; a guild match won puts it there by its guild
+// points (system parameter 170: 50, behind the members' 1850 down to 1700)
+// and on its list; a versus match of another room counts for neither.
 TEST(OwnRecords, TheGuildWeekPlaceAndMatchesAreThePlayersOwn) {
   lbtest::LocalServerProcess server({"--guild", "1001:3", "--pvp-outcome", "win"});
   ASSERT_TRUE(server.Ready()) << server.Output();
@@ -293,7 +291,7 @@ TEST(OwnRecords, TheGuildWeekPlaceAndMatchesAreThePlayersOwn) {
   };
   uint32_t total = 0;
   EXPECT_EQ(weekRank(&total), 0u) << "no guild match yet";
-  EXPECT_EQ(total, 37u);
+  EXPECT_EQ(total, 4u) << "the guild's own members";
   EXPECT_TRUE(guildMatches().empty()) << "a fresh player played none";
 
   ASSERT_TRUE(match(4)) << server.Output();
@@ -301,8 +299,8 @@ TEST(OwnRecords, TheGuildWeekPlaceAndMatchesAreThePlayersOwn) {
   EXPECT_TRUE(guildMatches().empty());
 
   ASSERT_TRUE(match(10)) << server.Output();
-  EXPECT_EQ(weekRank(&total), 37u);
-  EXPECT_EQ(total, 38u);
+  EXPECT_EQ(weekRank(&total), 5u);
+  EXPECT_EQ(total, 5u);
   const std::vector<PvpRecordInfo> rows = guildMatches();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].roomType, 10u);

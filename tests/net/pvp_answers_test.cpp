@@ -30,8 +30,8 @@ TEST(PvpAnswers, ListedMatchesAndTheirComparisons) {
   RoadClient client(server, "VERSUS-A");
   auto login = client.Find(102);
   ASSERT_NE(login, nullptr);
-  EXPECT_EQ(login->Body<LoginResponse>()->versusValue1, 3u) << "pvp.txt's rank-level";
-  EXPECT_EQ(login->Body<LoginResponse>()->versusValue2, 40u);
+  EXPECT_EQ(login->Body<LoginResponse>()->versusValue1, 1u) << "pvp.txt's rank-level";
+  EXPECT_EQ(login->Body<LoginResponse>()->versusValue2, 0u) << "its rank-points";
 
   client.Ask<FetchPvpInfoRequest>(300, 440).kind = 0;
   auto list = client.Answer(441);

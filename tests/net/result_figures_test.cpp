@@ -229,7 +229,9 @@ Shown FriendsFloorPlay(RoadClient& c, const std::vector<uint8_t>& codes, const c
   const auto* f = answer->Body<FloorResultResponse>();
   s.rank = f->value17;
   s.rankChange = f->value16 != 0;
-  if (auto notice = c.Find(216, from)) s.passed = notice->Body<SongRankChangeNotify>()->text7;
+  // The rank change follows the result's answer.
+  if (auto notice = s.rankChange ? LaterMessage(c, 216, from) : nullptr)
+    s.passed = notice->Body<SongRankChangeNotify>()->text7;
   FetchFriendFloorRankRequest& ask = c.Ask<FetchFriendFloorRankRequest>(300, 499);
   ask.kind = 19;
   ask.floor = 3;
@@ -359,8 +361,10 @@ TEST(ResultFigures, EveryModeScoresThePlayAndRanksItOnItsOwnList) {
       {{false, true}, {0, 31}, {false, false}, ""},
       // The short floors' friends: 195000 down to 50000 a week.
       {{false, true}, {0, 15}, {false, false}, ""},
-      // Friends' floor 3: seven friends, 200900 down to 158900.
-      {{false, true}, {8, 8}, {false, false}, ""},
+      // Friends' floor 3: seven friends scaled onto its chart, the first at
+      // its maximum: the perfect play draws level with them all, and is
+      // ranked ahead.
+      {{false, true}, {8, 1}, {false, true}, "friend-01"},
       // Night Owls' members: 98400, 91200, 64300, 31000.
       {{false, true}, {4, 1}, {false, false}, ""},
       // Race 3's first kind: 118 racers from 980000 down to 617300.

@@ -35,13 +35,14 @@ struct Inbox : GamePlay::MsgHander {
 // A logged-in client of one server process.
 class RoadClient {
  public:
-  explicit RoadClient(lbtest::LocalServerProcess& server, const char* openId = "ROADPLAYER") {
+  // `platform` 5 logs in as a guest: every request carries the login's.
+  explicit RoadClient(lbtest::LocalServerProcess& server, const char* openId = "ROADPLAYER", uint8_t platform = 1) {
     targets_.gamePort = server.GamePort();
     mgr_.SetTargets(&targets_);
     mgr_.SetLostReporter([](bool) {});
     inbox_.m_msgIds = {102, 108, 110, 112, 119, 136, 138, 139, 144, 191, 215, 216, 300};
     GamePlay::MessageDispatcher::GetInstance()->RegisterHandler(&inbox_);
-    login_.head.platform = 1;
+    login_.head.platform = platform;
     std::strncpy(login_.head.openId, openId, sizeof login_.head.openId - 1);
     proto::PrepareBody(login_, 101);
     Connect();

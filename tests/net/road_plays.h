@@ -81,6 +81,20 @@ inline std::shared_ptr<MessageRecord> PlayPaPa(RoadClient& c, uint16_t song, uin
   return LongAnswer(c, 392);
 }
 
+// A page of a song's rank list (111 of `kind`, 25 rows from `first`); an
+// empty page, and a failure, when no answer came.
+inline FetchRankResponse RankPage(RoadClient& c, uint8_t kind, uint16_t song, uint8_t levelKey, uint16_t first = 0) {
+  FetchRankRequest& ask = c.Ask<FetchRankRequest>(111);
+  ask.songId = song;
+  ask.levelKey = levelKey;
+  ask.rankKind = kind;
+  ask.firstIndex = first;
+  ask.count = 25;
+  auto page = LongAnswer(c, 112);
+  if (page == nullptr) ADD_FAILURE() << "no rank page of kind " << int{kind};
+  return page ? *page->Body<FetchRankResponse>() : FetchRankResponse{};
+}
+
 // A report grade: 5 perfect, 10 a miss.
 inline constexpr uint8_t kPerfectReport = 5, kMissReport = 10;
 

@@ -246,7 +246,8 @@ TEST(VersusMoney, AMatchLeftAfterItsPlayStartedIsLostAtTheNextLoginOrEntry) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.how);
     lbtest::TempDir data, state;
-    lbtest::LocalServerProcess server({"--data", MoneyData(data, std::string("resume-wait ") + k.resumeWait + "\n"),
+    lbtest::LocalServerProcess server({"--data", MoneyData(data, std::string("resume-wait ") + k.resumeWait +
+                                                                   "\nrank-level 3\n"),
                                        "--state", state.path(), "--pvp-outcome", "win"});
     ASSERT_TRUE(server.Ready()) << server.Output();
     lbtest::ScopedLogMute mute;

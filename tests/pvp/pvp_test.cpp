@@ -514,6 +514,25 @@ TEST_F(PvpTest, AWaitWithoutOpponentReturnsHomeAndEndsTheSkillBlock) {
   }
 }
 
+// A match found once the game has said no opponent was found (the server
+// found it at 24.95 s of a 25 s wait, the game's frames ran ahead) is not
+// taken: the player stays where the box sent it. A later entry's match is.
+TEST_F(PvpTest, AMatchFoundAfterTheWaitEndedIsNotTaken) {
+  Wait(4);
+  Step(1000, 26);
+  ASSERT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  ASSERT_NE(LastAlert().find(Config()->GetTableText(871)), std::string::npos);
+  Deliver(Found(4, 95));
+  EXPECT_EQ(game->GetCurrentStageId(), StageId::kPvpMain);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kIdle);
+  EXPECT_FALSE(state->IsMatchRunning());
+
+  Deliver(Entered(4));
+  Deliver(Found(4, 96));
+  EXPECT_EQ(game->GetCurrentStageId(), PvpStateStage::kStageId);
+  EXPECT_EQ(state->MatchState, PvpStateStage::kMatched);
+}
+
 // [SECTION] the match found
 
 TEST_F(PvpTest, MatchFoundElsewhereWaitsFirstAndARepeatChangesNothing) {

@@ -38,7 +38,7 @@ void ServerDataWith(const TempDir& dir, const std::string& file, const std::stri
 
 std::string RanksAPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 2000 50\n"; }
 
-std::string RanksNoPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 30 990000 1500\n"; }
+std::string RanksNoPlayPasses() { return BuiltServerFile("ranks.txt") + "list 2 0 0 0\n"; }
 
 namespace {
 

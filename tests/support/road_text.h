@@ -65,8 +65,8 @@ void ServerDataWith(const TempDir& dir, const std::string& file, const std::stri
 // whole play of any shipped chart passes: its rank notice (216) names
 // rank-player-1 as passed.
 std::string RanksAPlayPasses();
-// The built ranks.txt with a first-tab list (990000 down to 946500) no
-// play of a shipped chart reaches: a result brings no rank change.
+// The built ranks.txt with nobody on the first tab: a result brings no
+// rank change.
 std::string RanksNoPlayPasses();
 // The same with several files written (name, text).
 void ServerDataWith(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& files);

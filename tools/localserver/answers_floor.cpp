@@ -36,10 +36,12 @@
 // the short floors', above); a friends' floor's ranks (499 of kind 19 ->
 // 500) list the friends who played the floor asked, with the player once
 // it played it; 499 of kind 18 is the main page's. The friends to invite
-// to the friends' floors (495 -> 496) are the same players, every third
-// already invited; an invitation (497 -> 498) is remembered per player,
-// and one of a player who is no friend is refused. Head pictures are
-// served on the HTTP side.
+// to the friends' floors (495 -> 496) are the same players, those who
+// helped the open map step marked invited; an invitation (497 -> 498)
+// brings the open step its friend bonus in stars, once a friend for each
+// step (answers_map.cpp), and one of a player who is no friend is
+// refused. A guest has no friends: none to invite, none ranked beside it.
+// Head pictures are served on the HTTP side.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -165,7 +167,6 @@ struct FloorData {
   std::map<std::string, ShortFloors> shortFloors;  // by open id
   uint16_t rankFriends = 30;             // "shortrank": the friends ranked
   bool ownRefuses = false;               // the player refuses presents
-  std::map<std::string, std::set<std::string>> invited;  // friends invited, by inviter's open id
 };
 
 FloorData& Data() {
@@ -713,14 +714,24 @@ struct Ranked {
   uint32_t score = 0;
 };
 
-// The friends a kind ranks (of a friends' floor, those who played it), by
-// falling score.
+// The map step that plays a friends' floor; false for a floor no step of
+// the level plays.
+bool StepOfFloor(uint16_t floor, MapStep& out) {
+  const size_t steps = proto::ListLimit(MapEnterResponse::Desc(), "entries");
+  for (int32_t step = 1; step <= static_cast<int32_t>(steps); ++step)
+    if (FindMapStep(MapLevel(), step, out) && out.floor == floor) return true;
+  return false;
+}
+
+// The friends a kind ranks (of a friends' floor, those who played it, by
+// scores its step's chart allows), by falling score.
 std::vector<uint32_t> FriendScores(uint8_t kind, uint16_t floor) {
   const uint16_t friends = FriendCount();
   std::vector<uint32_t> scores;
   if (kind == kFriendsFloorRankKind) {
     const uint16_t played = std::min<uint16_t>(friends, static_cast<uint16_t>(4 + floor % 7));
     for (uint16_t i = 0; i < played; ++i) scores.push_back(200000u - 7000u * i + 300u * floor);
+    if (MapStep step; StepOfFloor(floor, step)) BoundToChart(scores, KeyModeChart(step.songId, step.levelKey));
   } else {
     for (uint16_t i = 0; i < friends; ++i) {
       const uint32_t fall = 9000u * i + 4000u * static_cast<uint32_t>(kind - kFirstFloorRankKind);
@@ -859,10 +870,10 @@ void AnswerFloorFriends(Context& ctx, const MessageRecord& req) {
   if (ask == nullptr) return;
   MessageRecord a = Sub(req, 496);
   FetchFloorFriendsResponse& r = a.SetBody<FetchFloorFriendsResponse>();
-  const uint16_t total = FriendCount();
+  const uint16_t total = HasFriends(req) ? FriendCount() : 0;
   const uint16_t from = std::min(ask->first, total);
   const uint16_t n = static_cast<uint16_t>(std::min<int>({ask->count, kPageRows, total - from}));
-  const std::set<std::string>& invited = Data().invited[OpenIdOf(req)];
+  const std::vector<std::string> invited = OpenMapStepHelpers();
   r.total = total;
   r.first = from;
   for (uint16_t i = from; i < from + n; ++i) {
@@ -870,7 +881,7 @@ void AnswerFloorFriends(Context& ctx, const MessageRecord& req) {
     Put(f.openId, FriendId(i));
     Put(f.nickName, "Friend " + std::to_string(i + 1));
     Put(f.text1, HeadAddress());
-    f.invited = i % 3 == 2 || invited.count(FriendId(i)) ? 1 : 0;
+    f.invited = std::find(invited.begin(), invited.end(), FriendId(i)) != invited.end() ? 1 : 0;
     f.kind = FriendKind(i);
     r.entries.push_back(f);
   }
@@ -885,10 +896,14 @@ void AnswerInvite(Context& ctx, const MessageRecord& req) {
   FriendsFloorInviteResponse& r = a.SetBody<FriendsFloorInviteResponse>();
   const std::string id(ask->friendOpenId, strnlen(ask->friendOpenId, sizeof ask->friendOpenId));
   bool known = false;
-  for (uint16_t i = 0; i < FriendCount() && !known; ++i) known = FriendId(i) == id;
-  if (known) Data().invited[OpenIdOf(req)].insert(id);
-  else r.result = kNotAFriend;
-  std::printf("localserver: friends' floor invitation of %s: %s\n", id.c_str(), known ? "sent" : "no such friend");
+  for (uint16_t i = 0; i < FriendCount() && !known && HasFriends(req); ++i) known = FriendId(i) == id;
+  if (!known) {
+    r.result = kNotAFriend;
+    std::printf("localserver: friends' floor invitation of %s: no friend of the player; refused with %u\n",
+                id.c_str(), unsigned{kNotAFriend});
+  } else {
+    r.result = HelpOpenMapStep(ctx, req, id);
+  }
   Reply(ctx, a);
 }
 
@@ -1086,15 +1101,19 @@ void AnswerFriendsFloorResult(Context& ctx, const MessageRecord& req, const Floo
   const FloorPlay p = ScoreFloorPlay(ctx, ask, step.songId, step.levelKey, known ? &step.goal : nullptr);
   FillPlay(r, p);
   // A map step the table lacks is no step of the map: nothing to pass.
-  if (p.goalMet && known) RecordMapStepPassed(static_cast<int32_t>(ask.floorToken));
+  if (known && ctx.resultCode <= 0)
+    RecordMapStepResult(static_cast<int32_t>(ask.floorToken), p.figures.grade, p.goalMet);
   const uint16_t floor = static_cast<uint16_t>(std::clamp(step.floor, 0, 0xFFFF));
   const uint32_t oldBest = FriendsFloorBest(floor);
   if (p.finished) {
     uint32_t& best = FriendsFloorsOf().bests[std::to_string(floor)];
     best = std::max(best, r.value3);
   }
-  const std::vector<uint32_t> friends = FriendScores(kFriendsFloorRankKind, floor);
-  const PlaceChange place = ChangeOfPlace(friends, oldBest, FriendsFloorBest(floor));
+  // A player without friends is ranked among nobody.
+  const std::vector<uint32_t> friends =
+      HasFriends(req) ? FriendScores(kFriendsFloorRankKind, floor) : std::vector<uint32_t>{};
+  const PlaceChange place =
+      HasFriends(req) ? ChangeOfPlace(friends, oldBest, FriendsFloorBest(floor)) : PlaceChange{};
   r.value17 = place.now;
   r.value16 = place.passed >= 0 ? 1 : 0;
   const int32_t levelsGained = FloorExperience(ctx, r, p.finished);

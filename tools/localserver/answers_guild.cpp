@@ -19,10 +19,12 @@
 // shows its level as its account holds it.
 //
 // The guild match: the week rank (547 of kind 0 -> 548, 20 a page) of the
-// file's "weekrank" line of simulated members, drawn from every guild's
-// member lines, with the asking player placed among them by the guild
-// points its guild matches brought this week (the account's; not ranked
-// before one); the match notice (551 after the login) when a
+// player's own guild's members: its simulated members by their guild
+// points of the week (1850 down by 50, in the order of their member
+// lines), the players who joined it by theirs and the asking player among
+// them by the guild points its guild matches brought this week (the
+// accounts'; a player is not ranked before one); the match notice (551
+// after the login) when a
 // "matchnotice" line asks for it. The player's guild matches themselves
 // are its versus matches of the guild room (answers_pvp.cpp).
 //
@@ -37,6 +39,7 @@
 // or joined a guild of their own.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -96,7 +99,6 @@ std::map<std::string, uint32_t>& PlayedScores() {
 }
 
 struct GuildMatchData {
-  uint32_t weekRankRows = 0;
   bool notice = false;
 };
 
@@ -823,12 +825,21 @@ struct GuildSocial {
   size_t nextChatter = 0;
   int polls = 0;
 };
+// The praises a player has left on the day `day` (days since 1970).
+struct PraiseDay {
+  int64_t day = 0;
+  int32_t left = 0;
+};
 struct SocialWorld {
   std::map<uint64_t, GuildSocial> guilds;
   uint32_t praisesPerDay = 3;
-  std::map<std::string, int32_t> praisesLeft;  // by open id
+  std::map<std::string, PraiseDay> praisesLeft;  // by open id
   uint32_t nextKey = 7001;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SimApplicant, openId, nickname, level, key)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SimChatLine, seq, time, sender, text)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GuildSocial, applicants, praises, chat, chatter, nextChatter, polls)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PraiseDay, day, left)
 
 SocialWorld& Social() {
   static SocialWorld world;
@@ -836,6 +847,27 @@ SocialWorld& Social() {
 }
 
 int32_t NextSeq(const GuildSocial& g) { return g.chat.empty() ? 1 : g.chat.back().seq + 1; }
+
+// What players did in the guilds (the applications decided, the praises
+// given and left, the chat and how far the members' chatter went) is kept
+// with the guilds, so it outlasts a restart; a guild new in the file keeps
+// the file's.
+nlohmann::json SaveSocialWorld() {
+  const SocialWorld& w = Social();
+  nlohmann::json guilds = nlohmann::json::object();
+  for (const auto& [id, g] : w.guilds) guilds[std::to_string(id)] = g;
+  return {{"guilds", guilds}, {"praisesLeft", w.praisesLeft}};
+}
+
+void LoadSocialWorld(const nlohmann::json& j) {
+  SocialWorld& w = Social();
+  for (const auto& [id, g] : j.at("guilds").items()) {
+    char* end = nullptr;
+    const uint64_t guildId = std::strtoull(id.c_str(), &end, 10);
+    if (end != nullptr && *end == '\0' && w.guilds.count(guildId) != 0) w.guilds[guildId] = g.get<GuildSocial>();
+  }
+  w.praisesLeft = j.at("praisesLeft").get<std::map<std::string, PraiseDay>>();
+}
 
 bool IsSocialLine(const std::string& kind) {
   return kind == "apply" || kind == "hero" || kind == "praises" || kind == "chat" || kind == "chatter";
@@ -993,11 +1025,13 @@ uint32_t PraisesOf(const GuildSocial& g, const std::string& openId) {
   return 0;
 }
 
+// The praises a player may still give today: guild.txt's count each day.
 int32_t& PraisesLeft(const std::string& openId) {
   SocialWorld& w = Social();
-  auto it = w.praisesLeft.find(openId);
-  if (it == w.praisesLeft.end()) it = w.praisesLeft.emplace(openId, static_cast<int32_t>(w.praisesPerDay)).first;
-  return it->second;
+  const int64_t today = static_cast<int64_t>(std::time(nullptr)) / 86400;
+  PraiseDay& d = w.praisesLeft[openId];
+  if (d.day != today) d = PraiseDay{today, static_cast<int32_t>(w.praisesPerDay)};
+  return d.left;
 }
 
 void AnswerHeroes(Context& ctx, const MessageRecord& req) {
@@ -1330,6 +1364,7 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
   StampSeededChat();
   FileGuilds() = World().guilds;
   KeepWorldState("guilds", &SaveGuildWorld, &LoadGuildWorld);
+  KeepWorldState("guild-social", &SaveSocialWorld, &LoadSocialWorld);
   table.AddSub(502, &AnswerCreate);
   table.AddSub(504, &AnswerApply);
   table.AddSub(506, &AnswerApplied);
@@ -1346,13 +1381,11 @@ bool AddGuildAnswers(AnswerTable& table, const std::string& dataDir) {
 namespace {
 
 constexpr size_t kWeekRankPage = 20;
-constexpr uint32_t kWeekRankMax = 1000;
 
-bool LoadMatchLine(const std::string& kind, std::istringstream& in, std::string& why, bool& ok) {
+bool LoadMatchLine(const std::string& kind, std::istringstream&, std::string& why, bool& ok) {
   GuildMatchData& d = MatchData();
   if (kind == "weekrank") {
-    ok = ReadNumber(in, d.weekRankRows) && d.weekRankRows <= kWeekRankMax;
-    if (!ok) ok = Refuse(why, "weekrank wants a count of rows (0-1000)");
+    ok = Refuse(why, "weekrank lines are gone: the week rank lists the player's own guild's members");
     return true;
   }
   if (kind == "matchnotice") {
@@ -1387,21 +1420,47 @@ GuildWeek& OwnGuildWeek() {
 // The simulated members' scores of the week, best first.
 uint32_t OtherWeekScore(uint32_t i) { return 50 * i < 1800 ? 1850 - 50 * i : 50; }
 
-// A simulated member's row: the file's members in turn (numbered once the
-// roster comes round).
-void FillOtherWeekRow(GuildSongPlayerInfo& e, uint32_t j) {
-  e.score = OtherWeekScore(j);
-  std::vector<const SimMember*> roster;
-  for (const SimGuild& g : World().guilds)
-    for (const SimMember& m : g.members) roster.push_back(&m);
-  if (roster.empty()) return;
-  const SimMember& m = *roster[j % roster.size()];
-  const uint32_t round = static_cast<uint32_t>(j / roster.size());
-  Put(e.openId, round == 0 ? m.openId : m.openId + "-" + std::to_string(round + 1));
-  Put(e.nickName, round == 0 ? m.nickname : m.nickname + " " + std::to_string(round + 1));
-  e.level = m.level;
-  e.roleId = static_cast<uint16_t>(j % 6 + 1);
-  e.roleLevel = static_cast<uint16_t>(j % 5 + 1);
+// A member of the guild on its week rank: a simulated member's line or a
+// player who joined, and its guild points of the week.
+struct WeekMember {
+  const SimMember* member = nullptr;
+  uint32_t points = 0;
+};
+
+// A player member's guild points of this week, as its account keeps them;
+// 0 before a guild match this week.
+uint32_t PlayerWeekPoints(const std::string& openId) {
+  GuildWeek w;
+  return ReadPlayerPartAs(openId, "guild-week", w) && w.week == WeekNow() ? w.points : 0;
+}
+
+// The guild's members but the asking player, best first: the member
+// lines by the week's scores in turn, the players who joined by their
+// own points (not before a guild match this week).
+std::vector<WeekMember> WeekMembers(const SimGuild& g, const std::string& asking) {
+  std::vector<WeekMember> ranked;
+  uint32_t simulated = 0;
+  for (const SimMember& m : g.members) {
+    if (m.openId == asking) continue;
+    auto player = World().memberships.find(m.openId);
+    if (player != World().memberships.end() && player->second.guildId == g.id) {
+      if (const uint32_t points = PlayerWeekPoints(m.openId); points > 0) ranked.push_back({&m, points});
+      continue;
+    }
+    ranked.push_back({&m, OtherWeekScore(simulated++)});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const WeekMember& x, const WeekMember& y) { return x.points > y.points; });
+  return ranked;
+}
+
+void FillWeekRow(GuildSongPlayerInfo& e, const WeekMember& w, uint32_t place) {
+  e.score = w.points;
+  Put(e.openId, w.member->openId);
+  Put(e.nickName, w.member->nickname);
+  e.level = w.member->level;
+  e.roleId = static_cast<uint16_t>(place % 6 + 1);
+  e.roleLevel = static_cast<uint16_t>(place % 5 + 1);
 }
 
 }  // namespace
@@ -1423,12 +1482,13 @@ void CountGuildMatch(uint32_t outcome) {
 
 void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& r) {
   const auto* ask = req.Body<FetchGuildPageRequest>();
-  const uint32_t others = MatchData().weekRankRows;
+  const SimGuild* g = GuildOf(OpenIdOf(req), nullptr);
+  const std::vector<WeekMember> others = g ? WeekMembers(*g, OpenIdOf(req)) : std::vector<WeekMember>{};
   std::vector<uint32_t> scores;
-  for (uint32_t i = 0; i < others; ++i) scores.push_back(OtherWeekScore(i));
+  for (const WeekMember& w : others) scores.push_back(w.points);
   const uint32_t own = OwnGuildWeek().points;
   const uint32_t place = PlaceAmong(scores, own);
-  const uint32_t total = others + (place != 0 ? 1 : 0);
+  const uint32_t total = static_cast<uint32_t>(others.size()) + (place != 0 ? 1 : 0);
   const uint32_t first = ask ? ask->first : 0;
   const size_t want = std::min<size_t>(ask ? ask->count : 0, kWeekRankPage);
   for (uint32_t i = first; i < total && r.entries.size() < want; ++i) {
@@ -1440,13 +1500,14 @@ void FillGuildWeekRank(const MessageRecord& req, FetchGuildPageResponse& r) {
       e.level = static_cast<uint32_t>(PlayerLevelNow());
       continue;
     }
-    FillOtherWeekRow(e, place != 0 && i + 1 > place ? i - 1 : i);
+    const uint32_t other = place != 0 && i + 1 > place ? i - 1 : i;
+    FillWeekRow(e, others[other], other);
   }
   r.total = static_cast<uint16_t>(total);
   r.first = static_cast<uint16_t>(first);
   r.entryCount = static_cast<uint16_t>(r.entries.size());
-  std::printf("localserver: guild week rank from %u: %u of %u, own place %u with %u guild points\n", first,
-              r.entryCount, total, place, own);
+  std::printf("localserver: guild week rank of guild %llu from %u: %u of %u, own place %u with %u guild points\n",
+              static_cast<unsigned long long>(g ? g->id : 0), first, r.entryCount, total, place, own);
 }
 
 void SendGuildMatchNotice(Context& ctx, const MessageRecord& login) {

@@ -537,16 +537,8 @@ int32_t PlayerLevelNow() { return static_cast<int32_t>(std::clamp<int64_t>(Level
 
 int32_t PlayerLevelOf(const std::string& openId) {
   if (openId == AccountPlayer()) return PlayerLevelNow();
-  std::string stored;
-  if (!ReadPlayerPart(openId, "level", stored)) return 1;
-  const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
   Level level;
-  try {
-    if (j.is_discarded()) return 1;
-    j.get_to(level);
-  } catch (const nlohmann::json::exception&) {
-    return 1;
-  }
+  if (!ReadPlayerPartAs(openId, "level", level)) return 1;
   return static_cast<int32_t>(std::clamp<int64_t>(level.level, 1, kAccountLimit));
 }
 

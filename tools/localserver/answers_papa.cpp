@@ -397,10 +397,17 @@ void AnswerReport(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// The other players of a PaPa song's list (its top lines), best first.
+// The other players of a PaPa song's list (its top lines), best first,
+// their scores within the song's chart of that difficulty.
 std::vector<TopEntry> TopsOf(uint32_t songId, uint8_t difficulty) {
   auto it = Data().tops.find({songId, difficulty});
-  return it == Data().tops.end() ? std::vector<TopEntry>{} : it->second;
+  if (it == Data().tops.end()) return {};
+  std::vector<TopEntry> tops = it->second;
+  std::vector<uint32_t> scores;
+  for (const TopEntry& e : tops) scores.push_back(e.score);
+  BoundToChart(scores, PaPaChart(songId, difficulty));
+  for (size_t i = 0; i < tops.size(); ++i) tops[i].score = scores[i];
+  return tops;
 }
 
 std::vector<uint32_t> TopScores(const std::vector<TopEntry>& tops) {
@@ -685,6 +692,38 @@ PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades) {
   return f;
 }
 
+PaPaFigures PaPaPlayNearBelow(int32_t notes, uint32_t target) {
+  const int32_t n = std::clamp(notes, 0, 100000);
+  const int32_t best = GamePlay::PaPaPlayState::ScoreOfGrade(0), second = GamePlay::PaPaPlayState::ScoreOfGrade(1),
+                third = GamePlay::PaPaPlayState::ScoreOfGrade(2);
+  // No play scores more than every note at the best grade.
+  const int64_t want = std::min<int64_t>(target, int64_t{n} * best);
+  int64_t found = -1;
+  int32_t counts[3] = {0, 0, 0};
+  // The most notes of the best grade first; for each, the most of the
+  // second, then of the third, that stay within the target.
+  for (int32_t a = static_cast<int32_t>(std::min<int64_t>(n, target / std::max(best, 1))); a >= 0 && found != want;
+       --a) {
+    const int64_t afterA = static_cast<int64_t>(target) - int64_t{a} * best;
+    for (int32_t p = static_cast<int32_t>(std::min<int64_t>(n - a, afterA / std::max(second, 1))); p >= 0; --p) {
+      const int64_t rest = afterA - int64_t{p} * second;
+      const int32_t g = static_cast<int32_t>(std::min<int64_t>(n - a - p, rest / std::max(third, 1)));
+      const int64_t score = int64_t{a} * best + int64_t{p} * second + int64_t{g} * third;
+      if (score > found) {
+        found = score;
+        counts[0] = a;
+        counts[1] = p;
+        counts[2] = g;
+      }
+      if (found == want) break;
+    }
+  }
+  std::vector<uint8_t> grades;
+  for (uint8_t grade = 0; grade < 3; ++grade) grades.insert(grades.end(), static_cast<size_t>(counts[grade]), grade);
+  grades.resize(static_cast<size_t>(n), 3);
+  return PaPaFiguresOf(grades);
+}
+
 uint32_t OwnPaPaStars() {
   uint32_t stars = 0;
   for (const auto& [key, r] : Own().results) stars += r.stars;
@@ -713,28 +752,25 @@ bool AnswerPaPaRank(Context& ctx, const MessageRecord& req) {
   r.value2 = ask->songId;
   r.value3 = ask->levelKey;
   r.rankKind = ask->rankKind;
-  uint16_t n = 0;
+  // The song's list names its champion (the song selection takes the first
+  // row as it) for every player, a guest too; the player stands on it by
+  // its own PaPa best.
   std::vector<TopEntry> list = TopsOf(ask->songId, ask->levelKey);
-  // The player stands on the song's list by its own best.
   const uint32_t best = OwnResultOf(ask->songId, ask->levelKey).best;
-  if (const uint32_t place = PlaceAmong(TopScores(list), best); place != 0)
+  const uint32_t place = PlaceAmong(TopScores(list), best);
+  if (place != 0)
     list.insert(list.begin() + static_cast<long>(place - 1), TopEntry{AccountPlayer(), PlayerNickname(), best});
-  {
-    for (const TopEntry& e : list) {
-      if (n < ask->firstIndex) {
-        ++n;
-        continue;
-      }
-      if (r.wM_ushNumber >= ask->count) break;
-      RankPlayerInfo& row = r.entries[r.wM_ushNumber++];
-      Put(row.openId, e.openId);
-      Put(row.nickName, e.nickname);
-      row.score = e.score;
-      ++n;
-    }
+  r.value12 = place;
+  r.value9 = ask->firstIndex;
+  const size_t room = std::min<size_t>(ask->count, std::size(r.entries));
+  for (size_t i = ask->firstIndex; i < list.size() && r.wM_ushNumber < room; ++i) {
+    RankPlayerInfo& row = r.entries[r.wM_ushNumber++];
+    Put(row.openId, list[i].openId);
+    Put(row.nickName, list[i].nickname);
+    row.score = list[i].score;
   }
-  std::printf("localserver: PaPa rank of song %u difficulty %u: %u players\n", ask->songId, ask->levelKey,
-              r.wM_ushNumber);
+  std::printf("localserver: PaPa rank of song %u difficulty %u: %u players, own rank %u\n", ask->songId,
+              ask->levelKey, r.wM_ushNumber, place);
   Reply(ctx, a);
   return true;
 }

@@ -292,6 +292,39 @@ std::vector<int> SpreadPlay(int32_t judgements, int32_t misses, int32_t greats) 
   return grades;
 }
 
+uint32_t KeyModeMaximum(int32_t judgePoints) {
+  if (judgePoints <= 0) return 0;
+  return static_cast<uint32_t>(std::max(FiguresOf(SpreadPlay(judgePoints, 0, 0), judgePoints).score, 0));
+}
+
+PlayFigures PlayNearBelow(int32_t judgePoints, uint32_t target) {
+  // The rank lists ask for the same few scores again and again; a search
+  // costs a few hundred plays counted.
+  static std::map<std::pair<int32_t, uint32_t>, PlayFigures> found;
+  if (auto it = found.find({judgePoints, target}); it != found.end()) return it->second;
+  const int32_t points = std::max(judgePoints, 0);
+  auto play = [points](int32_t misses, int32_t greats) { return FiguresOf(SpreadPlay(points, misses, greats), points); };
+  PlayFigures best = play(points, 0);
+  // More misses or more greats never score more: for each miss count the
+  // fewest greats that bring the play under the line, while a play with
+  // that many misses can still beat the best found.
+  for (int32_t k = 0; k <= points; ++k) {
+    if (play(k, 0).score <= best.score) break;
+    int32_t lo = 0, hi = points - k;
+    if (static_cast<uint32_t>(play(k, hi).score) > target) continue;
+    while (lo < hi) {
+      const int32_t mid = (lo + hi) / 2;
+      if (static_cast<uint32_t>(play(k, mid).score) <= target) hi = mid;
+      else lo = mid + 1;
+    }
+    const PlayFigures f = play(k, lo);
+    if (f.score > best.score) best = f;
+  }
+  if (found.size() > 4096) found.clear();
+  found[{judgePoints, target}] = best;
+  return best;
+}
+
 int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey) {
   const TableSong* song = FindTableSong(songId);
   if (song == nullptr || levelKey < 1 || levelKey > 15 || (levelKey - 1) % 5 > 2) return 0;
@@ -315,13 +348,13 @@ namespace {
 // when the play moved it past someone; and the level-up the result's
 // experience reached (or, without one, the one play.txt's level-up line
 // asks for).
-void SendResultNotices(Context& ctx, const MessageRecord& req, uint32_t oldBest, uint32_t newBest, int32_t score,
-                       int32_t levelsGained) {
+void SendResultNotices(Context& ctx, const MessageRecord& req, uint16_t songId, uint8_t levelKey, uint32_t oldBest,
+                       uint32_t newBest, int32_t score, int32_t levelsGained) {
   const PlayTerms& t = Terms();
   MessageRecord rank = AnswerTo(req, 216);
   SongRankChangeNotify& n = rank.SetBody<SongRankChangeNotify>();
   PassedPlayer passed;
-  const PlaceChange place = SongPlaceChange(oldBest, newBest, passed);
+  const PlaceChange place = SongPlaceChange(req, songId, levelKey, oldBest, newBest, passed);
   n.rankPosition = place.now;
   if (place.passed >= 0) {
     n.flag5 = 1;
@@ -380,13 +413,13 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
     r.expPart3 = Terms().experience[2];
     levelsGained = GrantResultExperience(r.expPart1, r.expPart2, r.expPart3);
   }
-  r.rankValue = SongGlobalPlace(BestScore(songId, levelKey));
+  r.rankValue = SongGlobalPlace(songId, levelKey, BestScore(songId, levelKey));
   std::printf("localserver: result of song %u chart %u: %d points, best %d, experience %d+%d+%d\n", songId, levelKey,
               r.score, r.bestScore, int{r.expPart1}, int{r.expPart2}, int{r.expPart3});
   Reply(ctx, a);
   // A failed play, or an answer made to fail on request, ranks nothing.
   if (r.result == 0 && !(score && score->gameOver != 0))
-    SendResultNotices(ctx, req, oldBest, BestScore(songId, levelKey), r.score, levelsGained);
+    SendResultNotices(ctx, req, songId, levelKey, oldBest, BestScore(songId, levelKey), r.score, levelsGained);
   if (r.result == 0) AfterPvpPlay(ctx, req, r.score);
   EndRunningPlay(ctx.client);
 }
@@ -404,7 +437,7 @@ void AnswerRaceResult(Context& ctx, const MessageRecord& req) {
   r.value3 = static_cast<uint32_t>(std::max(scored.score, 0));
   r.flag4 = scored.grade;
   if (race && ctx.resultCode <= 0)
-    r.value5 = RecordRaceResult(req, race->raceId, race->songId, race->levelKey, r.value3, scored.grade);
+    r.value5 = RecordRaceResult(race->raceId, race->songId, race->levelKey, r.value3, scored.grade);
   std::printf("localserver: race result of song %u: %u points, grade %u, place %u\n", race ? race->songId : 0,
               r.value3, r.flag4, r.value5);
   Reply(ctx, a);

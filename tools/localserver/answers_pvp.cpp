@@ -33,6 +33,7 @@
 #include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
+#include "net/versus_wait.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -73,9 +74,9 @@ constexpr uint8_t kGuildMatchList = 1;
 
 LongId ListedId(size_t i) { return LongId{0x6000u + static_cast<uint32_t>(i), 0x9000u + static_cast<uint32_t>(i)}; }
 
-// The game waits this long for its opponent; the server's search for one
-// ends with it.
-constexpr int32_t kSearchMs = 25000;
+// The server's search for an opponent ends a margin before the game stops
+// waiting for one, so no opponent comes after the game said none was found.
+constexpr int32_t kSearchMs = GamePlay::kVersusSearchMs;
 // After a login, a match whose play started waits this long for that
 // play's result (the game sends it at once when it logged in again after a
 // lost line) before it counts as left: the game's own wait for a match's
@@ -94,8 +95,8 @@ struct PvpData {
   bool noOpponent = false;
   bool foundFirst = false;  // the match found (436) goes ahead of its entry answer (435)
   std::vector<ResultRow> results;  // the history a new player starts with (a test's)
-  int32_t rankLevel = 1;
-  int32_t rankPoints = 0;
+  int32_t rankLevel = 1;  // where a new player starts
+  int32_t levelPoints[7] = {0, 0, 0, 0, 0, 0, 0};  // the rank points of levels 1 to 7
   int32_t rankStep[3] = {0, 0, 0};  // by outcome: win, lose, draw
   int32_t score = 0;
   std::map<uint32_t, int32_t> exchangeCosts;  // by exchange id
@@ -249,8 +250,18 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
           return true;
         }
         if (kind == "rank-level") {
-          if (!ReadNumber(s, out.rankLevel) || out.rankLevel < 1 || out.rankLevel > 7 || !ReadNumber(s, out.rankPoints))
-            return Refuse(why, "rank-level wants a level 1 to 7 and the rank points");
+          std::string extra;
+          if (!ReadNumber(s, out.rankLevel) || out.rankLevel < 1 || out.rankLevel > 7 || (s >> extra))
+            return Refuse(why, "rank-level wants the level 1 to 7 a new player starts on (its points are "
+                               "rank-points')");
+          return true;
+        }
+        if (kind == "rank-points") {
+          std::string extra;
+          for (int32_t i = 0; i < 7; ++i)
+            if (!ReadNumber(s, out.levelPoints[i]) || (i > 0 && out.levelPoints[i] < out.levelPoints[i - 1]))
+              return Refuse(why, "rank-points wants the points of levels 1 to 7, never falling");
+          if (s >> extra) return Refuse(why, "rank-points wants seven numbers");
           return true;
         }
         if (kind == "rank-step") {
@@ -606,8 +617,7 @@ uint32_t MatchMaximum(uint32_t roomType) {
   const int32_t points = papa ? PaPaChartJudgePoints(song->second.songId, song->second.difficulty)
                               : ChartJudgePoints(song->second.songId, song->second.difficulty);
   if (points <= 0) return 0;
-  return papa ? PaPaFiguresOf(SpreadPaPa(static_cast<size_t>(points), 0)).score
-              : static_cast<uint32_t>(std::max(FiguresOf(SpreadPlay(points, 0, 0), points).score, 0));
+  return papa ? PaPaFiguresOf(SpreadPaPa(static_cast<size_t>(points), 0)).score : KeyModeMaximum(points);
 }
 
 // A listed match's play (pvp.txt's result lines) by the same rules: the
@@ -623,24 +633,7 @@ PvpPlayResultInfo ListedRecord(uint32_t target, uint32_t roomType, uint32_t rewa
     return PaPaRecord(PaPaFigures{}, reward);
   }
   const int32_t points = song == Data().songs.end() ? 0 : ChartJudgePoints(song->second.songId, song->second.difficulty);
-  auto play = [points](int32_t misses, int32_t greats) { return FiguresOf(SpreadPlay(points, misses, greats), points); };
-  PlayFigures best = play(points, 0);
-  // More misses or more greats never score more: for each miss count the
-  // fewest greats that bring the play under the line, while a play with
-  // that many misses can still beat the best found.
-  for (int32_t k = 0; k <= points; ++k) {
-    if (play(k, 0).score <= best.score) break;
-    int32_t lo = 0, hi = points - k;
-    if (static_cast<uint32_t>(play(k, hi).score) > target) continue;
-    while (lo < hi) {
-      const int32_t mid = (lo + hi) / 2;
-      if (static_cast<uint32_t>(play(k, mid).score) <= target) hi = mid;
-      else lo = mid + 1;
-    }
-    const PlayFigures f = play(k, lo);
-    if (f.score > best.score) best = f;
-  }
-  return KeyRecord(best, reward);
+  return KeyRecord(PlayNearBelow(points, target), reward);
 }
 
 void AnswerCompare(Context& ctx, const MessageRecord& req) {
@@ -697,7 +690,7 @@ void SetPvpNoOpponent() { Data().noOpponent = true; }
 void SetPvpFoundFirst() { Data().foundFirst = true; }
 
 int32_t PvpRankLevel() { return Account().rankLevel; }
-int32_t PvpRankPoints() { return Data().rankPoints; }
+int32_t PvpRankPoints() { return Data().levelPoints[std::clamp(Account().rankLevel, 1, 7) - 1]; }
 
 void SetPvpMatchWait(int32_t ms) { Data().matchWaitGiven = ms; }
 
@@ -907,8 +900,8 @@ void DecideMatch(Context& ctx, const MessageRecord& request, bool failed, int32_
     MessageRecord rank = Sub(request, 477);
     PlayerValuePairNotify& p = rank.SetBody<PlayerValuePairNotify>();
     p.value1 = static_cast<uint32_t>(level);
-    p.value2 = static_cast<uint32_t>(d.rankPoints);
-    std::printf("localserver: versus rank level now %d\n", level);
+    p.value2 = static_cast<uint32_t>(PvpRankPoints());
+    std::printf("localserver: versus rank level now %d, %u rank points\n", level, p.value2);
     Send(c, rank);
   }
   // Whatever the outcome, the figures the versus screens show come as the

@@ -1,6 +1,7 @@
 // Races: the race information (316 -> 317) with the phase of each
-// division's race and the player's sign-up state, kept per open id; the
-// sign-up (314 -> 315), which keeps the kind as the state; the race songs
+// division's race and the player's sign-up state, the account's; the
+// sign-up (314 -> 315), which keeps the kind as the state (a division
+// race.txt lacks, or a kind of 0, is refused); the race songs
 // (318 -> 319) of each division, from DATA/race.txt, each with the
 // player's best grade on it; the race ranking of each division and kind
 // (111 with tab 4 -> 112, then 141 with the page's head addresses). A
@@ -28,6 +29,7 @@ namespace localserver {
 namespace {
 
 constexpr uint16_t kUnknownDivision = 1;  // the error table's "something went wrong"
+constexpr uint8_t kNotSignedUp = 0;
 constexpr size_t kMaxSongs = 8;
 
 struct Division {
@@ -46,8 +48,6 @@ struct Ranking {
 struct RaceData {
   std::map<uint32_t, Division> divisions;
   std::map<std::pair<uint32_t, uint8_t>, Ranking> rankings;
-  // Sign-up state by open id and division.
-  std::map<std::string, std::map<uint32_t, uint8_t>> signedUp;
 };
 
 RaceData& Data() {
@@ -122,10 +122,13 @@ struct RaceBest {
   uint8_t grade = 0;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RaceBest, score, grade)
+// The account's "races" part: the race songs' bests, and the kind the
+// player signed up with in each division (by division id).
 struct RaceRecords {
   std::map<std::string, RaceBest> bests;
+  std::map<std::string, uint8_t> signedUp;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RaceRecords, bests)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RaceRecords, bests, signedUp)
 
 RaceRecords& Records() { return AccountPart("races", RaceRecords{}); }
 
@@ -148,12 +151,13 @@ uint32_t RaceScore(uint32_t raceId) {
   return static_cast<uint32_t>(std::min<uint64_t>(sum, kAccountLimit));
 }
 
-uint8_t& SignUpState(const MessageRecord& req, uint32_t division) {
-  std::map<uint32_t, uint8_t>& own = Data().signedUp[OpenIdOf(req)];
-  auto it = own.find(division);
-  if (it != own.end()) return it->second;
+// The kind the player signed up with in a division; a division that
+// counts everyone as signed up gives its state to a player who never did.
+uint8_t SignUpState(uint32_t division) {
+  const auto& own = Records().signedUp;
+  if (auto it = own.find(std::to_string(division)); it != own.end()) return it->second;
   auto d = Data().divisions.find(division);
-  return own[division] = d == Data().divisions.end() ? 0 : d->second.everyone;
+  return d == Data().divisions.end() ? 0 : d->second.everyone;
 }
 
 void AnswerInformation(Context& ctx, const MessageRecord& req) {
@@ -168,7 +172,7 @@ void AnswerInformation(Context& ctx, const MessageRecord& req) {
     r.result = kUnknownDivision;
   } else {
     r.division = it->second.phase;
-    r.signUpState = SignUpState(req, asked->raceId);
+    r.signUpState = SignUpState(asked->raceId);
   }
   std::printf("localserver: race information of division %u: phase %u, signed up %u\n", asked->raceId, r.division,
               r.signUpState);
@@ -182,14 +186,17 @@ void AnswerSignUp(Context& ctx, const MessageRecord& req) {
   a.subId = RaceApplyResponse::kId;
   RaceApplyResponse& r = a.SetBody<RaceApplyResponse>();
   r.raceId = asked->raceId;
-  if (Data().divisions.count(asked->raceId) == 0) {
+  if (Data().divisions.count(asked->raceId) == 0 || asked->division == kNotSignedUp) {
     r.result = kUnknownDivision;
-  } else if (ctx.resultCode <= 0) {
-    // Kept only when the answer says so: a forced error signs up nobody.
-    SignUpState(req, asked->raceId) = asked->division;
+    std::printf("localserver: race sign-up in division %u, kind %u: %s; refused with %u\n", asked->raceId,
+                asked->division, asked->division == kNotSignedUp ? "no kind" : "race.txt has no such division",
+                unsigned{kUnknownDivision});
+  } else {
+    // The answer's transaction keeps it: a forced error signs up nobody.
+    Records().signedUp[std::to_string(asked->raceId)] = asked->division;
     r.signUpState = asked->division;
+    std::printf("localserver: race sign-up in division %u, kind %u\n", asked->raceId, asked->division);
   }
-  std::printf("localserver: race sign-up in division %u, kind %u\n", asked->raceId, asked->division);
   Reply(ctx, a);
 }
 
@@ -206,7 +213,7 @@ void AnswerSongs(Context& ctx, const MessageRecord& req) {
   } else {
     r.flag = it->second.songsFlag;
     r.division = it->second.phase;
-    r.signUpState = SignUpState(req, asked->raceId);
+    r.signUpState = SignUpState(asked->raceId);
     r.songs = it->second.songs;
     // Each song's evaluation is the player's best grade on it in this race.
     for (RaceSongInfo& song : r.songs) song.value2 = BestOf(asked->raceId, song.songId, song.value1).grade;
@@ -234,8 +241,6 @@ std::string HeadAddress() {
   return "http://127.0.0.1:" + std::to_string(ServedHttpPort()) + "/" + kHeadPicture;
 }
 
-constexpr uint8_t kNotSignedUp = 0;
-
 std::vector<uint32_t> OtherScores(const Ranking& ranking) {
   std::vector<uint32_t> scores;
   for (uint32_t i = 0; i < ranking.players; ++i) scores.push_back(kTopScore > i * kScoreStep ? kTopScore - i * kScoreStep : 1);
@@ -249,8 +254,8 @@ Ranking RankingOf(uint32_t division, uint8_t kind) {
 
 // The player's place in a division's ranking of a kind: by its race score,
 // in the kind it signed up with; 0 elsewhere and before a race result.
-uint32_t OwnPlace(const MessageRecord& req, uint32_t division, uint8_t kind) {
-  const uint8_t state = SignUpState(req, division);
+uint32_t OwnPlace(uint32_t division, uint8_t kind) {
+  const uint8_t state = SignUpState(division);
   if (state == kNotSignedUp || state != kind) return 0;
   return PlaceAmong(OtherScores(RankingOf(division, kind)), RaceScore(division));
 }
@@ -280,7 +285,7 @@ void AnswerRanking(Context& ctx, const MessageRecord& req, const FetchRankReques
   const uint8_t kind = ask.value2;
   const std::string caller = OpenIdOf(req);
   const std::vector<uint32_t> scores = OtherScores(RankingOf(division, kind));
-  const uint32_t own = OwnPlace(req, division, kind);
+  const uint32_t own = OwnPlace(division, kind);
   const size_t total = scores.size() + (own != 0 ? 1u : 0u);
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
@@ -323,13 +328,12 @@ uint32_t RaceBestScore(uint32_t raceId, uint16_t songId, uint8_t levelKey) {
   return BestOf(raceId, songId, levelKey).score;
 }
 
-uint32_t RecordRaceResult(const MessageRecord& req, uint32_t raceId, uint16_t songId, uint8_t levelKey,
-                          uint32_t score, uint8_t grade) {
+uint32_t RecordRaceResult(uint32_t raceId, uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade) {
   RaceBest& best = Records().bests[BestKey(raceId, songId, levelKey)];
   best.score = std::max(best.score, score);
   best.grade = std::max(best.grade, grade);
   // OwnPlace gives 0 when the player did not sign up.
-  return OwnPlace(req, raceId, SignUpState(req, raceId));
+  return OwnPlace(raceId, SignUpState(raceId));
 }
 
 bool AddRaceAnswers(AnswerTable& table, const std::string& dataDir) {

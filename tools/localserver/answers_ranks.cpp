@@ -1,12 +1,18 @@
 // The song ranks (ranks.txt): a song's rank pages (111 -> 112) of the
-// first tab (kind 2), the global tab (kind 0) and the PaPa global tab
-// (kind 14), with the player placed by its best on the chart (the
-// account's; not at all without one) and the own rank in every page; another player's record beside the player's
-// own (118 -> 119) and a PaPa player's detail (407 -> 408); a challenge
-// (361 -> 362, 0 or --answer 361=CODE) and the replay mark (417, logged).
+// first tab (kind 2, the friends'), the global tab (kind 0) and the PaPa
+// global tab (kind 14), with the player placed by its best on the chart
+// (its key-mode best, on kind 14 its PaPa best of the song and
+// difficulty: the account's; not at all without one) and the own rank in
+// every page; a player without friends (a guest) has an empty first tab.
+// The listed players' scores lie within the chart they are listed on.
+// Another player's record beside the player's own (118 -> 119) and a PaPa
+// player's detail (407 -> 408), the listed player's side a play of the
+// chart; a challenge (361 -> 362, 0 or --answer 361=CODE) and the replay
+// mark (417, logged).
 //
 // Rank kinds other areas own (the PaPa kinds 15 and 16, the races') are
-// theirs: their answerers are asked first.
+// theirs: their answerers are asked first. A kind nobody lists is refused
+// with 1.
 //
 // The floor ranking of everyone (111 of kind 20 -> 112) and last week's
 // rank (494, sent after a login when the --after-login file asks) come
@@ -142,19 +148,49 @@ struct Place {
   std::string openId, nickname;
 };
 
-// The others of a kind's list, by falling score.
-std::vector<Place> Others(const KindList& list) {
+constexpr uint8_t kEveryoneKind = 0, kFriendsKind = 2, kPaPaEveryoneKind = 14;
+constexpr uint16_t kUnknownRankKind = 1;
+
+// The others of a kind's list on a chart, by falling score. Each kind
+// lists players of its own, so a detail asked by open id finds the one
+// its list showed.
+std::vector<Place> Others(uint8_t kind, const KindList& list, const ListedChart& chart) {
+  std::vector<uint32_t> scores;
+  for (uint16_t i = 0; i < list.players; ++i) scores.push_back(list.top - list.step * i);
+  BoundToChart(scores, chart);
   std::vector<Place> out;
   const RankData& data = Data();
   for (uint16_t i = 0; i < list.players; ++i) {
     Place p;
-    p.score = list.top - list.step * i;
-    p.openId = "rank-player-" + std::to_string(i + 1);
+    p.score = scores[i];
+    p.openId = (kind == kFriendsKind ? "rank-player-" : "rank" + std::to_string(kind) + "-player-") +
+               std::to_string(i + 1);
     p.nickname = data.names.empty() ? p.openId : data.names[i % data.names.size()];
     if (!data.names.empty() && i >= data.names.size()) p.nickname += std::to_string(i / data.names.size() + 1);
     out.push_back(p);
   }
   return out;
+}
+
+// The chart a kind's list of a song is on: the PaPa chart of the song and
+// difficulty for the PaPa kind, else the key-mode chart of the level key.
+ListedChart ChartOfKind(uint8_t kind, uint16_t songId, uint8_t levelKey) {
+  return kind == kPaPaEveryoneKind ? PaPaChart(songId, levelKey) : KeyModeChart(songId, levelKey);
+}
+
+// The player's own figure on a kind's list: its PaPa best of the song and
+// difficulty on the PaPa kind, else its key-mode best of the chart.
+uint32_t OwnBestOf(uint8_t kind, uint16_t songId, uint8_t levelKey) {
+  return kind == kPaPaEveryoneKind ? OwnPaPaBest(songId, levelKey, false).score : BestScore(songId, levelKey);
+}
+
+// A kind's list as the asking player sees it: none of the friends' for a
+// player without friends.
+const KindList* ListOf(uint8_t kind, const MessageRecord& req) {
+  auto it = Data().kinds.find(kind);
+  if (it == Data().kinds.end()) return nullptr;
+  static const KindList kNobody;
+  return kind == kFriendsKind && !HasFriends(req) ? &kNobody : &it->second;
 }
 
 std::vector<uint32_t> ScoresOf(const std::vector<Place>& places) {
@@ -165,8 +201,9 @@ std::vector<uint32_t> ScoresOf(const std::vector<Place>& places) {
 
 // The whole list of a kind on a chart: the others, and the player at the
 // place its best earns (nowhere for 0).
-std::vector<Place> Ranking(const KindList& list, uint32_t own, const std::string& selfId) {
-  std::vector<Place> out = Others(list);
+std::vector<Place> Ranking(uint8_t kind, const KindList& list, const ListedChart& chart, uint32_t own,
+                           const std::string& selfId) {
+  std::vector<Place> out = Others(kind, list, chart);
   const uint32_t place = PlaceAmong(ScoresOf(out), own);
   if (place == 0) return out;
   out.insert(out.begin() + static_cast<long>(place - 1), Place{true, own, selfId, PlayerNickname()});
@@ -194,9 +231,38 @@ PlaceChange ChangeOfPlace(const std::vector<uint32_t>& others, uint32_t oldBest,
   return c;
 }
 
-PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& passed) {
-  auto it = Data().kinds.find(2);
-  const std::vector<Place> others = it == Data().kinds.end() ? std::vector<Place>{} : Others(it->second);
+ListedChart KeyModeChart(uint16_t songId, uint8_t levelKey) {
+  ListedChart c;
+  c.judgePoints = ChartJudgePoints(songId, levelKey);
+  c.maximum = KeyModeMaximum(c.judgePoints);
+  return c;
+}
+
+ListedChart PaPaChart(uint32_t songId, uint8_t difficulty) {
+  ListedChart c;
+  c.papa = true;
+  c.judgePoints = PaPaChartJudgePoints(songId, difficulty);
+  c.maximum = c.judgePoints > 0 ? PaPaPlayNearBelow(c.judgePoints, UINT32_MAX).score : 0;
+  return c;
+}
+
+void BoundToChart(std::vector<uint32_t>& scores, const ListedChart& chart) {
+  if (chart.maximum == 0 || scores.empty()) return;
+  const uint32_t top = *std::max_element(scores.begin(), scores.end());
+  for (uint32_t& score : scores) {
+    if (top > chart.maximum) score = static_cast<uint32_t>(uint64_t{score} * chart.maximum / top);
+    score = chart.papa ? PaPaPlayNearBelow(chart.judgePoints, score).score
+                       : static_cast<uint32_t>(std::max(PlayNearBelow(chart.judgePoints, score).score, 0));
+  }
+}
+
+PlaceChange SongPlaceChange(const MessageRecord& request, uint16_t songId, uint8_t levelKey, uint32_t oldBest,
+                            uint32_t newBest, PassedPlayer& passed) {
+  // Among no friends the player has no place, and passes nobody.
+  if (!HasFriends(request)) return PlaceChange{};
+  auto it = Data().kinds.find(kFriendsKind);
+  const std::vector<Place> others =
+      it != Data().kinds.end() ? Others(kFriendsKind, it->second, KeyModeChart(songId, levelKey)) : std::vector<Place>{};
   const PlaceChange c = ChangeOfPlace(ScoresOf(others), oldBest, newBest);
   if (c.passed >= 0) {
     const Place& p = others[static_cast<size_t>(c.passed)];
@@ -209,9 +275,10 @@ PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& pa
   return c;
 }
 
-uint32_t SongGlobalPlace(uint32_t best) {
-  auto it = Data().kinds.find(0);
-  return it == Data().kinds.end() ? 0 : PlaceAmong(ScoresOf(Others(it->second)), best);
+uint32_t SongGlobalPlace(uint16_t songId, uint8_t levelKey, uint32_t best) {
+  auto it = Data().kinds.find(kEveryoneKind);
+  if (it == Data().kinds.end()) return 0;
+  return PlaceAmong(ScoresOf(Others(kEveryoneKind, it->second, KeyModeChart(songId, levelKey))), best);
 }
 
 namespace {
@@ -219,10 +286,13 @@ namespace {
 bool AnswerSongRank(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<FetchRankRequest>();
   if (ask == nullptr) return false;
-  auto it = Data().kinds.find(ask->rankKind);
-  if (it == Data().kinds.end()) return false;
+  const KindList* list = ListOf(ask->rankKind, req);
+  if (list == nullptr) return false;
+  // A player without friends is on no friends' list, not even its own.
+  const uint32_t own =
+      ask->rankKind == kFriendsKind && !HasFriends(req) ? 0 : OwnBestOf(ask->rankKind, ask->songId, ask->levelKey);
   const std::vector<Place> ranking =
-      Ranking(it->second, BestScore(ask->songId, ask->levelKey), OpenIdOf(req));
+      Ranking(ask->rankKind, *list, ChartOfKind(ask->rankKind, ask->songId, ask->levelKey), own, OpenIdOf(req));
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
   r.value2 = ask->songId;
@@ -245,57 +315,39 @@ bool AnswerSongRank(Context& ctx, const MessageRecord& req) {
   return true;
 }
 
-// The same three players top every song's short list when no kind's list
-// is given.
-void AnswerFixtureRank(Context& ctx, const MessageRecord& req) {
-  static const struct {
-    const char* nickname;
-    uint32_t score;
-  } kPlayers[] = {{"Jonas", 950000}, {"Tove", 910000}, {"Ravi", 870000}};
+// A kind no list of the server's has: refused, so a screen asking for it
+// shows no made-up players.
+void RefuseRankKind(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, 112);
   FetchRankResponse& r = a.SetBody<FetchRankResponse>();
+  r.result = kUnknownRankKind;
   if (const auto* ask = req.Body<FetchRankRequest>()) {
     r.value2 = ask->songId;
     r.value3 = ask->levelKey;
     r.rankKind = ask->rankKind;
   }
-  r.wM_ushNumber = static_cast<uint16_t>(std::size(kPlayers));
-  for (size_t i = 0; i < std::size(kPlayers); ++i) {
-    Put(r.entries[i].nickName, kPlayers[i].nickname);
-    Put(r.entries[i].openId, std::string("fixture-") + kPlayers[i].nickname);
-    r.entries[i].score = kPlayers[i].score;
-  }
+  std::printf("localserver: rank request of kind %u: no such list; refused with %u\n", unsigned{r.rankKind},
+              unsigned{kUnknownRankKind});
   Reply(ctx, a);
 }
 
-// Kinds other areas answer come first; then this area's lists; then the
-// fixture list.
+// Kinds other areas answer come first; then this area's lists.
 void AnswerRank(Context& ctx, const MessageRecord& req) {
   for (RankKindAnswer other : RankKindAnswers())
     if (other(ctx, req)) return;
   if (AnswerSongRank(ctx, req)) return;
-  AnswerFixtureRank(ctx, req);
-}
-
-// A simulated player's record: the lists give it only a score, so its
-// counts, grade and date are made up from that score.
-template <class Record>
-void FillCounts(Record& r, uint32_t score) {
-  r.count1 = static_cast<uint16_t>(score / 200);
-  r.count2 = static_cast<uint16_t>(score / 2000);
-  r.count3 = static_cast<uint16_t>(score / 10000);
-  r.count4 = static_cast<uint16_t>(score / 20000);
+  RefuseRankKind(ctx, req);
 }
 
 uint8_t GradeOf(uint32_t score) { return static_cast<uint8_t>(score >= 120000 ? 7 : 1 + score / 20000); }
 
-// The other player's score in the first-tab list of that chart; 0 for a
-// player it does not hold.
+// The other player's score in a kind's list of that chart; 0 for a player
+// it does not hold.
 uint32_t ListedScore(uint8_t kind, uint16_t songId, uint8_t levelKey, const std::string& openId,
-                     const std::string& selfId) {
-  auto it = Data().kinds.find(kind);
-  if (it == Data().kinds.end()) return 0;
-  for (const Place& p : Ranking(it->second, BestScore(songId, levelKey), selfId))
+                     const MessageRecord& req) {
+  const KindList* list = ListOf(kind, req);
+  if (list == nullptr) return 0;
+  for (const Place& p : Others(kind, *list, ChartOfKind(kind, songId, levelKey)))
     if (p.openId == openId) return p.score;
   return 0;
 }
@@ -317,14 +369,31 @@ void AnswerSongRankDetail(Context& ctx, const MessageRecord& req) {
     Reply(ctx, a);
     return;
   }
-  uint32_t theirs = ListedScore(2, ask->songId, ask->modeKey, other, OpenIdOf(req));
-  if (theirs == 0) theirs = ListedScore(0, ask->songId, ask->modeKey, other, OpenIdOf(req));
-  if (theirs == 0) theirs = 90000;  // a message's sender the lists do not hold
+  uint32_t theirs = ListedScore(kFriendsKind, ask->songId, ask->modeKey, other, req);
+  if (theirs == 0) theirs = ListedScore(kEveryoneKind, ask->songId, ask->modeKey, other, req);
+  const ListedChart chart = KeyModeChart(ask->songId, ask->modeKey);
+  if (theirs == 0) {
+    // A message's sender the lists do not hold: a good play of the chart.
+    std::vector<uint32_t> sender{90000};
+    BoundToChart(sender, chart);
+    theirs = sender[0];
+  }
   r.record2.modeKey = ask->modeKey;
-  r.record2.grade = GradeOf(theirs);
-  r.record2.score = theirs;
   r.record2.recordTime = kPlayedOn;
-  FillCounts(r.record2, theirs);
+  if (chart.judgePoints > 0) {
+    // The listed player's play of the chart: its counts are its judge
+    // points, its grade the rank rule's.
+    const PlayFigures play = PlayNearBelow(chart.judgePoints, theirs);
+    r.record2.score = static_cast<uint32_t>(std::max(play.score, 0));
+    r.record2.grade = play.grade;
+    r.record2.count1 = play.perfect;
+    r.record2.count2 = play.great;
+    r.record2.count4 = play.miss;
+  } else {
+    // A chart the server cannot read bounds nothing and counts nothing.
+    r.record2.score = theirs;
+    r.record2.grade = GradeOf(theirs);
+  }
   const ChartRecordInfo& own = r.record1;
   std::printf("localserver: song rank detail of %s on song %u chart %u: own %u (grade %u, %u/%u/%u/%u, at %u) "
               "against %u\n",
@@ -351,15 +420,13 @@ void FillPaPaSide(PlayerRankDetailInfo& d, const PaPaFigures& allTime, const PaP
   d.count18 = count(week.counts[3]);
 }
 
-// A simulated PaPa player's play, made up from its listed score.
-PaPaFigures ListedPaPaPlay(uint32_t score) {
+// A simulated PaPa player's play of the chart with its listed score: its
+// counts are the chart's notes (only the score, with no counts, on a chart
+// the server cannot read).
+PaPaFigures ListedPaPaPlay(const ListedChart& chart, uint32_t score) {
+  if (chart.judgePoints > 0) return PaPaPlayNearBelow(chart.judgePoints, score);
   PaPaFigures f;
   f.score = score;
-  f.stars = static_cast<uint8_t>(std::min<uint32_t>(score / 100, 5));
-  f.counts[0] = score / 12;
-  f.counts[1] = score / 120;
-  f.counts[2] = score / 240;
-  f.counts[3] = score / 480;
   return f;
 }
 
@@ -375,9 +442,15 @@ void AnswerPaPaDetail(Context& ctx, const MessageRecord& req) {
   FetchRankDetailResponse& r = a.SetBody<FetchRankDetailResponse>();
   r.flag2 = ask->kind;
   Put(r.openId, other);
+  const ListedChart chart = PaPaChart(ask->songId, ask->value1);
   uint32_t theirs = PaPaListedScore(ask->songId, ask->value1, other);
-  if (theirs == 0) theirs = ListedScore(14, ask->songId, ask->value1, other, OpenIdOf(req));
-  if (theirs == 0) theirs = 400;  // a message's sender the lists do not hold
+  if (theirs == 0) theirs = ListedScore(kPaPaEveryoneKind, ask->songId, ask->value1, other, req);
+  if (theirs == 0) {
+    // A message's sender the lists do not hold.
+    std::vector<uint32_t> sender{400};
+    BoundToChart(sender, chart);
+    theirs = sender[0];
+  }
   const PaPaFigures allTime = OwnPaPaBest(ask->songId, ask->value1, false);
   const PaPaFigures week = OwnPaPaBest(ask->songId, ask->value1, true);
   FillPaPaSide(r.detail1, allTime, week);
@@ -385,7 +458,7 @@ void AnswerPaPaDetail(Context& ctx, const MessageRecord& req) {
   if (other == OpenIdOf(req))
     r.detail2 = r.detail1;
   else
-    FillPaPaSide(r.detail2, ListedPaPaPlay(theirs), ListedPaPaPlay(theirs));
+    FillPaPaSide(r.detail2, ListedPaPaPlay(chart, theirs), ListedPaPaPlay(chart, theirs));
   std::printf("localserver: PaPa detail of %s on song %u difficulty %u, set %u: own %u (this week %u) against %u\n",
               other.c_str(), ask->songId, ask->value1, ask->kind, allTime.score, week.score, theirs);
   Reply(ctx, a);

@@ -336,6 +336,11 @@ Answer NrFirstLogin(State&, const Json& body) {
   Json answer = NrFirstLoginAnswer(body, what);
   return {200, answer, what};
 }
+Answer NrExpiredLogin(State&, const Json& body) {
+  std::string what;
+  Json answer = NrExpiredLoginAnswer(body, what);
+  return {200, answer, what};
+}
 
 using PathAnswer = Answer (*)(State&, const Json&);
 const std::map<std::string, PathAnswer> kPaths = {
@@ -355,6 +360,7 @@ const std::map<std::string, PathAnswer> kPaths = {
     {"/relation/set_location/", &SetLocation},
     {"/relation/clear_location/", &ClearLocation},
     {"/auth/nrfirst_login/", &NrFirstLogin},
+    {"/auth/nrexpired_login/", &NrExpiredLogin},
 };
 
 // [SECTION] routes and the game login's check

@@ -341,7 +341,7 @@ SongTally OwnSongTally() {
       ++t.played;
       if (c.grade >= 7) ++t.sss;
       if ((c.flag & 1) != 0) ++t.noMiss;
-      t.stars += c.grade > 2 ? c.grade - 2u : 0u;
+      t.stars += StarsOfGrade(c.grade);
     }
   return t;
 }

@@ -55,14 +55,12 @@ void Put(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-constexpr uint8_t kGuestPlatform = 5;
-
 // The friends' seconds, best first: those with a run, then those without;
 // none for a guest.
 std::vector<uint32_t> FriendSeconds(const MessageRecord& req) {
   const SurvivalData& d = Data();
   std::vector<uint32_t> seconds;
-  if (req.head.platform == kGuestPlatform) return seconds;
+  if (!HasFriends(req)) return seconds;
   for (uint32_t f = 0; f < d.friends; ++f) {
     const uint32_t drop = d.step * f;
     seconds.push_back(drop >= d.bestSeconds ? 1u : d.bestSeconds - drop);

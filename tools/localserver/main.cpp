@@ -421,6 +421,7 @@ int main(int argc, char** argv) {
   KeepFirstAnswers();
   if (!OpenAccounts(accounts)) return 1;
   SetIssuedSecretsFolder(accounts.stateDir);
+  if (!KeepNrLoginsIn(accounts.stateDir)) return 1;
 
   // Each port from --ports, else N, N + 1, N + 2, N + 3 (all 0: free ports).
   auto portOf = [&](int i) { return ports[i] > 0 ? ports[i] : port == 0 ? 0 : port + i; };

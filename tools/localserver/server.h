@@ -258,6 +258,23 @@ const std::string& AccountPlayer();
 // Another player's part as the file holds it (read only: what its own
 // answers keep); false when it has none.
 bool ReadPlayerPart(const std::string& openId, const std::string& part, std::string& text);
+// The same read into T; false, `out` as it was, when the player has none or
+// it cannot be read.
+template <class T>
+bool ReadPlayerPartAs(const std::string& openId, const std::string& part, T& out) {
+  std::string text;
+  if (!ReadPlayerPart(openId, part, text)) return false;
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return false;
+  try {
+    T read = out;
+    j.get_to(read);
+    out = read;
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
 // Whether the answer that ended last wrote that part.
 bool AccountPartWritten(const std::string& part);
 // The balances (352 of gold and diamonds) and the energy (358) as the
@@ -408,12 +425,15 @@ struct Goal {
 // table lacks.
 bool FloorNodeGoal(int32_t nodeId, Goal& out);
 // A map step of table 33 (a friends' floor): the floor it plays, its goal,
-// its song and chart; false for a level and step the table lacks.
+// its song and chart, the stars it asks for before it opens and the stars
+// each friend invited to it brings (its friend bonus); false for a level
+// and step the table lacks.
 struct MapStep {
   int32_t floor = 0;
   Goal goal;
   uint16_t songId = 0;
   uint8_t levelKey = 0;
+  uint32_t stars = 0, friendBonus = 0;
 };
 bool FindMapStep(uint32_t level, int32_t step, MapStep& out);
 // A guild song of table 39: its song, chart and target.
@@ -468,7 +488,15 @@ int64_t PlatformNow();
 std::string RandomHex(std::mt19937_64& rng, size_t digits);
 bool IsPlatformAppId(const std::string& id);
 nlohmann::json NrFirstLoginAnswer(const nlohmann::json& body, std::string& what);
+// "/auth/nrexpired_login/": a renewal (a new access token for a refresh
+// token issued here) or, with "isCheckToken" "1", a check of a stored
+// login's tokens ("ret" 0 as they stand); "ret" -1 for tokens not issued.
+nlohmann::json NrExpiredLoginAnswer(const nlohmann::json& body, std::string& what);
 bool NrIssuedAccessToken(const std::string& openId, const std::string& token);
+// The NR logins issued are kept (as digests) in STATE/nr_logins.json and
+// read back from there; false when a file there cannot be read and cannot
+// be set aside either (logged).
+bool KeepNrLoginsIn(const std::string& stateDir);
 // The SDK server's notice and advertisement answers (answers_sdk_notices.cpp):
 // DIR/sdk_notices.json and DIR/sdk_ads.json, read once at start (false, with
 // the file named, when one is there but cannot be used; a missing one gives
@@ -638,6 +666,10 @@ std::vector<RankKindAnswer>& RankKindAnswers();
 // figure from the account: first those with more, then the player, then
 // those with as much or less. A player without a figure is not ranked.
 
+// Whether the asking player has friends: a guest (login platform 5) has
+// none, as the game's screens tell it, so no friends' list ranks it and
+// no friend is passed or invited by it.
+inline bool HasFriends(const MessageRecord& request) { return request.head.platform != 5; }
 // The player's place among `others` with `own` (1 is first); 0 for 0.
 uint32_t PlaceAmong(const std::vector<uint32_t>& others, uint32_t own);
 // What a new best did: the places before and after (0: not ranked) and,
@@ -654,14 +686,31 @@ struct PassedPlayer {
   uint32_t score = 0, rank = 0;
   uint16_t roleId = 0;
 };
-// The player's place on a chart's first-tab list (ranks.txt's kind 2)
-// when its best went from `oldBest` to `newBest`; `passed` names the
-// player it passed, with the role of ranks.txt's "opponent-role" line.
-PlaceChange SongPlaceChange(uint32_t oldBest, uint32_t newBest, PassedPlayer& passed);
+// The player's place on a chart's first-tab list (ranks.txt's kind 2,
+// the friends') when its best went from `oldBest` to `newBest`; `passed`
+// names the player it passed, with the role of ranks.txt's
+// "opponent-role" line. A player without friends has no place there.
+PlaceChange SongPlaceChange(const MessageRecord& request, uint16_t songId, uint8_t levelKey, uint32_t oldBest,
+                            uint32_t newBest, PassedPlayer& passed);
 // The player's place on a chart's global list (ranks.txt's kind 0, the
 // "Everyone" tab) with its best there; 0 without one. A key-mode result
 // names it beside the first tab's place its rank notice (216) names.
-uint32_t SongGlobalPlace(uint32_t best);
+uint32_t SongGlobalPlace(uint16_t songId, uint8_t levelKey, uint32_t best);
+// The chart a rank list's simulated players are listed on: its judge
+// points and the most a play of it scores (both 0 when the server cannot
+// read it: then nothing bounds the list).
+struct ListedChart {
+  bool papa = false;
+  int32_t judgePoints = 0;
+  uint32_t maximum = 0;
+};
+ListedChart KeyModeChart(uint16_t songId, uint8_t levelKey);
+ListedChart PaPaChart(uint32_t songId, uint8_t difficulty);
+// The listed players' scores (best first) as that chart allows them: a
+// list whose best passes the chart's maximum is scaled down so that its
+// best is the maximum, and each score is what the play nearest below it
+// scores, so a listed player's detail is a play of the chart.
+void BoundToChart(std::vector<uint32_t>& scores, const ListedChart& chart);
 bool AddRankAnswers(AnswerTable& table, const std::string& dataDir);
 // Last week's rank (494 from ranks.txt's "last-week-..." lines) goes out
 // after each login once the --after-login file's "last-week" line asked.
@@ -676,11 +725,22 @@ bool AddMapAnswers(AnswerTable& table, const std::string& dataDir);
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir);
 // The map level the login answer names (map.txt; 1 without one).
 uint32_t MapLevel();
-// A friends' floor result met the goal of map step `step`: the step is
-// passed when it is the next open one (the account's map progress, its
-// icon the player's head); false, changing nothing, for a step passed
-// before or not yet open.
-bool RecordMapStepPassed(int32_t step);
+// A friends' floor result of map step `step`, its grade (1 D to 7 SSS)
+// and whether it met the step's goal: a result that meets it passes the
+// step when it is the open one (the next, its stars reached: the account's
+// map progress, its icon the player's head) and earns its grade's stars,
+// each step's best counted once; true when it passed the step now. A step
+// not open yet counts nothing.
+bool RecordMapStepResult(int32_t step, uint8_t grade, bool goalMet);
+// A friend invited to the friends' floors helps the open map step: its
+// friend bonus in stars, once a friend for each step; 0, or the refusal
+// (logged, nothing changed): 1 when the level has no open step (every
+// step passed), 1163 for a friend who helped that step already. The new
+// star count goes to the player's map (491).
+uint16_t HelpOpenMapStep(Context& context, const MessageRecord& request, const std::string& friendId);
+// The friends who helped the open map step so far (the invitation list
+// shows them invited).
+std::vector<std::string> OpenMapStepHelpers();
 bool AddFloorAnswers(AnswerTable& table, const std::string& dataDir);
 // --floor-start: a new player's tower starts on `floor`, with a box waiting
 // when `box` is set (over the data file's start line).
@@ -697,8 +757,7 @@ uint32_t RaceBestScore(uint32_t raceId, uint16_t songId, uint8_t levelKey);
 // Keeps a race result's score and grade where they beat the song's best in
 // that race; the player's place in the race's ranking after it (0: not
 // ranked, as before signing up).
-uint32_t RecordRaceResult(const MessageRecord& req, uint32_t raceId, uint16_t songId, uint8_t levelKey,
-                          uint32_t score, uint8_t grade);
+uint32_t RecordRaceResult(uint32_t raceId, uint16_t songId, uint8_t levelKey, uint32_t score, uint8_t grade);
 // A rank request of the race ranking's tab (4) answered from race.txt's
 // ranking lines, followed by the page's head addresses (141); false,
 // answering nothing, for any other tab.
@@ -719,7 +778,8 @@ void SetPvpOutcome(int32_t outcome);
 // pvp.txt's line (tests shorten the simulated player's wait).
 void SetPvpMatchWait(int32_t ms);
 // The player's versus rank level and points, as the login answer carries
-// them (pvp.txt's rank-level line, moved by its rank-step lines).
+// them: the account's level (a new player's is pvp.txt's rank-level,
+// moved by its rank-step lines) and that level's rank-points.
 int32_t PvpRankLevel();
 int32_t PvpRankPoints();
 // The player's versus score (pvp.txt's score line, moved by exchanges,
@@ -781,6 +841,17 @@ std::vector<int> SpreadPlay(int32_t judgements, int32_t misses, int32_t greats);
 // The judge points of a song's chart (its key 1 to 15) as the server
 // serves it; 0 when there is none.
 int32_t ChartJudgePoints(uint16_t songId, uint8_t levelKey);
+// The most a play of a key-mode chart of that many judge points scores:
+// every one at the best grade; 0 for none.
+uint32_t KeyModeMaximum(int32_t judgePoints);
+// The play of a chart of that many judge points, by the game's rules,
+// whose score comes nearest to `target` without passing it (misses and
+// greats spread over the rest perfect): what a simulated player whose
+// score is listed played.
+PlayFigures PlayNearBelow(int32_t judgePoints, uint32_t target);
+// A key-mode grade (1 D to 7 SSS) in stars, as the profile's star value
+// counts them: SSS 5, SS 4, S 3, A 2, B 1, less nothing.
+inline uint32_t StarsOfGrade(uint8_t grade) { return grade > 2 ? grade - 2u : 0u; }
 // The judge points of a PaPa song's chart (difficulty 1 to 3), read with
 // the game's PaPa chart reader from the package the server serves (its
 // "<res>_Papa_<Difficulty>.zip"); 0 when there is none or it is damaged.
@@ -793,6 +864,10 @@ struct PaPaFigures {
   uint8_t stars = 0;
 };
 PaPaFigures PaPaFiguresOf(const std::vector<uint8_t>& grades);
+// The PaPa play of `notes` judgements whose score comes nearest to
+// `target` without passing it (its counts by grade; order plays no part in
+// a PaPa score).
+PaPaFigures PaPaPlayNearBelow(int32_t notes, uint32_t target);
 // The player's own PaPa best of a song and difficulty as the rank detail
 // shows it: the play that set the all-time best, or this week's best play;
 // all 0 without one.

@@ -156,16 +156,22 @@ void LoadGoalTables(const std::string& dir) {
     std::printf("localserver: no floor node goals in %s: floors are passed by finishing them\n", dir.c_str());
   }
   if (!ReadCsv(dir + "/vireo_Map_client.csv",
-               {"level", "step", "floor", "goal kind", "goal value", "song", "difficulty", "key mode"},
+               {"level", "step", "floor", "goal kind", "goal value", "song", "difficulty", "key mode", "stars",
+                "value"},
                [&](const std::vector<std::string>& c, std::string& why) {
-                 int32_t v[8] = {};
-                 for (size_t i = 0; i < 8; ++i)
+                 int32_t v[10] = {};
+                 for (size_t i = 0; i < 10; ++i)
                    if (!Cell32(c[i], v[i])) return Refuse(why, "a map step's cells are 32-bit numbers");
+                 // The game reads the friend bonus as one byte.
+                 if (v[8] < 0 || v[9] < 0 || v[9] > 0xff)
+                   return Refuse(why, "a map step's stars are 0 or more and its friend bonus 0 to 255");
                  MapStep m;
                  m.floor = v[2];
                  m.goal = {v[3], v[4]};
                  m.songId = v[5] >= 0 && v[5] <= 0xffff ? static_cast<uint16_t>(v[5]) : 0;
                  m.levelKey = LevelKeyOf(v[7], v[6]);
+                 m.stars = static_cast<uint32_t>(v[8]);
+                 m.friendBonus = static_cast<uint32_t>(v[9]);
                  t.steps[{v[0], v[1]}] = m;
                  return true;
                },
