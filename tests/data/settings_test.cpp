@@ -314,7 +314,9 @@ TEST_F(SettingsTest, ASettingsFileThatDoesNotReadWholeIsSetAsideAndMadeAnew) {
         EXPECT_EQ(Elements("cz_user_config.xml")[0], "PlayMusic=0");
         EXPECT_EQ(game_.playSpeed, 3);
       }
-      if (std::string(f.file) != "publicconfig.xml") EXPECT_EQ(config_->GetPublicConfig("IsLearn"), "True");
+      if (std::string(f.file) != "publicconfig.xml") {
+        EXPECT_EQ(config_->GetPublicConfig("IsLearn"), "True");
+      }
       if (!accounts) {
         EXPECT_NE(lbtest::ReadFile(Docs("Upgrade/UserConfig.xml")).find("<Account Name=\"me\">"), std::string::npos);
       }

@@ -333,7 +333,9 @@ TEST_F(TableUpdate, ADamagedDownloadIsSetAsideAndFetchedAgain) {
       SCOPED_TRACE(std::string(d.file) + " " + d.how);
       EXPECT_EQ(lbtest::ReadFile(res + d.file + ".bad"), Damaged(lbtest::ReadFile(work + d.file), d.how));
       EXPECT_EQ(lbtest::ReadFile(res + d.file), lbtest::ReadFile(work + d.file)) << "fetched again";
-      if (d.table != 12 && d.table != 14) EXPECT_GT(reader_->GetRowCount(d.table), 0);
+      if (d.table != 12 && d.table != 14) {
+        EXPECT_GT(reader_->GetRowCount(d.table), 0);
+      }
     }
     EXPECT_EQ(GameConfig::GetInstance()->info.MD5Version, 1) << "the game information read again";
     EXPECT_EQ(reader_->ReloadCount(), 1);
