@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include <cerrno>
 #include <iterator>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/set_aside.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/xml_file.h"
@@ -288,6 +288,14 @@ bool GameConfig::LoadAll() {
   if (TiXmlElement* keyboard = root->FirstChildElement("Keyboard")) ReadSettings(keyboard, kKeyboard);
 
   ReadUserConfig();
+  // The public settings' writers leave a file they cannot read alone, so a
+  // damaged one would hold off every write of the run: it goes aside now,
+  // and an empty one takes its place.
+  const std::string publicConfig = GetPublicConfigPath(kPublicConfigFile);
+  const bool hadPublicConfig = lb::IsRegularFile(publicConfig);
+  if (lb::SetAsideUnlessWhole(publicConfig, "PublicConfig", "GameConfig::LoadAll") && hadPublicConfig &&
+      !lb::IsRegularFile(publicConfig))
+    CreateXmlFile(publicConfig, "PublicConfig");
   ReadNotifyConfig();
   ReadInnerNotifyConfig();
   ReadInnerRaceConfig();
@@ -654,18 +662,11 @@ bool GameConfig::ReadUserConfig() {
       config->userConfigFillChanged_ = false;
     }
   } fillEnd{this, doc, path};
-  const bool present = lb::IsRegularFile(path);
-  if (!present || !lb::LoadXmlPath(doc, path) || !IsRoot(doc, "UserConfig")) {
-    if (present) {
-      // The player's settings are not thrown away unseen: the damaged file
-      // stays beside the fresh one.
-      const std::string kept = path + ".bad";
-      LB_FAIL_IF(std::rename(path.c_str(), kept.c_str()) != 0, false,
-                 "GameConfig::ReadUserConfig cannot keep the damaged %s: %s", path.c_str(), std::strerror(errno));
-      LB_LOG("GameConfig::ReadUserConfig %s is damaged, kept as %s; starting from defaults", path.c_str(),
-             kept.c_str());
-    }
-    // Missing or damaged: a fresh file with the current settings.
+  // The player's settings are not thrown away unseen: a damaged file stays
+  // beside the fresh one.
+  if (!lb::SetAsideUnlessWhole(path, "UserConfig", "GameConfig::ReadUserConfig")) return false;
+  if (!lb::IsRegularFile(path) || !lb::LoadXmlPath(doc, path)) {
+    // Missing or set aside: a fresh file with the current settings.
     doc.Clear();
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
     doc.LinkEndChild(new TiXmlElement("UserConfig"));

@@ -2,17 +2,20 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstring>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "core/native_alert.h"
 #include "data/download_manager.h"
 #include "data/game_config.h"
+#include "data/md5.h"
 #include "data/res_table.h"
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/set_aside.h"
 #include "platform/services.h"
 #include "platform/unzip.h"
 #include "platform/xml_file.h"
@@ -43,20 +46,23 @@ std::string TableFileName(int32_t i) {
   return layout && *layout->name ? std::string(layout->name) + ".bin" : std::string();
 }
 
-// The table files an index file lists (tables of the game only), or none
-// when it cannot be read.
-std::set<std::string> FilesListedBy(const std::string& indexPath) {
-  std::set<std::string> files;
+// The table files an index file lists (tables of the game only) with the
+// digest it gives each (empty when it gives none), or none when it cannot
+// be read.
+std::map<std::string, std::string> FilesListedBy(const std::string& indexPath) {
+  std::map<std::string, std::string> files;
   TiXmlDocument doc;
   if (!lb::IsRegularFile(indexPath) || !lb::LoadXmlPath(doc, indexPath)) return files;
   TiXmlElement* root = doc.RootElement();
   if (!root || std::strcmp(root->Value(), "TableCfg_Tab") != 0) return files;
   for (TiXmlElement* info = root->FirstChildElement("TableInfo"); info; info = info->NextSiblingElement("TableInfo")) {
-    std::string name;
+    std::string name, digest;
     if (!lb::ReadXmlString(info, "TableName", name)) continue;
+    lb::ReadXmlString(info, "MD5", digest);
+    for (char& c : digest) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int32_t i = 0; i < kTableCount; ++i) {
       const TableLayout* layout = GetTableLayout(i);
-      if (*layout->name && name == std::string(layout->name) + ".xml") files.insert(TableFileName(i));
+      if (*layout->name && name == std::string(layout->name) + ".xml") files.emplace(TableFileName(i), digest);
     }
   }
   return files;
@@ -70,8 +76,8 @@ bool UnpackArchive(const char* archive, const char* newIndex, const char* localI
   const std::string res = CachesResDir();
   // What the update brought before, by the index that came with it, and
   // what this one brings, by the index that announced it.
-  const std::set<std::string> before = FilesListedBy(res + "/" + localIndex);
-  const std::set<std::string> listed = FilesListedBy(res + "/" + newIndex);
+  const auto before = FilesListedBy(res + "/" + localIndex);
+  const auto listed = FilesListedBy(res + "/" + newIndex);
   UnzipRules rules;
   rules.wanted = [&](const std::string& entry) { return entry == localIndex || listed.count(entry) != 0; };
   if (!UnzipCachedFile("res", archive, "res", rules)) {
@@ -79,10 +85,15 @@ bool UnpackArchive(const char* archive, const char* newIndex, const char* localI
     RemoveFile((res + "/" + archive).c_str());
     return false;
   }
+  // The bundle's copy of a table its index names but it does not bring
+  // stands; nothing else of the update is lost for it.
+  for (const auto& [file, digest] : listed)
+    if (!lb::IsRegularFile(res + "/" + file))
+      LB_LOG("TableReader::UnpackArchive %s lists %s, which %s does not bring", newIndex, file.c_str(), archive);
   // A table an earlier update brought and this one no longer lists would
   // stay in the caches folder, read before the bundle's, for good.
-  const std::set<std::string> other = FilesListedBy(res + "/" + otherLocalIndex);
-  for (const std::string& file : before) {
+  const auto other = FilesListedBy(res + "/" + otherLocalIndex);
+  for (const auto& [file, digest] : before) {
     if (listed.count(file) || other.count(file)) continue;
     if (RemoveFile((res + "/" + file).c_str()))
       LB_LOG("TableReader::UnpackArchive removed %s: %s no longer lists it", file.c_str(), archive);
@@ -114,7 +125,7 @@ void TableSlot::Allocate(const TableLayout& l, int32_t n) {
   count = n;
 }
 
-void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot& slot, int32_t clientVersion) {
+bool LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot& slot, int32_t clientVersion) {
   slot.Clear();
   slot.layout = &layout;
   slot.recordSize = layout.recordSize;
@@ -125,7 +136,7 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
   int32_t rc = ResTableOpenRows(path.c_str(), layout.fileRowSize, &file, &n);
   if (rc < 0) {
     LB_LOG("Loade config [%s] failed, error code %d", path.c_str(), rc);
-    return;
+    return false;
   }
   auto kept = [&](int32_t i) {
     if (layout.versionOffset < 0) return true;
@@ -141,6 +152,7 @@ void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot
     const uint8_t* row = file.Row(i);
     ReadRow(layout, row, slot.Record(out++), &slot.texts);
   }
+  return true;
 }
 
 // [SECTION] the reader
@@ -197,25 +209,76 @@ std::string TableReader::TablePath(int32_t table) const {
   return GetBundlePath() + "/Table/" + layout->name + ".bin";
 }
 
+bool TableReader::ReadTableFile(int32_t table, const std::string& path) {
+  if (table == kTableSong || table == kTableSongLevel)
+    return gSongLoader == nullptr || gSongLoader(path, table == kTableSong ? 1 : 0);
+  if (table == kTableGameInfo) return GameConfig::GetInstance()->ReadGameInfoRest(path);
+  const TableLayout* layout = GetTableLayout(table);
+  return !layout->HasLoader() || LoadTableRows(*layout, path, slots_[table], ClientVersion());
+}
+
 void TableReader::LoadTable(int32_t table) {
   const TableLayout* layout = GetTableLayout(table);
   if (!layout || !*layout->name) return;
-  if (table == kTableSong || table == kTableSongLevel) {
-    if (gSongLoader) gSongLoader(TablePath(table), table == kTableSong ? 1 : 0);
+  if (table != kTableSong && table != kTableSongLevel && table != kTableGameInfo && !layout->HasLoader()) return;
+  // The game information file comes with the tables and has a reader of
+  // its own; the bundle's "Table/" holds none.
+  const std::string file = TableFileName(table);
+  const std::string cached = CachesResDir() + "/" + file;
+  const std::string path = table == kTableGameInfo ? cached : TablePath(table);
+  if (table == kTableGameInfo && !lb::IsRegularFile(cached)) return;
+  if (path != cached) {
+    ReadTableFile(table, path);
     return;
   }
-  if (table == kTableGameInfo) {
-    // The game information file comes with the tables and has a reader of
-    // its own; the bundle's "Table/" holds none.
-    const std::string info = CachesResDir() + "/GameInfo.xml";
-    if (lb::IsRegularFile(info)) GameConfig::GetInstance()->ReadGameInfoRest(info);
+  // A download that no longer reads whole, or is not the one its index
+  // names, is never kept: the bundle's copy stands until it comes again.
+  const char* damage = nullptr;
+  if (!IsAsListed(file)) damage = "is not the file its index lists";
+  else if (!ReadTableFile(table, cached)) damage = "does not read";
+  if (damage == nullptr || !lb::SetAside(cached, "TableReader", damage)) return;
+  FetchAgain(file);
+  if (table != kTableGameInfo) ReadTableFile(table, TablePath(table));
+}
+
+bool TableReader::IsAsListed(const std::string& file) const {
+  auto it = digests_.find(file);
+  return it == digests_.end() || it->second.empty() || MD5::OfFile(CachesResDir() + "/" + file) == it->second;
+}
+
+void TableReader::FetchAgain(const std::string& file) {
+  // Once a run: an update that brings it damaged again is not fetched for
+  // ever.
+  if (!fetchedAgain_.insert(file).second) {
+    LB_LOG("TableReader: %s came damaged again; it is not fetched again before the next start", file.c_str());
     return;
   }
-  if (!layout->HasLoader()) return;
-  LoadTableRows(*layout, TablePath(table), slots_[table], ClientVersion());
+  GameConfig* config = GameConfig::GetInstance();
+  const bool common = FilesListedBy(CachesResDir() + "/" + kLocalComIndex).count(file) != 0;
+  Side& side = common ? comSide_ : tableSide_;
+  const std::string address = common ? config->GetHttpTableComPath() : config->GetHttpTablePath();
+  const char* archive = common ? kComArchive : kArchive;
+  if (address.empty()) {
+    LB_LOG("TableReader: no table address to fetch %s again from", file.c_str());
+    return;
+  }
+  LB_LOG("TableReader: %s is fetched again with %s", file.c_str(), archive);
+  if (side.archivePending) return;
+  if (!side.finished) {
+    // Its new index is on its way: the archive comes whatever its version.
+    side.fetchAgain = true;
+    return;
+  }
+  side.finished = false;
+  side.archivePending = true;
+  DownloadManager::GetInstance()->AddRequest(address + archive, archive, "res", this, 2, 2, 0, 0);
 }
 
 void TableReader::LoadAllTables() {
+  // The digests of the files the earlier updates unpacked, as their own
+  // indexes name them.
+  digests_ = FilesListedBy(CachesResDir() + "/" + kLocalIndex);
+  digests_.merge(FilesListedBy(CachesResDir() + "/" + kLocalComIndex));
   for (int32_t i = 0; i < kTableCount; ++i) LoadTable(i);
   EventManager::GetInstance()->PostEvent(GameEvent::kTablesLoaded);
 }
@@ -271,7 +334,8 @@ void TableReader::OnDownloadFinished(const std::string& name) {
       }
       int32_t version = 0;
       ReadTableIndex(path, version);
-      if (version > side.localVersion) {
+      if (version > side.localVersion || side.fetchAgain) {
+        side.fetchAgain = false;
         DownloadManager::GetInstance()->AddRequest(n.address + n.archive, n.archive, "res", this, 2, 2, 0, 0);
         side.archivePending = true;
       } else {

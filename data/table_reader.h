@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/stage.h"
@@ -47,8 +49,8 @@ class TableSlot {
 // The loader of one table: reads the file at `path` into `slot` by the
 // table's layout, keeping only rows whose minimum version is at most
 // `clientVersion` when the table is version-filtered. On failure the slot
-// stays empty and one line is printed.
-void LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot& slot, int32_t clientVersion);
+// stays empty, one line is printed and the answer is false.
+bool LoadTableRows(const TableLayout& layout, const std::string& path, TableSlot& slot, int32_t clientVersion);
 
 class TableReader : public IStage {
  public:
@@ -119,7 +121,10 @@ class TableReader : public IStage {
   // Reloads done by CheckReload so far (tests).
   int ReloadCount() const { return reloads_; }
   // (Re)loads one table from the caches folder (WebPrior tables whose copy
-  // is there) or the bundle's "Table/" folder.
+  // is there) or the bundle's "Table/" folder. A copy of the caches that
+  // does not read, or differs from the digest its update's index gives it,
+  // is set aside as ".bad", the bundle's copy loaded in its place, and its
+  // update's archive fetched again (once a run).
   void LoadTable(int32_t table);
   // Loads 0 to 42 in order and posts event 5.
   void LoadAllTables();
@@ -148,8 +153,18 @@ class TableReader : public IStage {
     int32_t localVersion = 0;
     bool finished = false;
     bool archivePending = false;
+    // A file of its archive was set aside: the archive comes again, of
+    // whatever version the new index names.
+    bool fetchAgain = false;
   };
   void ShowMissingTableAlert();
+  // Reads table `table` from `path` by its kind; false when it does not read.
+  bool ReadTableFile(int32_t table, const std::string& path);
+  // The caches' `file` is what its update's index lists (or the index
+  // gives it no digest).
+  bool IsAsListed(const std::string& file) const;
+  // Fetches the archive that brings the caches' `file` again.
+  void FetchAgain(const std::string& file);
 
   TableSlot slots_[kTableCount];
   bool webPrior_[kTableCount] = {};
@@ -157,6 +172,10 @@ class TableReader : public IStage {
   Side comSide_;
   int reloads_ = 0;
   int32_t clientVersionOverride_ = -1;
+  // The digests the local indexes give the files their updates unpacked.
+  std::map<std::string, std::string> digests_;
+  // Files fetched again in this run.
+  std::set<std::string> fetchedAgain_;
 };
 
 }  // namespace GamePlay

@@ -2,13 +2,12 @@
 
 #include <tinyxml.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/set_aside.h"
 #include "platform/xml_file.h"
 
 namespace {
@@ -56,15 +55,7 @@ bool UserConfig::Create() {
 // A damaged file still holds the player's accounts: it is moved aside
 // rather than overwritten by the empty one made in its place.
 bool UserConfig::KeepDamagedFile() {
-  const std::string path = SavePath();
-  TiXmlDocument probe;
-  if (!lb::IsRegularFile(path) || lb::LoadXmlPath(probe, path)) return true;
-  const std::string kept = path + ".bad";
-  LB_FAIL_IF(std::rename(path.c_str(), kept.c_str()) != 0, false,
-             "UserConfig::Load cannot keep the damaged %s: %s; it is left as it is", path.c_str(),
-             std::strerror(errno));
-  LB_LOG("UserConfig::Load %s is damaged, kept as %s; starting from defaults", path.c_str(), kept.c_str());
-  return true;
+  return lb::SetAsideUnlessWhole(SavePath(), nullptr, "UserConfig::Load");
 }
 
 bool UserConfig::Load() {
@@ -75,9 +66,10 @@ bool UserConfig::Load() {
   TiXmlDocument doc;
   if (!Exists()) {
     LB_LOG("UserConfig::Load no %s yet: starting with no accounts", kFileName);
-    return Create();
+    return loaded_ = Create();
   }
-  if (!lb::LoadXmlFile(doc, kFileName)) return Create();
+  if (!lb::LoadXmlFile(doc, kFileName)) return loaded_ = Create();
+  loaded_ = true;
   const TiXmlElement* root = doc.RootElement();
   if (!root) return true;
   rootName_ = root->ValueStr();
@@ -106,6 +98,8 @@ bool UserConfig::Load() {
 bool UserConfig::Save() {
   LB_FAIL_IF(frozen_, false, "UserConfig::Save %s is damaged and could not be kept aside: not overwritten",
              SavePath().c_str());
+  // Accounts that were never read would replace the player's with none.
+  LB_FAIL_IF(!loaded_, false, "UserConfig::Save %s was not read: not overwritten", SavePath().c_str());
   TiXmlDocument doc;
   if (!Exists() || !lb::LoadXmlFile(doc, kFileName)) {
     Create();

@@ -55,4 +55,6 @@ class UserConfig {
   std::string rootName_ = "UserConfig";
   // A damaged file that could not be kept aside is never written over.
   bool frozen_ = false;
+  // Only what Load read (or the file it made) is ever saved back.
+  bool loaded_ = false;
 };

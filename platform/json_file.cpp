@@ -11,6 +11,7 @@
 
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/set_aside.h"
 
 namespace lb {
 
@@ -43,9 +44,7 @@ nlohmann::json ReadJsonObjectFile(const std::string& path, const char* owner) {
   std::fclose(f);
   nlohmann::json object = ParseJson(text);
   if (object.is_discarded() || !object.is_object()) {
-    const std::string aside = path + ".bad";
-    std::rename(path.c_str(), aside.c_str());
-    LB_LOG("%s: %s is not a JSON object; kept as %s, starting empty", owner, path.c_str(), aside.c_str());
+    SetAside(path, owner, "is not a JSON object; starting empty");
     return nlohmann::json::object();
   }
   return object;

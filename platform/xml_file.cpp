@@ -146,9 +146,18 @@ bool ParseGuarded(TiXmlDocument& doc, std::string_view text, const std::string& 
   doc.ClearError();
   doc.SetValue(what.c_str());
   doc.Parse(normal.c_str(), nullptr, utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN);
-  if (!doc.Error()) return true;
-  LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", what.c_str(), doc.ErrorDesc());
-  return false;
+  if (doc.Error()) {
+    LB_LOG("\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", what.c_str(), doc.ErrorDesc());
+    return false;
+  }
+  // The parser takes a text that ends inside its declaration or in a
+  // comment before the root as a whole document without a root: a file
+  // cut there must not read as an empty one that a save would write back.
+  int roots = 0;
+  for (const TiXmlNode* n = doc.FirstChild(); n; n = n->NextSibling()) roots += n->ToElement() != nullptr;
+  LB_FAIL_IF(roots != 1, false, "\nTiXmlDocument::LoadFile::Error!!!!FileName=%s.Desc=%s\n", what.c_str(),
+             roots == 0 ? "no root element" : "more than one root element");
+  return true;
 }
 
 }  // namespace

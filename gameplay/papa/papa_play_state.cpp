@@ -153,6 +153,8 @@ void PaPaPlayState::ComputeEndBonus() {
     finalScore += 10;
   else if (comboRatio <= 0.6f)
     finalScore += 80;
+  // The bonus of a play without a miss, not the all-combo mark: a hold let
+  // go early leaves points unjudged without a miss, and keeps the bonus.
   if (misses == 0) finalScore += 80;
   if (allHigh) finalScore += 150;
   if (level == 5)

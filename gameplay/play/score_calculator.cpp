@@ -137,8 +137,11 @@ void ScoreCalculator::CountHit(int32_t& score, int32_t& combo, int32_t& maxCombo
 
 int32_t ScoreCalculator::RankOf(int32_t judgePoints, int32_t hits, int32_t misses, int32_t judgements) {
   if (judgePoints <= 0 || judgements <= 0) return 6;
+  // The top rank is the full combo's, every point a hit: a record the list
+  // holds besides (a slide finished before its window counts nowhere) takes
+  // nothing from it.
+  if (IsFullCombo(misses, hits, judgePoints)) return 0;
   const float r = static_cast<float>(hits - 5 * misses) / static_cast<float>(judgements);
-  if (r >= 1.0f && misses == 0) return judgements == judgePoints ? 0 : 1;
   if (r >= 1.0f) return 1;
   if (r >= 0.97f) return 2;
   if (r >= 0.9f) return 3;

@@ -70,9 +70,10 @@ void LoginStage::Enter() {
   Guild().ResetGuildData();
   if (config->info.LoginTag != 0) DownloadBanner(kBanner);
   else if (screen) screen->HideEventPanel();
+  postWanted_ = game->logoDone;
   if (game->logoDone) {
-    MessageManager::GetInstance()->SendFetchPost();
     game->logoDone = false;
+    SendPostOnceTheLineStands();
   } else {
     game->noticesFetched = true;
   }
@@ -84,6 +85,20 @@ void LoginStage::Enter() {
   if (first && GetReachabilityStatus() == kMobileData)
     ShowMessageAlert("", config->GetTableText(TextId::kMobileDataNotice), config->GetTableText(TextId::kMessageOk));
   TakePendingIdentity();
+}
+
+void LoginStage::SendPostOnceTheLineStands() {
+  if (!postWanted_) return;
+  MessageManager* line = MessageManager::GetInstance();
+  if (line->IsConnecting()) return;
+  postWanted_ = false;
+  if (line->m_bConnected) {
+    line->SendFetchPost();
+    return;
+  }
+  // Its attempt ended without a line: the loss it reported brings the
+  // player the connection alert and this screen again.
+  LB_LOG("LoginStage: the notify line did not connect; no notices are asked for");
 }
 
 void LoginStage::TakePendingIdentity() {
@@ -121,6 +136,7 @@ void LoginStage::Update(int elapsedMs) {
     introSwitched_ = true;
     if (screen) screen->SwitchIntro();
   }
+  SendPostOnceTheLineStands();
   TakePendingIdentity();
   if ((kBuildMode == 1 || kBuildMode == 3) && game->noticesFetched && !autoLoginDone_) {
     autoLoginDone_ = true;

@@ -50,6 +50,9 @@ class LoginStage : public IStage {
 
  private:
   void TakePendingIdentity();
+  // The notices request of the first entry, once the line the logo opened
+  // stands.
+  void SendPostOnceTheLineStands();
 
   bool introSwitched_ = false;
   int32_t elapsed_ = 0;
@@ -57,6 +60,10 @@ class LoginStage : public IStage {
   // failed renewal or check the player chooses how to log in.
   bool autoLoginDone_ = false;
   bool entered_ = false;  // the first entry of the process has happened
+  // The notices request waits for its line; the login waits for the
+  // notices, so a request dropped on a line still connecting would hold
+  // the start on this screen for good.
+  bool postWanted_ = false;
   std::string pendingOpenId_, pendingToken_;
   int32_t pendingPlatform_ = 0;
 };

@@ -218,6 +218,9 @@ void ItemPageNewUIImpl::Show() {
   BuildItemList();
   ItemManager::GetInstance()->ClearSelectedItems();
   RefreshNoblePanel();
+  // The counts kept since the last list miss what plays took since on the
+  // server: the page asks, and its stage refreshes the rows on the answer.
+  MessageManager::GetInstance()->SendFetchItems();
 }
 
 void ItemPageNewUIImpl::BuildItemList() {
@@ -265,9 +268,11 @@ void ItemPageNewUIImpl::RefreshBadge(MYUI::Control* item, const BuyNewRow& row) 
   auto* badge = DirectChild<MYUI::Label>(DirectChild(item, "picItem"), "btnItemNum");
   if (badge == nullptr) return;
   const ItemManager::OwnedItem* owned = ItemManager::GetInstance()->FindItem(row.itemId);
-  if (owned && owned->count >= 1) {
+  const int32_t count = owned ? owned->count : 0;
+  LB_LOG("ItemPageNew: item %d shows %d owned", row.itemId, count);
+  if (count >= 1) {
     badge->SetVisible(true);
-    SetCountBadge(badge, owned->count, 1, 0);
+    SetCountBadge(badge, count, 1, 0);
   } else {
     badge->SetVisible(false);
   }

@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 #include "platform/log.h"
 
 #include "app/game.h"
 #include "data/game_config.h"
+#include "data/user_config.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/xml_file.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
@@ -250,6 +253,75 @@ TEST_F(SettingsTest, DamagedSettingsAreKeptBesideBeforeTheDefaults) {
   std::remove(Docs("cz_user_config.xml").c_str());
   EXPECT_TRUE(config_->ReadUserConfig());
   EXPECT_FALSE(lb::IsRegularFile(Docs("cz_user_config.xml.bad"))) << "nothing to keep when there was no file";
+}
+
+// Every settings file of a start, damaged as a disk or a killed write
+// damages it: the one that does not read whole (or is of another layout)
+// is set aside as ".bad" and made anew, and the others keep their values.
+// The accounts file takes a root of another name as its own.
+TEST_F(SettingsTest, ASettingsFileThatDoesNotReadWholeIsSetAsideAndMadeAnew) {
+  const struct {
+    const char* file;  // under Documents
+    std::string good;
+  } files[] = {
+      {"cz_user_config.xml",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UserConfig><PlayMusic value=\"0\"/><PlaySpeed value=\"3\"/>"
+       "</UserConfig>\n"},
+      {"publicconfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<PublicConfig><IsLearn value=\"True\"/>"
+                           "</PublicConfig>\n"},
+      {"Upgrade/UserConfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UserConfig><Account Name=\"me\">"
+                                 "<speed value=\"3\"/></Account></UserConfig>\n"},
+  };
+  const struct {
+    const char* how;
+    std::string (*damage)(const std::string&);
+  } damages[] = {
+      {"cut inside its declaration", [](const std::string& t) { return t.substr(0, 20); }},
+      {"cut in half", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
+      {"garbled", [](const std::string& t) {
+         std::string g = t;
+         for (size_t i = t.size() / 3; i < 2 * t.size() / 3; ++i) g[i] = static_cast<char>(0xFF);
+         return g;
+       }},
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"of another layout", [](const std::string& t) {
+         return std::regex_replace(t, std::regex("(</?)(UserConfig|PublicConfig)\\b"), "$1Settings2");
+       }},
+  };
+  lbtest::ScopedLogMute mute;
+  for (const auto& f : files) {
+    for (const auto& d : damages) {
+      SCOPED_TRACE(std::string(f.file) + " " + d.how);
+      for (const auto& g : files) {
+        data_.Write(std::string("Documents/") + g.file, g.good);
+        std::remove(Docs(std::string(g.file) + ".bad").c_str());
+      }
+      const std::string damaged = d.damage(f.good);
+      data_.Write(std::string("Documents/") + f.file, damaged);
+      // A start: the configuration, then the accounts, saved at the end.
+      ASSERT_TRUE(config_->LoadAll());
+      const bool accounts = std::string(f.file) == "Upgrade/UserConfig.xml";
+      EXPECT_TRUE(UserConfig::GetInstance()->Load());
+      // The accounts file alone takes a root of another name as its own.
+      const bool setAside = !(accounts && std::string(d.how) == "of another layout");
+      EXPECT_EQ(UserConfig::GetInstance()->Accounts().count("me"), accounts && setAside ? 0u : 1u);
+      UserConfig::Release();
+      EXPECT_EQ(lbtest::ReadFile(Docs(std::string(f.file) + ".bad")), setAside ? damaged : "");
+      TiXmlDocument doc;
+      EXPECT_TRUE(lb::LoadXmlPath(doc, Docs(f.file))) << "made anew, whole: " << lbtest::ReadFile(Docs(f.file));
+      // Nothing else lost.
+      if (std::string(f.file) != "cz_user_config.xml") {
+        EXPECT_EQ(Elements("cz_user_config.xml")[0], "PlayMusic=0");
+        EXPECT_EQ(game_.playSpeed, 3);
+      }
+      if (std::string(f.file) != "publicconfig.xml") {
+        EXPECT_EQ(config_->GetPublicConfig("IsLearn"), "True");
+      }
+      if (!accounts) {
+        EXPECT_NE(lbtest::ReadFile(Docs("Upgrade/UserConfig.xml")).find("<Account Name=\"me\">"), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST_F(SettingsTest, FailedSaveLogsTheSystemsReason) {

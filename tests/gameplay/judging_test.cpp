@@ -249,6 +249,23 @@ TEST_F(Judging, AHoldOfNoLengthTicksOnce) {
   EXPECT_EQ(J()[0].kind, 2);
 }
 
+// A finger keeps the hold it took until it lets go, however long after the
+// hold's end: the field gives its note up only then. Slid into the next
+// lane as a tap arrives there, it presses nothing, whether the note's end
+// went by a moment ago or long enough for the note to leave the field
+// (kept held to a second and a half past it).
+TEST_F(Judging, AFingerKeepsItsHoldUntilItLetsGoHoweverLongAfterTheEnd) {
+  for (const int32_t after : {300, 1600}) {
+    SCOPED_TRACE(after);
+    const int32_t tap = 3500 + after;
+    LoadChartText(std::string(kFourLanes) + "3000 0 hold 500\n" + std::to_string(tap) + " 1 tap\n");
+    Play({{3000 + C, 1, H::kDown, 0}, {tap + C, 1, H::kMove, 1}, {tap + C + 100, 1, H::kUp, 1}}, tap + C + 600);
+    ASSERT_EQ(J().size(), 6u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(std::make_pair(J()[i].kind, J()[i].finalGrade), std::make_pair(2, 0));
+    EXPECT_EQ(J()[5].finalGrade, 5) << "the tap went by the finger that holds the hold";
+  }
+}
+
 TEST_F(Judging, LettingGoBeforeTheLastTickLosesItUnlessASaveTakesIt) {
   LoadChartText(std::string(kFourLanes) + "3000 0 hold 875\n");
   const int32_t t = 3000 + C;

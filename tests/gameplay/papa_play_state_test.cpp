@@ -221,6 +221,14 @@ TEST_F(PaPaPlayStateTest, EndBonus) {
   EXPECT_EQ(state_->allHigh, 0);
   EXPECT_EQ(state_->finalScore, 12 * 4 + 5 + 80);
   EXPECT_FLOAT_EQ(state_->accuracy, 5.0f / 6.0f);
+
+  // Holds let go early: 4 of 10 points never judged, no miss. No all-combo,
+  // yet the bonus of no miss.
+  state_->BeginSong(10);
+  for (int i = 0; i < 6; ++i) state_->ApplyJudgement(kNoteSingle, 0, 0, 1);
+  state_->ComputeEndBonus();
+  const int level = state_->level == 5 ? 80 : state_->level == 4 ? 40 : state_->level == 3 ? 20 : 0;
+  EXPECT_EQ(state_->finalScore, 12 * 6 + 80 + 150 + level) << "ratio 1: 0, no miss 80, all high 150";
 }
 
 TEST_F(PaPaPlayStateTest, ASongWithoutNotesOrJudgementsDividesByNothing) {

@@ -133,6 +133,9 @@ TEST_F(PlayTest, ComputeRankThresholds) {
       {"r 0.84", {{0, 84}, {4, 16}}, 6},
       {"no judgements", {}, 6},
       {"unknown grades count as judged", {{0, 99}, {9, 1}}, 2},
+      // A full combo's rank: the record of a slide finished before its
+      // window, which counts nowhere, takes nothing from it.
+      {"every point a hit beside a record that counts nowhere", {{0, 100}, {-1, 1}}, 0},
   };
   for (const Case& c : cases) {
     Judge(c.grades);

@@ -234,7 +234,8 @@ TEST_F(TableUpdate, ATableTheNextUpdateNoLongerListsIsRemoved) {
   ASSERT_TRUE(lb::IsRegularFile(shares));
   // Version 2 drops the share table from its index and its archive.
   const std::string index = std::regex_replace(
-      IndexXml(2), std::regex("  <TableInfo>\\s*<TableName>vireo_share_client.xml</TableName>[^/]*</WebPrior>\\s*</TableInfo>\\n"),
+      IndexXml(2), std::regex("  <TableInfo>\\s*<TableName>vireo_share_client.xml</TableName>[^/]*</WebPrior>\\s*"
+                 "(<MD5>[0-9a-f]*</MD5>\\s*)?</TableInfo>\\n"),
       "");
   ASSERT_EQ(index.find("vireo_share_client"), std::string::npos);
   std::vector<lbtest::ZipEntry> entries;
@@ -275,6 +276,112 @@ TEST_F(TableUpdate, AnArchiveThatUnpacksToAGigabyteIsRefusedWhole) {
   reader_->StartUpdate();
   EXPECT_NE(reader_->TablePath(2).find("Library/Caches/res"), std::string::npos);
   EXPECT_GT(reader_->GetRowCount(2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a start finds of a download the last one unpacked, by the damage
+// done to it on disk.
+std::string Damaged(const std::string& bytes, const std::string& how) {
+  if (how == "truncated") return bytes.substr(0, bytes.size() / 2);
+  if (how == "empty") return std::string();
+  if (how == "one byte longer") return bytes + '\0';
+  // Garbled: one byte in twenty changed past the table head, so the head
+  // and the size still read.
+  std::string out = bytes;
+  for (size_t i = std::min<size_t>(140, out.size() / 2); i < out.size(); i += 20) out[i] = static_cast<char>(out[i] ^ 0x5a);
+  return out;
+}
+
+// Downloads damaged on disk, several a start: each is set aside as ".bad",
+// its archive fetched once more whatever the versions say, and it loads
+// from the fresh copy; an archive that brings one damaged again is not
+// fetched a third time, and the bundle's copy stands.
+TEST_F(TableUpdate, ADamagedDownloadIsSetAsideAndFetchedAgain) {
+  Start();
+  ASSERT_EQ(Served("table/Table.zip"), 1u);
+  const std::string res = GetCachesPath() + "/res/";
+  const std::string work = std::string(LANEBEAT_BINARY_DIR) + "/server_work/table/";
+  const struct {
+    const char* file;
+    int32_t table;
+    const char* how;
+  } starts[][4] = {
+      {{"vireo_buynew_client.bin", 3, "garbled"},
+       {"vireo_txt_client.bin", 2, "truncated"},
+       {"vireo_share_client.bin", 32, "empty"},
+       {"GameInfo.xml", 14, "truncated"}},
+      {{"vireo_SysParam_client.bin", 23, "one byte longer"},
+       {"vireo_song_client.bin", 12, "truncated"},
+       {"GameInfo.xml", 14, "garbled"},
+       {"vireo_buynew_client.bin", 3, "empty"}},
+  };
+  size_t archives = 1;
+  for (const auto& damage : starts) {
+    for (const auto& d : damage) {
+      game_.Write(std::string("Library/Caches/res/") + d.file, Damaged(lbtest::ReadFile(work + d.file), d.how));
+      std::remove((res + d.file + ".bad").c_str());
+    }
+    GameConfig::GetInstance()->info.MD5Version = 0;
+    TableReader::ResetLoadedOnceForTesting();
+    reader_ = std::make_unique<TableReader>(nullptr);
+    Start();
+    EXPECT_EQ(Served("table/Table.zip"), ++archives) << "one archive brings them all";
+    for (const auto& d : damage) {
+      SCOPED_TRACE(std::string(d.file) + " " + d.how);
+      EXPECT_EQ(lbtest::ReadFile(res + d.file + ".bad"), Damaged(lbtest::ReadFile(work + d.file), d.how));
+      EXPECT_EQ(lbtest::ReadFile(res + d.file), lbtest::ReadFile(work + d.file)) << "fetched again";
+      if (d.table != 12 && d.table != 14) {
+        EXPECT_GT(reader_->GetRowCount(d.table), 0);
+      }
+    }
+    EXPECT_EQ(GameConfig::GetInstance()->info.MD5Version, 1) << "the game information read again";
+    EXPECT_EQ(reader_->ReloadCount(), 1);
+  }
+
+  // The server's archive brings the text table damaged: fetched once more,
+  // then the bundle's copy stands for the run.
+  std::vector<lbtest::ZipEntry> entries = BuiltTableEntries();
+  for (lbtest::ZipEntry& e : entries)
+    if (e.name == "vireo_txt_client.bin") e.body = Damaged(e.body, "truncated");
+  ASSERT_TRUE(lbtest::MakeZip(tree_.path() + "/http/table/Table.zip", entries));
+  game_.Write("Library/Caches/res/vireo_txt_client.bin", "");
+  TableReader::ResetLoadedOnceForTesting();
+  reader_ = std::make_unique<TableReader>(nullptr);
+  Start();
+  EXPECT_EQ(Served("table/Table.zip"), ++archives);
+  EXPECT_FALSE(lb::IsRegularFile(res + "vireo_txt_client.bin"));
+  EXPECT_NE(reader_->TablePath(2).find(LANEBEAT_BUNDLE_DIR), std::string::npos) << "the bundle's table";
+  EXPECT_GT(reader_->GetRowCount(2), 0);
+  EXPECT_GT(reader_->GetRowCount(3), 0) << "the other tables of the archive stand";
+  EXPECT_NE(reader_->TablePath(3).find("Library/Caches/res"), std::string::npos);
+}
+
+// A newer index names a table its archive lacks: the update goes in, that
+// table comes from the bundle, and the log says which.
+TEST_F(TableUpdate, AnIndexNamingATableItsArchiveLacksLosesNothingElse) {
+  Start();
+  const std::string res = GetCachesPath() + "/res/";
+  std::vector<lbtest::ZipEntry> entries;
+  for (lbtest::ZipEntry& e : BuiltTableEntries())
+    if (e.name != "vireo_share_client.bin") entries.push_back(e);
+  ASSERT_TRUE(lbtest::MakeZip(tree_.path() + "/http/table/Table.zip", entries));
+  std::remove((res + "vireo_share_client.bin").c_str());
+  SetServedVersions(2, 1);
+  const int reloads = reader_->ReloadCount();
+  lb::SetLogMuted(false);
+  testing::internal::CaptureStdout();
+  Start();
+  const std::string out = testing::internal::GetCapturedStdout();
+  lb::SetLogMuted(true);
+  EXPECT_NE(out.find("TableIdxNew.xml lists vireo_share_client.bin, which Table.zip does not bring"), std::string::npos)
+      << out;
+  EXPECT_EQ(reader_->ReloadCount(), reloads + 1);
+  EXPECT_NE(reader_->TablePath(32).find(LANEBEAT_BUNDLE_DIR), std::string::npos);
+  EXPECT_GT(reader_->GetRowCount(32), 0);
+  EXPECT_NE(reader_->TablePath(2).find("Library/Caches/res"), std::string::npos) << "the rest of the update";
 }
 
 }  // namespace

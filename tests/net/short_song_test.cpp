@@ -28,19 +28,25 @@ TEST(LocalServerShortSong, OnlyTheSwitchServesTheTableUpdateWithTheShortSong) {
   ASSERT_FALSE(plain.empty());
   ASSERT_FALSE(withShort.empty()) << "the build makes the short song's table update";
   ASSERT_NE(plain, withShort);
+  const std::string plainIndex = lbtest::ReadFile(kServer + "http/table/TableIdxNew.xml");
+  const std::string shortIndex = lbtest::ReadFile(kServer + "short_song/http/table/TableIdxNew.xml");
   const struct {
     std::vector<std::string> args;
     const std::string& table;
+    const std::string& index;
     bool said;
-  } cases[] = {{{}, plain, false}, {{"--short-song"}, withShort, true}};
+  } cases[] = {{{}, plain, plainIndex, false}, {{"--short-song"}, withShort, shortIndex, true}};
   for (const auto& c : cases) {
     const std::string name = c.args.empty() ? "without the switch" : "with --short-song";
     lbtest::LocalServerProcess server(c.args);
     ASSERT_TRUE(server.Ready()) << name << "\n" << server.Output();
     EXPECT_TRUE(Get(server, "/table/Table.zip") == c.table) << name;
-    // The index names the same version either way: a fresh data folder
-    // fetches whichever archive its server holds.
-    EXPECT_EQ(Get(server, "/table/TableIdxNew.xml"), lbtest::ReadFile(kServer + "http/table/TableIdxNew.xml")) << name;
+    // The index names the same version either way, so a fresh data folder
+    // fetches whichever archive its server holds; each gives the digests
+    // of its own archive's files.
+    const std::string index = Get(server, "/table/TableIdxNew.xml");
+    EXPECT_EQ(index, c.index) << name;
+    EXPECT_EQ(index.substr(0, index.find("</TableCfg>")), plainIndex.substr(0, plainIndex.find("</TableCfg>"))) << name;
     // Files the short song does not bring are the tree's own.
     EXPECT_TRUE(Get(server, "/res/MD5List.zip") == lbtest::ReadFile(kServer + "http/res/MD5List.zip")) << name;
     EXPECT_TRUE(Get(server, "/res/song/short_run/short_run.mp3") ==

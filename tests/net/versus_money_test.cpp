@@ -187,8 +187,9 @@ TEST(VersusMoney, TheSearchEndsWithTheGamesWaitAndGivesTheEntryBack) {
     ASSERT_NE(entered, nullptr);
     ASSERT_EQ(entered->Body<PvpEnterResponse>()->result, 0);
     EXPECT_NE(WalletOf(state.path(), player), before) << "paid";
-    ASSERT_TRUE(server.WaitFor("no opponent was found", ++searches)) << server.Output();
-    EXPECT_EQ(WalletOf(state.path(), player), before) << "given back";
+    ASSERT_TRUE(lbtest::RecordComes([&] { return WalletOf(state.path(), player) == before; }))
+        << "given back\n" << server.Output();
+    EXPECT_TRUE(server.WaitFor("no opponent was found", ++searches)) << server.Output();
     EXPECT_EQ(VersusOf(state.path(), player).at("entry").at("room").get<uint32_t>(), 0u);
   }
   // The while the last opponent would have taken to come.
@@ -276,7 +277,10 @@ TEST(VersusMoney, AMatchLeftAfterItsPlayStartedIsLostAtTheNextLoginOrEntry) {
       ASSERT_NE(nettest::SendKeyResult(*c, match.songId, match.levelKey, kSerial), nullptr);
       ASSERT_NE(c->Await(437, sent), nullptr) << server.Output();
     } else if (!k.enterAgain) {
-      ASSERT_TRUE(server.WaitFor("it counts as lost")) << server.Output();
+      // The login decides the left match after its wait for the result.
+      ASSERT_TRUE(lbtest::RecordComes(
+          [&] { return VersusOf(state.path(), player).value("matches", Json::array()).size() == 1; }))
+          << server.Output();
     }
     const Json versus = VersusOf(state.path(), player);
     ASSERT_EQ(versus.at("matches").size(), 1u) << server.Output();

@@ -99,6 +99,32 @@ TEST(XmlFiles, TooDeepOrTooLargeIsRefusedBeforeParsing) {
   }
 }
 
+// A file cut inside its declaration or after a comment parses without an
+// error and without a root: it is refused like any other damaged file, so
+// nothing reads it as empty and saves that back.
+TEST(XmlFiles, OnlyADocumentOfOneRootReads) {
+  lbtest::TempDir dir;
+  lbtest::ScopedLogMute mute;
+  const struct {
+    const char* what;
+    const char* text;
+    bool loads;
+  } cases[] = {
+      {"cut inside the declaration", "<?xml version=\"1.0\" enc", false},
+      {"the declaration alone", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", false},
+      {"cut in a comment before the root", "<?xml version=\"1.0\"?>\n<!-- sett", false},
+      {"two roots", "<a/><b/>", false},
+      {"one root with a comment after it", "<a/>\n<!-- end -->\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TiXmlDocument doc;
+    const unsigned lines = lb::LogLineCount();
+    EXPECT_EQ(lb::LoadXmlPath(doc, dir.Write("f.xml", c.text)), c.loads);
+    EXPECT_EQ(lb::LogLineCount() > lines, !c.loads) << "a refusal is logged";
+  }
+}
+
 TEST(XmlFiles, LoadedTextKeepsItsContentWithLineEndsNormalised) {
   lbtest::TempDir dir;
   TiXmlDocument doc;

@@ -274,6 +274,25 @@ TEST_F(LoginStageTest, FirstEntryAsksForPostsLaterOnesLogIn) {
   EXPECT_TRUE(RequestIds().empty()) << "no song list for the novice play";
 }
 
+// The notify line the logo opened may still be connecting when the login
+// stage comes: the posts request waits for it rather than going nowhere
+// (the login waits for the posts), and goes once when the line stands.
+TEST_F(LoginStageTest, ThePostsRequestWaitsForTheLineTheLogoOpened) {
+  GamePlay::MessageManager* line = GamePlay::MessageManager::GetInstance();
+  SetConnected(false);
+  line->OpenNotifyConnect();  // nothing ticks it here: it stays connecting
+  ASSERT_TRUE(line->IsConnecting());
+  game->logoDone = true;
+  game->ChangeStage(StageId::kLogin);
+  for (int i = 0; i < 3; ++i) login->Update(16);
+  EXPECT_TRUE(RequestIds().empty()) << "not on a line still connecting";
+  SetConnected(true);
+  for (int i = 0; i < 3; ++i) login->Update(16);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{1501}));
+  line->CloseConnect(0);
+  SetConnected(true);
+}
+
 TEST_F(LoginStageTest, ALoginThatNeverAnswersIsTimedOut) {
   ReadSettings("<LoginTimeOutDuration>0</LoginTimeOutDuration>");
   ASSERT_EQ(GameConfig::GetInstance()->GetLoginTimeOutDuration(), 6000);

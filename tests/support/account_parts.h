@@ -5,9 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 namespace lbtest {
 
@@ -29,6 +31,21 @@ inline std::map<std::string, nlohmann::json> AccountOf(const std::string& stateD
   sqlite3_finalize(st);
   sqlite3_close(db);
   return parts;
+}
+
+// Waits until `holds` (which reads the account afresh) is true, or the bound
+// (only there so a broken server fails instead of hanging) runs out; true
+// when it held. The server logs what it decides before its transaction
+// ends: a test that reads the account waits for the record itself, never
+// for a log line.
+template <class Holds>
+bool RecordComes(Holds holds, int boundMs = 20000) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  for (;;) {
+    if (holds()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace lbtest

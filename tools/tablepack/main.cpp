@@ -2,7 +2,7 @@
 // Writes <folder>/<table>.bin for every source and <folder>/TableIdx.xml.
 // A file given with --with (the game information file) is copied beside
 // them and listed in the index under its own name, as the update lists
-// every file its archive brings. With --more, a source whose file name DIR
+// every file its archive brings. The index gives every file's digest. With --more, a source whose file name DIR
 // also holds gets that file's rows after its own (its first line must name
 // the same columns): an update that adds rows without a copy of the table.
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/md5.h"
 #include "tools/tablepack/table_pack.h"
 
 namespace {
@@ -28,6 +29,12 @@ bool AddMoreRows(const std::string& dir, const std::string& base, std::vector<st
   if (tablepack::AppendCsvRows(text.str(), rows, error)) return true;
   error = path + ": " + error;
   return false;
+}
+
+std::string DigestOf(const std::string& bytes) {
+  MD5 md5;
+  md5.Update(bytes.data(), bytes.size());
+  return md5.ToString();
 }
 
 }  // namespace
@@ -49,18 +56,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tablepack --out <folder> [--version N] [--with FILE]... [--more DIR] <table>.csv...\n");
     return 2;
   }
-  std::vector<std::string> names;
+  std::vector<std::string> names, digests;
   for (const std::string& file : with) {
     const std::string base = file.substr(file.find_last_of('/') + 1);
     const size_t dot = base.rfind('.');
     std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
     std::ofstream out(outDir + "/" + base, std::ios::binary);
-    out << in.rdbuf();
+    out << bytes.str();
     if (!in || !out || dot == 0 || dot == std::string::npos) {
       std::fprintf(stderr, "tablepack: cannot copy %s\n", file.c_str());
       return 1;
     }
     names.push_back(base.substr(0, dot));
+    digests.push_back(DigestOf(bytes.str()));
   }
   for (const std::string& src : sources) {
     std::string base = src.substr(src.find_last_of('/') + 1);
@@ -91,8 +101,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     names.push_back(base);
+    digests.push_back(DigestOf(bytes));
   }
   std::ofstream idx(outDir + "/TableIdx.xml", std::ios::binary);
-  idx << tablepack::TableIndexXml(names, version);
+  idx << tablepack::TableIndexXml(names, version, digests);
   return idx ? 0 : 1;
 }

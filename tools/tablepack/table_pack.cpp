@@ -151,11 +151,15 @@ bool PackTable(int32_t index, const std::vector<std::vector<std::string>>& rows,
   return true;
 }
 
-std::string TableIndexXml(const std::vector<std::string>& names, int32_t version) {
+std::string TableIndexXml(const std::vector<std::string>& names, int32_t version,
+                          const std::vector<std::string>& digests) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TableCfg_Tab>\n  <TableCfg>\n    <ver>" +
                     std::to_string(version) + "</ver>\n  </TableCfg>\n";
-  for (const std::string& n : names)
-    xml += "  <TableInfo>\n    <TableName>" + n + ".xml</TableName>\n    <WebPrior>True</WebPrior>\n  </TableInfo>\n";
+  for (size_t i = 0; i < names.size(); ++i) {
+    xml += "  <TableInfo>\n    <TableName>" + names[i] + ".xml</TableName>\n    <WebPrior>True</WebPrior>\n";
+    if (i < digests.size()) xml += "    <MD5>" + digests[i] + "</MD5>\n";
+    xml += "  </TableInfo>\n";
+  }
   return xml + "</TableCfg_Tab>\n";
 }
 

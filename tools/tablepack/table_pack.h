@@ -29,8 +29,10 @@ bool PackTable(int32_t index, const std::vector<std::vector<std::string>>& rows,
                std::string& error);
 
 // The table index for the given table names: version `version`, every table
-// WebPrior.
-std::string TableIndexXml(const std::vector<std::string>& names, int32_t version);
+// WebPrior, each with the digest of its file at the same place of `digests`
+// (the game sets aside a downloaded file that differs from it).
+std::string TableIndexXml(const std::vector<std::string>& names, int32_t version,
+                          const std::vector<std::string>& digests = {});
 
 // The table index of a file name ("vireo_txt_client"), -1 when none.
 int32_t TableIndexOf(const std::string& name);
