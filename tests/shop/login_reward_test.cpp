@@ -163,6 +163,10 @@ TEST_F(LoginRewardTest, TheNoblePanelAdvertisesOrShowsTheBonus) {
 }
 
 TEST_F(LoginRewardTest, TodaysAcceptClaimsAndNothingElseDoes) {
+  // A wait box that goes while the line is down waited in vain: the press
+  // comes back. Here the line stands, so only an answer or a time-out
+  // gives it back.
+  SetConnected(true);
   Show(4, 0);
   ASSERT_TRUE(Press("picLoginBack"));
   EXPECT_TRUE(Requests().empty());

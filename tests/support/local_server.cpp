@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
   outPath_ = dir_.path() + "/localserver.out";
   // Each server keeps its accounts in its own folder, so every test meets
   // new players; a test that restarts a server passes its own --state.
-  args_ = {std::string(LANEBEAT_BINARY_DIR) + "/localserver", "--port", "0", "--data",
+  args_ = {std::string(LANEBEAT_BINARY_DIR) + "/localserver", "--data",
            std::string(LANEBEAT_BINARY_DIR) + "/server", "--state", dir_.path() + "/state"};
   args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
   // The simulated opponent keeps real time while a stepped game does not:
@@ -50,7 +51,62 @@ LocalServerProcess::LocalServerProcess(const std::vector<std::string>& extraArgs
     if (args_[i] == "--state") state = args_[i + 1];
   secretsPath_ = state + "/issued_secrets.txt";
   WatchSecrets(this, secretsPath_);
-  Start(args_);
+  StartOnFreePorts();
+}
+
+namespace {
+
+// The lowest port the system hands out to connecting sockets. A port it
+// picked for a listener (port 0) can go to another test's outgoing
+// connection while a killed server is down, and the restart on the same
+// ports then fails; ports below that range are never handed out so.
+int EphemeralLow() {
+  int low = 0, high = 0;
+  if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+    if (std::fscanf(f, "%d %d", &low, &high) != 2) low = 0;
+    std::fclose(f);
+  }
+  return low;
+}
+
+bool PortsWereBusy(const std::string& output) {
+  return output.find("localserver: cannot listen") != std::string::npos ||
+         output.find("localserver: cannot serve") != std::string::npos;
+}
+
+}  // namespace
+
+void LocalServerProcess::StartOnFreePorts() {
+  constexpr int kFirst = 12000;
+  const int low = EphemeralLow();
+  if (low - kFirst < 4000) {
+    std::vector<std::string> args = args_;
+    args.insert(args.end(), {"--port", "0"});
+    Start(args);
+    return;
+  }
+  // Another test's server may hold a port picked here: pick again.
+  static std::mt19937 rng{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+  std::uniform_int_distribution<int> pick(kFirst, low - 1);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    int ports[4];
+    for (int i = 0; i < 4; ++i) {
+      bool taken;
+      do {
+        ports[i] = pick(rng);
+        taken = std::find(ports, ports + i, ports[i]) != ports + i;
+      } while (taken);
+    }
+    Start(WithPorts(ports));
+    if (Ready() || !PortsWereBusy(Output())) return;
+  }
+}
+
+std::vector<std::string> LocalServerProcess::WithPorts(const int ports[4]) const {
+  std::vector<std::string> args = args_;
+  args.insert(args.end(), {"--ports", std::to_string(ports[0]) + "," + std::to_string(ports[1]) + "," +
+                                          std::to_string(ports[2]) + "," + std::to_string(ports[3])});
+  return args;
 }
 
 void LocalServerProcess::Start(const std::vector<std::string>& args) {
@@ -90,10 +146,13 @@ bool LocalServerProcess::Restart() {
   const int ports[4] = {gamePort_, notifyPort_, httpPort_, pushPort_};
   Kill();
   earlier_ += Output();
-  std::vector<std::string> args = args_;
-  args.insert(args.end(), {"--ports", std::to_string(ports[0]) + "," + std::to_string(ports[1]) + "," +
-                                          std::to_string(ports[2]) + "," + std::to_string(ports[3])});
-  Start(args);
+  // A port can still be held a moment by a connection the kill left behind.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    Start(WithPorts(ports));
+    if (Ready() || !PortsWereBusy(Output())) break;
+    earlier_ += Output();
+    ::usleep(100000);
+  }
   return Ready() && gamePort_ == ports[0] && notifyPort_ == ports[1] && httpPort_ == ports[2] && pushPort_ == ports[3];
 }
 

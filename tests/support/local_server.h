@@ -1,7 +1,8 @@
-// The real local server as a child process on free ports. It is started
-// with --port 0, so the system picks the ports at bind time and tests that
-// run side by side never race for one; the ports are read back from the
-// server's "listening" line. Its output goes to a file the test can read.
+// The real local server as a child process on free ports. They are picked
+// below the system's range for outgoing connections, so no connection takes
+// one while a killed server is down, and picked again when another test's
+// server holds one; the ports are read back from the server's "listening"
+// line. Its output goes to a file the test can read.
 #pragma once
 
 #include <sys/types.h>
@@ -60,6 +61,8 @@ class LocalServerProcess {
 
  private:
   void Start(const std::vector<std::string>& args);
+  void StartOnFreePorts();
+  std::vector<std::string> WithPorts(const int ports[4]) const;
 
   TempDir dir_;
   std::vector<std::string> args_;
