@@ -64,6 +64,12 @@ class RoadClient {
   MessageRecord& Request() { return request_; }
   // Sends the request filled without waiting for anything.
   void Send() { mgr_.SendMsg(request_); }
+  // Sends the request filled and runs the connection until it has gone,
+  // waiting for no answer (one that never comes, the line cut after it).
+  void SendNow() {
+    mgr_.SendMsg(request_);
+    TickUntil([&] { return mgr_.SendQueueSize() == 0; });
+  }
   // Sends the request filled and waits for the answer of that key id.
   std::shared_ptr<MessageRecord> Answer(int32_t keyId) {
     const size_t before = inbox_.got.size();

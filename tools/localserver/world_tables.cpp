@@ -1,6 +1,7 @@
 // What the game's own data tables say the world offers, read from their
 // readable sources (DATA/tables/, copied from assets/tables/ at build time):
 // the game information file's unlock prices, the score offers of table 27,
+// the score exchanges of table 22,
 // the song table's lock tags, the PaPa songs' resource names (table 17),
 // the versus rooms of table 21, the player
 // levels of table 15, the goals of the floor nodes, the map steps (table
@@ -28,6 +29,7 @@ struct Tables {
   std::map<std::string, std::string> gameInfo;
   bool offersRead = false;
   std::map<int32_t, ScoreOffer> offers;
+  std::map<int32_t, ScoreExchange> exchanges;
   bool songsRead = false;
   std::map<uint16_t, TableSong> songs;
   std::map<std::pair<uint32_t, uint8_t>, std::string> papaSongs;  // (id, difficulty) -> resource name
@@ -237,6 +239,25 @@ bool LoadWorldTables(const std::string& dataDir) {
     t.offers.clear();
     std::printf("localserver: no score offers (table 27) in %s: score offers are refused\n", dir.c_str());
   }
+  if (!ReadCsv(
+          dir + "/vireo_scoreexchange_client.csv", {"id", "kind", "reward id", "amount", "score cost"},
+          [&](const std::vector<std::string>& c, std::string& why) {
+            int64_t v[5] = {};
+            for (size_t i = 0; i < 5; ++i)
+              if (!Number(c[i], v[i]) || v[i] < std::numeric_limits<int32_t>::min() ||
+                  v[i] > std::numeric_limits<int32_t>::max())
+                return Refuse(why, "a score exchange's cells are 32-bit numbers");
+            // Rows the game does not list (ids below 1) are no exchanges.
+            if (v[0] < 1) return true;
+            t.exchanges[static_cast<int32_t>(v[0])] = ScoreExchange{
+                static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+                static_cast<int32_t>(v[3]), static_cast<int32_t>(v[4])};
+            return true;
+          },
+          &missing)) {
+    t.exchanges.clear();
+    std::printf("localserver: no score exchanges (table 22) in %s: score exchanges are refused\n", dir.c_str());
+  }
   // The song rows (12) and PaPa song rows (17) of a tables folder.
   auto readSongs = [&](const std::string& from, bool* fileMissing) {
     return ReadCsv(
@@ -386,6 +407,11 @@ bool GameInfoNumber(const std::string& name, int64_t& out) {
 const ScoreOffer* FindScoreOffer(int32_t id) {
   auto it = T().offers.find(id);
   return it == T().offers.end() ? nullptr : &it->second;
+}
+
+const ScoreExchange* FindScoreExchange(int32_t id) {
+  auto it = T().exchanges.find(id);
+  return it == T().exchanges.end() ? nullptr : &it->second;
 }
 
 const TableSong* FindTableSong(uint16_t id) {
