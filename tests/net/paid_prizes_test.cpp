@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,8 @@ using Answer = std::shared_ptr<MessageRecord>;
 
 constexpr uint16_t kTakenAlready = 1163;
 constexpr uint16_t kLuckCharm = 121;
-// Songs the rows grant: Night Lanes' neighbour 5 (the wheel's first prize,
-// the score offer's song, exchange 2's) and Festival Beat 10 (exchange 1).
+// Songs the rows grant: Tide Gift 5 (the wheel's first prize, the score
+// offer's song, exchange 2's) and Festival Beat 10 (exchange 1).
 constexpr int kSong5 = 5, kSong10 = 10;
 // How a song is held: not at all, for good, or for days.
 enum Held : int { kNone = -1, kForGood = 0, kForDays = 1 };
@@ -191,6 +190,22 @@ Holdings With(std::function<void(Holdings&)> change) {
 
 constexpr uint32_t kSerial = 7001;
 
+// The request `fill` makes, sent with kSerial, its answer lost (`cut`: with
+// its line, and the server then started again), then asked again as
+// `askAgain` asks it.
+std::function<void(Road&)> LostThenAskedAgain(void (*fill)(RoadClient&, uint32_t),
+                                              std::function<void(Road&)> askAgain, bool cut) {
+  return [fill, askAgain, cut](Road& r) {
+    fill(r.c(), kSerial);
+    r.c().SendNow();
+    if (cut) {
+      ASSERT_TRUE(r.server().WaitFor("the line closes before it goes")) << r.server().Output();
+      r.Restart();
+    }
+    askAgain(r);
+  };
+}
+
 std::vector<Row> Rows() {
   // The wheel waits (wheel.txt), so a spin is paid: 5 keys of 20; its first
   // prize is reward 3, song 5 for good.
@@ -228,23 +243,9 @@ std::vector<Row> Rows() {
          h.prizesUntaken = 0;
        })},
       {"a spin whose answer was lost, asked again with its serial, shows the prize it won",
-       {"--drop-answer", "312"}, {},
-       [spinFirst](Road& r) {
-         FillSpin(r.c(), kSerial);
-         r.c().SendNow();
-         spinFirst(r);
-       },
-       spun},
+       {"--drop-answer", "312"}, {}, LostThenAskedAgain(FillSpin, spinFirst, false), spun},
       {"a spin cut with its line, asked again after a restart, shows the prize it won",
-       {"--cut-answer", "312"}, {},
-       [spinFirst](Road& r) {
-         FillSpin(r.c(), kSerial);
-         r.c().SendNow();
-         ASSERT_TRUE(r.server().WaitFor("the line closes before it goes")) << r.server().Output();
-         r.Restart();
-         spinFirst(r);
-       },
-       spun},
+       {"--cut-answer", "312"}, {}, LostThenAskedAgain(FillSpin, spinFirst, true), spun},
       {"a spin answered twice is one spin", {"--twice", "312"}, {}, spinFirst, spun},
       {"a claim for a prize never won is refused", {}, {},
        [](Road& r) {
@@ -256,23 +257,9 @@ std::vector<Row> Rows() {
       // The PaPa luck draw.
       {"a draw pays 300 gold for its reward", {}, charms, drawFirst, drawn},
       {"a draw whose answer was lost, asked again with its serial, is the first draw",
-       {"--drop-answer", "409"}, charms,
-       [drawFirst](Road& r) {
-         FillDraw(r.c(), kSerial);
-         r.c().SendNow();
-         drawFirst(r);
-       },
-       drawn},
+       {"--drop-answer", "409"}, charms, LostThenAskedAgain(FillDraw, drawFirst, false), drawn},
       {"a draw cut with its line, asked again after a restart, is the first draw",
-       {"--cut-answer", "409"}, charms,
-       [drawFirst](Road& r) {
-         FillDraw(r.c(), kSerial);
-         r.c().SendNow();
-         ASSERT_TRUE(r.server().WaitFor("the line closes before it goes")) << r.server().Output();
-         r.Restart();
-         drawFirst(r);
-       },
-       drawn},
+       {"--cut-answer", "409"}, charms, LostThenAskedAgain(FillDraw, drawFirst, true), drawn},
       {"a draw answered twice is one draw", {"--twice", "409"}, charms, drawFirst, drawn},
       {"a second press is a second draw, paid with a charm won", {}, charms,
        [drawFirst](Road& r) {

@@ -242,16 +242,12 @@ bool LoadWorldTables(const std::string& dataDir) {
   if (!ReadCsv(
           dir + "/vireo_scoreexchange_client.csv", {"id", "kind", "reward id", "amount", "score cost"},
           [&](const std::vector<std::string>& c, std::string& why) {
-            int64_t v[5] = {};
-            for (size_t i = 0; i < 5; ++i)
-              if (!Number(c[i], v[i]) || v[i] < std::numeric_limits<int32_t>::min() ||
-                  v[i] > std::numeric_limits<int32_t>::max())
-                return Refuse(why, "a score exchange's cells are 32-bit numbers");
+            ScoreExchange e;
+            if (!Cell32(c[0], e.id) || !Cell32(c[1], e.kind) || !Cell32(c[2], e.rewardId) || !Cell32(c[3], e.amount) ||
+                !Cell32(c[4], e.cost))
+              return Refuse(why, "a score exchange's cells are 32-bit numbers");
             // Rows the game does not list (ids below 1) are no exchanges.
-            if (v[0] < 1) return true;
-            t.exchanges[static_cast<int32_t>(v[0])] = ScoreExchange{
-                static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
-                static_cast<int32_t>(v[3]), static_cast<int32_t>(v[4])};
+            if (e.id >= 1) t.exchanges[e.id] = e;
             return true;
           },
           &missing)) {
