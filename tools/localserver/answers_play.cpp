@@ -1,12 +1,12 @@
 // Play: the play start (107 -> 108) with the revive terms of DATA/play.txt,
 // the revive (385 -> 386: a free one of the day's, else paid at the price
-// the popup shows), the play reports (109 -> 110) and the result (214 -> 215, then the song
-// rank notice 216, and a level-up 384 when play.txt asks; a song played to
-// its end earns play.txt's experience parts), scored from the
-// grades the reports gave by the game's own rules (its score calculator
-// and the judge points of the chart the play start named by its digest);
-// the race result (320 -> 321) the same way. Pause and resume (365, 366)
-// are only logged.
+// the popup shows), the play reports (109 -> 110) and the result (214 ->
+// 215, then the song rank notice 216, and a level-up 384 when play.txt
+// asks; a song played to its end earns play.txt's experience parts),
+// scored from the grades the reports gave by the game's own rules (its
+// score calculator and the judge points of the chart the play start named
+// by its digest); the race result (320 -> 321) the same way. Pause and
+// resume (365, 366) are only logged.
 #include <dirent.h>
 
 #include <algorithm>
