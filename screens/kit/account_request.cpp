@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/native_alert.h"
+#include "net/answer_ledger.h"
 #include "net/message_manager.h"
 #include "net/protocol/message_codec.h"
 #include "platform/log.h"
@@ -36,6 +37,7 @@ class WaitBoxBlocker : public MYUI::Panel {
     MYUI::Panel::Update(seconds);
     if (IsLoadingShown() || leaving_) return;
     leaving_ = true;
+    if (LoadingTimeOuts() != timeOutsAtRaise_) WaitEndedUnanswered();
     MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
     if (manager == nullptr) return;
     std::erase(manager->modalList, this);
@@ -47,10 +49,19 @@ class WaitBoxBlocker : public MYUI::Panel {
     if (current_ == this) current_ = nullptr;
   }
 
-  static void Raise() {
+  // `spent`: the button the request spent (null when a confirmed alert
+  // took the press).
+  static void Raise(MYUI::Control* spent, int32_t answerId) {
     MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
     if (manager == nullptr || current_ != nullptr) return;
+    static const int32_t forgetSpent = MYUI::AddControlDestroyedListener([](MYUI::Control* c) {
+      if (current_ != nullptr && current_->spent_ == c) current_->spent_ = nullptr;
+    });
+    (void)forgetSpent;
     auto* blocker = new WaitBoxBlocker();
+    blocker->spent_ = spent;
+    blocker->answerId_ = answerId;
+    blocker->timeOutsAtRaise_ = LoadingTimeOuts();
     manager->AddChild(blocker, 0);
     auto at = manager->modalList.end();
     for (auto it = manager->modalList.begin(); it != manager->modalList.end(); ++it)
@@ -63,7 +74,21 @@ class WaitBoxBlocker : public MYUI::Panel {
   }
 
  private:
+  // The wait box went down without the answer (the watchdog's time-out
+  // message, or the line lost under it): the press may be made again, and
+  // sends the same request with its serial. An answer that still comes
+  // for the first copy is dropped, not acted on behind the player's back:
+  // the press again gets it from the server.
+  void WaitEndedUnanswered() {
+    if (answerId_ != 0) GamePlay::MessageManager::GetInstance()->WriteOffAnswers(answerId_);
+    if (spent_ != nullptr && !spent_->Enable) spent_->SetEnabled(true);
+    spent_ = nullptr;
+  }
+
   bool leaving_ = false;
+  MYUI::Control* spent_ = nullptr;
+  int32_t answerId_ = 0;
+  uint32_t timeOutsAtRaise_ = 0;
   static inline WaitBoxBlocker* current_ = nullptr;
 };
 
@@ -150,6 +175,26 @@ void ReleaseAccountButtons(MYUI::Control* root, const char* name) {
   for (MYUI::Control* child : root->Children) ReleaseAccountButtons(child, name);
 }
 
+namespace {
+
+// The request goes out under the wait box; `spent` (when given) stays
+// disabled until its screen gives it back or the wait ends unanswered.
+void SendUnderWaitBox(MYUI::Control* spent, const std::function<void()>& send) {
+  int32_t sent = 0;  // the request's key id, whose answer the wait is for
+  GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
+  server->SetSerialChooser([&sent](const MessageRecord& record) {
+    sent = record.KeyId();
+    return AccountRequestSerial(record);
+  });
+  send();
+  server->SetSerialChooser(nullptr);
+  if (spent != nullptr) spent->SetEnabled(false);
+  ShowLoading();
+  WaitBoxBlocker::Raise(spent, GamePlay::AnswerLedger::CountedAnswerOf(sent));
+}
+
+}  // namespace
+
 bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send) {
   if (!IsOnShownScreen(button)) {
     LB_LOG("ScreenKit::SendAccountRequest %s: its screen is no longer shown; the press is ignored",
@@ -161,10 +206,16 @@ bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send
            button->name.c_str());
     return false;
   }
-  SendWithAccountSerial(send);
-  button->SetEnabled(false);
-  ShowLoading();
-  WaitBoxBlocker::Raise();
+  SendUnderWaitBox(button, send);
+  return true;
+}
+
+bool SendConfirmedAccountRequest(const std::function<void()>& send) {
+  if (IsLoadingShown()) {
+    LB_LOG("ScreenKit::SendConfirmedAccountRequest: a request is on its way; the confirmation sends nothing");
+    return false;
+  }
+  SendUnderWaitBox(nullptr, send);
   return true;
 }
 

@@ -10,12 +10,17 @@
 // it back (ReleaseAccountButtons) where a further press means something (a
 // refusal, a purchase that may be repeated), so a second tap in the moment
 // between an answer and its screen's change never sends a second claim. The screen's answer handler takes the wait box down with
-// HideLoading; without an answer the frame loop's time-out does. Each
-// request sent carries a serial in its head's word0: the same request sent
-// again after a time-out carries the first one's, so the server grants or
-// charges once and answers the copy "taken already" (1163), which the
-// screens take as no error. A screen that sends through this gets the rule
-// without code of its own:
+// HideLoading; without an answer the frame loop's time-out does, with its
+// message, and so does a line lost under it (the reconnect prompt): the
+// wait ended unanswered, so the button is given back and an answer that
+// still comes for that copy is dropped. Each request sent carries a serial
+// in its head's word0: the same request sent again after such a wait
+// carries the first one's, so the server grants or charges once and
+// answers the copy with its first answer, or "taken already" (1163), which
+// the screens take as done, not as an error. The server follows either
+// with the account's balances and items, so the top bar shows what the
+// account holds. A screen that sends through this gets the rule without
+// code of its own:
 //
 //   ScreenKit::SendAccountRequest(args->Sender, [] { MessageManager::GetInstance()->SendBuyGoods(id, 0); });
 #pragma once
@@ -33,6 +38,9 @@ namespace ScreenKit {
 
 // True when `send` ran.
 bool SendAccountRequest(MYUI::Control* button, const std::function<void()>& send);
+// The same for a request a confirmed alert sends: the alert took the one
+// press, so no button is spent. False while a request is on its way.
+bool SendConfirmedAccountRequest(const std::function<void()>& send);
 // Runs `send` with the serial rule alone: what it sends carries an
 // account serial (a request without a button of its own to spend, such as
 // one a confirmed alert sends).

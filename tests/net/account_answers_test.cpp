@@ -459,7 +459,8 @@ TEST(AccountAnswers, TheSameRequestTwiceIsAnsweredOnce) {
   ASSERT_TRUE(server.Ready()) << server.Output();
   Player p(server, "ACCT-TWICE");
 
-  // A purchase resent with its serial is charged once.
+  // A purchase resent with its serial is charged once, and answered as
+  // the first was: the goods it bought.
   MessageRecord buy = Goods(p, 20);
   buy.head.word0 = 41;
   auto first = p.Ask(buy, 323);
@@ -467,7 +468,8 @@ TEST(AccountAnswers, TheSameRequestTwiceIsAnsweredOnce) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(first->Body<BuyGoodsResponse>()->result, 0);
-  EXPECT_EQ(second->Body<BuyGoodsResponse>()->result, kTakenAlready);
+  EXPECT_EQ(second->Body<BuyGoodsResponse>()->result, 0);
+  EXPECT_EQ(second->Body<BuyGoodsResponse>()->goodsId, 20u);
   EXPECT_EQ(p.Balance(0), 1200u - 60u);
   EXPECT_EQ(p.Items()[1], 3);
   buy.head.word0 = 42;  // a new purchase

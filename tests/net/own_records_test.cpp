@@ -345,7 +345,7 @@ TEST(OwnRecords, ThePassAndThePointsBoxArePaidOnce) {
     EXPECT_EQ(pass(c, 71), 0);
     EXPECT_EQ(Diamonds(state.path(), "passer"), 19) << "20 diamonds";
     EXPECT_EQ(floorOf(c), 3u);
-    EXPECT_EQ(pass(c, 71), 1163) << "the same pass again";
+    EXPECT_EQ(pass(c, 71), 0) << "the same pass again: its first answer";
     EXPECT_EQ(pass(c, 72), 1202) << "19 diamonds are short";
     EXPECT_EQ(Diamonds(state.path(), "passer"), 19);
     EXPECT_EQ(floorOf(c), 3u) << "no floor up";

@@ -1,12 +1,12 @@
-// Every prize bound to what paid for it, through the client's connection
-// code against the real local server, read back from its account file: a
-// wheel spin gives its prize with the spin, a PaPa luck draw is drawn once
-// per serial, a revive takes the price its popup shows (free revives
-// counted per day), a score exchange gives the reward its table row names
-// and a score offer what it shows; each normal, its answer lost or cut and
-// asked again with its serial (after a restart where the line went),
-// answered twice, and refused for what nobody paid for.
+// Prizes bound to what paid for them, beside the ledger's table of faults
+// (account_ledger_test.cpp), through the client's connection code against
+// the real local server and read back from its account file: the wheel's
+// prize taken after the spin that gave it, a claim of nothing won, an
+// account from before prizes came with their spins, a second luck draw, a
+// score exchange for days and the refused ones; and a revive that takes
+// the price its popup shows, free revives counted per day.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -100,6 +100,7 @@ class Road {
     client_ = std::make_unique<RoadClient>(*server_, kPlayer);
   }
   Holdings Now() const { return HoldingsOf(state_, kPlayer); }
+  const std::string& State() const { return state_; }
   static constexpr const char* kPlayer = "paid-prizes";
 
  private:
@@ -110,31 +111,20 @@ class Road {
 
 // [SECTION] the requests, as the game sends them
 
-void FillSpin(RoadClient& c, uint32_t serial) {
+Answer Spin(RoadClient& c, uint32_t serial) {
   c.Ask<OpenFloorBoxRequest>(300, 312).boxIndex = 6;
   c.Request().head.word0 = serial;
-}
-Answer Spin(RoadClient& c, uint32_t serial) {
-  FillSpin(c, serial);
   return LongAnswer(c, 313);
 }
-void FillDraw(RoadClient& c, uint32_t serial) {
+Answer Draw(RoadClient& c, uint32_t serial) {
   c.Ask<PaPaRandomLuckRequest>(300, 409);
   c.Request().head.word0 = serial;
-}
-Answer Draw(RoadClient& c, uint32_t serial) {
-  FillDraw(c, serial);
   return LongAnswer(c, 410);
 }
 Answer Exchange(RoadClient& c, uint32_t id, uint32_t serial) {
   c.Ask<OpenPvpBoxRequest>(300, 438).boxId = id;
   c.Request().head.word0 = serial;
   return LongAnswer(c, 439);
-}
-Answer Offer(RoadClient& c, uint32_t id, uint32_t serial) {
-  c.Ask<PvpScoreQueryRequest>(300, 470).value = id;
-  c.Request().head.word0 = serial;
-  return LongAnswer(c, 471);
 }
 Answer Revive(RoadClient& c, uint16_t song) {
   c.Ask<ReviveRequest>(300, 385).songId = song;
@@ -145,7 +135,6 @@ uint16_t Result(const Answer& a) {
   if (const auto* spin = a->Body<OpenFloorBoxResponse>()) return spin->result;
   if (const auto* draw = a->Body<PaPaRandomLuckResponse>()) return draw->result;
   if (const auto* exchange = a->Body<OpenPvpBoxResponse>()) return exchange->result;
-  if (const auto* offer = a->Body<PvpScoreQueryResponse>()) return offer->result;
   if (const auto* revive = a->Body<ReviveResponse>()) return revive->result;
   if (const auto* prize = a->Body<ReceiveRewardResponse>()) return prize->result;
   return 0xFFFE;
@@ -156,20 +145,6 @@ uint32_t Won(const Answer& a) {
   if (const auto* spin = a->Body<OpenFloorBoxResponse>()) return spin->rewardId;
   if (const auto* draw = a->Body<PaPaRandomLuckResponse>()) return draw->songId;
   return 0;
-}
-
-// The built papa.txt whose draws give two luck charms first (row 9), then
-// 300 gold (row 5): a second draw would show, paid with a charm.
-std::string CharmsFirst() {
-  const std::string built = lbtest::BuiltServerFile("papa.txt");
-  std::string kept;
-  for (size_t at = 0; at < built.size();) {
-    const size_t end = built.find('\n', at);
-    const std::string line = built.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.rfind("luck ", 0) != 0) kept += line + "\n";
-    at = end == std::string::npos ? built.size() : end + 1;
-  }
-  return kept + "luck 9 121 2\nluck 5 1 300\n";
 }
 
 // [SECTION] the table
@@ -190,98 +165,78 @@ Holdings With(std::function<void(Holdings&)> change) {
 
 constexpr uint32_t kSerial = 7001;
 
-// The request `fill` makes, sent with kSerial, its answer lost (`cut`: with
-// its line, and the server then started again), then asked again as
-// `askAgain` asks it.
-std::function<void(Road&)> LostThenAskedAgain(void (*fill)(RoadClient&, uint32_t),
-                                              std::function<void(Road&)> askAgain, bool cut) {
-  return [fill, askAgain, cut](Road& r) {
-    fill(r.c(), kSerial);
-    r.c().SendNow();
-    if (cut) {
-      ASSERT_TRUE(r.server().WaitFor("the line closes before it goes")) << r.server().Output();
-      r.Restart();
-    }
-    askAgain(r);
-  };
+// Writes a part of the player's account, as a server of an earlier
+// version left it.
+void WritePart(const std::string& state, const std::string& part, const std::string& value) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((state + "/accounts.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO parts(open_id, part, value) VALUES(?, ?, ?)", -1, &st,
+                               nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(st, 1, Road::kPlayer, -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, part.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 3, value.c_str(), -1, SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 }
 
+// What the ledger's table (account_ledger_test.cpp) does not walk: the
+// prize taken after the spin that gave it, claims of nothing won, a second
+// press, an account from before prizes came with their spins, the
+// exchanges that give days or are refused.
 std::vector<Row> Rows() {
-  // The wheel waits (wheel.txt), so a spin is paid: 5 keys of 20; its first
-  // prize is reward 3, song 5 for good.
-  const Holdings spun = With([](Holdings& h) {
-    h.keys = 15;
-    h.song5 = kForGood;
-    h.prizesUntaken = 1;
-  });
-  // A draw: 300 gold for row 9's two luck charms.
-  const Holdings drawn = With([](Holdings& h) {
-    h.gold = 900;
-    h.charms = 2;
-  });
-  const auto spinFirst = [](Road& r) {
-    const Answer a = Spin(r.c(), kSerial);
-    EXPECT_EQ(Result(a), 0);
-    EXPECT_EQ(Won(a), 3u) << "the prize the spin won";
-  };
-  const auto drawFirst = [](Road& r) {
-    const Answer a = Draw(r.c(), kSerial);
-    EXPECT_EQ(Result(a), 0);
-    EXPECT_EQ(Won(a), 9u) << "the first draw's reward";
-  };
-  const std::vector<std::pair<std::string, std::string>> charms = {{"papa.txt", CharmsFirst()}};
+  const auto charms = std::vector<std::pair<std::string, std::string>>{{"papa.txt", nettest::PaPaDrawsCharmsFirst()}};
   return {
-      // The wheel.
-      {"a paid spin gives its prize with it; the player's Continue takes it", {}, {},
-       [spinFirst](Road& r) {
-         spinFirst(r);
+      // The wheel waits (wheel.txt), so a spin is paid: 5 keys of 20; its
+      // first prize is reward 3, song 5 for good.
+      {"a spin gives its prize with it; the player's Continue only marks it taken", {}, {},
+       [](Road& r) {
+         const Answer a = Spin(r.c(), kSerial);
+         EXPECT_EQ(Result(a), 0);
+         EXPECT_EQ(Won(a), 3u);
+         EXPECT_EQ(r.Now().prizesUntaken, 1u);
          r.c().Ask<ReceiveRewardRequest>(300, 482).rewardKey = LongId{3, kSong5};
          r.c().Send();
        },
-       With([&](Holdings& h) {
-         h = spun;
-         h.prizesUntaken = 0;
+       With([](Holdings& h) {
+         h.keys = 15;
+         h.song5 = kForGood;
        })},
-      {"a spin whose answer was lost, asked again with its serial, shows the prize it won",
-       {"--drop-answer", "312"}, {}, LostThenAskedAgain(FillSpin, spinFirst, false), spun},
-      {"a spin cut with its line, asked again after a restart, shows the prize it won",
-       {"--cut-answer", "312"}, {}, LostThenAskedAgain(FillSpin, spinFirst, true), spun},
-      {"a spin answered twice is one spin", {"--twice", "312"}, {}, spinFirst, spun},
-      {"a claim for a prize never won is refused", {}, {},
+      {"a claim for a prize never won, or taken already, is refused", {}, {},
        [](Road& r) {
          r.c().Ask<ReceiveRewardRequest>(300, 482).rewardKey = LongId{3, 99};
          EXPECT_EQ(Result(LongAnswer(r.c(), 483)), 1);
          EXPECT_TRUE(r.server().WaitFor("none the player won")) << r.server().Output();
        },
        Holdings{}},
-      // The PaPa luck draw.
-      {"a draw pays 300 gold for its reward", {}, charms, drawFirst, drawn},
-      {"a draw whose answer was lost, asked again with its serial, is the first draw",
-       {"--drop-answer", "409"}, charms, LostThenAskedAgain(FillDraw, drawFirst, false), drawn},
-      {"a draw cut with its line, asked again after a restart, is the first draw",
-       {"--cut-answer", "409"}, charms, LostThenAskedAgain(FillDraw, drawFirst, true), drawn},
-      {"a draw answered twice is one draw", {"--twice", "409"}, charms, drawFirst, drawn},
+      {"the prizes an account won before spins gave them are given with its next wheel request", {}, {},
+       [](Road& r) {
+         WritePart(r.State(), "wheel",
+                   R"({"readyAt":4102444800,"spent":1,"keys":20,"next":1,"won":[[1,500,500],[5,121,3]]})");
+         r.c().Ask<GetWFInfoRequest>(300, 480);
+         ASSERT_NE(LongAnswer(r.c(), 481), nullptr);
+         r.c().Ask<ReceiveRewardRequest>(300, 482).rewardKey = LongId{1, 500};
+         EXPECT_EQ(Result(LongAnswer(r.c(), 483)), 1) << "given already, no second time";
+       },
+       With([](Holdings& h) {
+         h.gold = 1200 + 500;
+         h.charms = 3;
+       })},
+      // The PaPa luck draw: two charms first, 300 gold then.
       {"a second press is a second draw, paid with a charm won", {}, charms,
-       [drawFirst](Road& r) {
-         drawFirst(r);
+       [](Road& r) {
+         EXPECT_EQ(Won(Draw(r.c(), kSerial)), 9u);
          const Answer a = Draw(r.c(), kSerial + 1);
          EXPECT_EQ(Result(a), 0);
          EXPECT_EQ(Won(a), 5u);
        },
        With([](Holdings& h) {
-         h.gold = 900 + 300;
+         h.gold = 1200 - 300 + 300;
          h.charms = 2 - 1;
        })},
-      // The score exchange (table 22) and offer (table 27).
-      {"exchange 1 gives song 10 for 300 versus score; the same serial again is taken already", {}, {},
-       [](Road& r) {
-         EXPECT_EQ(Result(Exchange(r.c(), 1, kSerial)), 0);
-         EXPECT_EQ(Result(Exchange(r.c(), 1, kSerial)), kTakenAlready);
-       },
-       With([](Holdings& h) {
-         h.score = 1500 - 300;
-         h.song10 = kForGood;
-       })},
+      // The score exchange (table 22).
       {"exchange 2 gives song 5 for 7 days for 120", {}, {},
        [](Road& r) { EXPECT_EQ(Result(Exchange(r.c(), 2, kSerial)), 0); },
        With([](Holdings& h) {
@@ -296,16 +251,6 @@ std::vector<Row> Rows() {
          EXPECT_EQ(Result(Exchange(r.c(), 6, kSerial + 3)), 1) << "an item is no exchange's reward";
        },
        Holdings{}},
-      {"offer 1 gives 500 versus score and song 5 for 30 days for 600 gold, once", {"--twice", "470"}, {},
-       [](Road& r) {
-         EXPECT_EQ(Result(Offer(r.c(), 1, kSerial)), 0);
-         EXPECT_EQ(Result(Offer(r.c(), 1, kSerial)), kTakenAlready);
-       },
-       With([](Holdings& h) {
-         h.gold = 1200 - 600;
-         h.score = 1500 + 500;
-         h.song5 = kForDays;
-       })},
   };
 }
 

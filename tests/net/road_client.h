@@ -41,14 +41,27 @@ class RoadClient {
     mgr_.SetLostReporter([](bool) {});
     inbox_.m_msgIds = {102, 108, 110, 112, 119, 136, 138, 139, 144, 191, 215, 216, 300};
     GamePlay::MessageDispatcher::GetInstance()->RegisterHandler(&inbox_);
-    mgr_.OpenConnectFerry(1);
-    TickUntil([&] { return mgr_.m_bConnected.load(); });
     login_.head.platform = 1;
     std::strncpy(login_.head.openId, openId, sizeof login_.head.openId - 1);
     proto::PrepareBody(login_, 101);
-    mgr_.SendMsg(login_);
-    TickUntil([&] { return Find(102) && Find(139); });
+    Connect();
   }
+  // A new line and a login on it, as the game's reconnect makes them.
+  void Connect() {
+    const size_t from = inbox_.got.size();
+    mgr_.OpenConnectFerry(1);
+    TickUntil([&] { return mgr_.m_bConnected.load(); });
+    mgr_.SendMsg(login_);
+    TickUntil([&] { return Find(102, from) && Find(139, from); });
+  }
+  // False once the server closed the line (ticking until it is seen).
+  bool WaitLineClosed() {
+    TickUntil([&] { return !mgr_.m_bConnected.load(); });
+    return !mgr_.m_bConnected.load();
+  }
+  // The client's connection, for what a test sends through it as the
+  // game's screens do.
+  GamePlay::MessageManager& Manager() { return mgr_; }
   ~RoadClient() {
     GamePlay::MessageDispatcher::GetInstance()->UnregisterHandler(&inbox_);
     mgr_.CloseConnect(0);
@@ -64,12 +77,6 @@ class RoadClient {
   MessageRecord& Request() { return request_; }
   // Sends the request filled without waiting for anything.
   void Send() { mgr_.SendMsg(request_); }
-  // Sends the request filled and runs the connection until it has gone,
-  // waiting for no answer (one that never comes, the line cut after it).
-  void SendNow() {
-    mgr_.SendMsg(request_);
-    TickUntil([&] { return mgr_.SendQueueSize() == 0; });
-  }
   // Sends the request filled and waits for the answer of that key id.
   std::shared_ptr<MessageRecord> Answer(int32_t keyId) {
     const size_t before = inbox_.got.size();
@@ -91,16 +98,20 @@ class RoadClient {
     return nullptr;
   }
 
- private:
+  // Runs the client (its line and its handlers) until `done`, or about a
+  // second of ticks.
   template <class Done>
   void TickUntil(Done done) {
+    GamePlay::MessageDispatcher* dispatcher = GamePlay::MessageDispatcher::GetInstance();
     for (int i = 0; i < 400 && !done(); ++i) {
       mgr_.Update(50);
-      GamePlay::MessageDispatcher::GetInstance()->DispatchOne();
-      ::usleep(2000);
+      // Everything that came, as frames would take it over a few frames.
+      for (size_t queued = dispatcher->QueueSize(); queued > 0 && !done(); --queued) dispatcher->DispatchOne();
+      if (!done()) ::usleep(2000);
     }
   }
 
+ private:
   Targets targets_;
   GamePlay::MessageManager mgr_;
   Inbox inbox_;

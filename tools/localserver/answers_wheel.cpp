@@ -29,6 +29,7 @@
 namespace localserver {
 namespace {
 
+constexpr uint8_t kWheelBox = 6;
 // The spin a player cannot pay for, and a closed wheel.
 constexpr uint16_t kNoKeys = 5003;
 constexpr uint16_t kClosed = 1;
@@ -151,7 +152,7 @@ void AnswerInfo(Context& ctx, const MessageRecord& req) {
 void AnswerSpin(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<OpenFloorBoxRequest>();
   Wheel& w = Data();
-  if (ask == nullptr || ask->boxIndex != kWheelBoxIndex) {
+  if (ask == nullptr || ask->boxIndex != kWheelBox) {
     if (w.otherBoxes) w.otherBoxes(ctx, req);
     return;
   }

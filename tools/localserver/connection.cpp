@@ -287,8 +287,16 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
           // "taken already", and like any forced error it keeps nothing; a
           // play's start or result gets its first answer again.
           const bool fresh = BeginAccountAnswer(req, ChangesAccount(id));
+          // A repeat comes from a game that lost the first answer, and
+          // with it the figures that followed: it gets the account's as
+          // they stand (a play start's answer carries its own energy).
+          const bool figuresAfterRepeat = !fresh && id != 107 && id != 387;
           if (!fresh && ResendFirstAnswer(c, req)) {
             EndAccountAnswer(false);
+            if (figuresAfterRepeat) {
+              SendWalletFigures(context, req);
+              SendOwnedItems(context, req);
+            }
           } else {
             if (!fresh) context.resultCode = kTakenAlready;
             const size_t sentBefore = c.out.size();
@@ -299,10 +307,10 @@ bool Consume(Client& c, const AnswerTable& answers, std::mt19937& rng, Switches&
             if (id == 101) TakeOverRunningPlay(c);
             const bool wallet = AccountPartWritten("wallet"), items = AccountPartWritten("items");
             // A play start's answer carries the energy it took.
-            if (id != 101 && id != 107 && id != 387 && wallet) SendWalletFigures(context, req);
+            if (id != 101 && id != 107 && id != 387 && (wallet || figuresAfterRepeat)) SendWalletFigures(context, req);
             // A play start takes its items and says which: the game asks for
             // the rest itself.
-            if (id != 418 && id != 107 && id != 387 && items) SendOwnedItems(context, req);
+            if (id != 418 && id != 107 && id != 387 && (items || figuresAfterRepeat)) SendOwnedItems(context, req);
             if (sw.dropAnswer.erase(id) != 0) {
               std::printf("localserver: the answer to %d is made and kept, but never sent\n", id);
               c.out.resize(sentBefore);

@@ -4,10 +4,11 @@
 // copy took the energy or scored the play, so the second is answered with
 // the very frames the first was answered with (108; 215 with the rank and
 // level notices that followed it, and a match's result) and changes
-// nothing. A versus entry sent again after its answer timed out likewise,
-// and so are a wheel spin and a PaPa luck draw: the copy shows the prize
-// the first one paid for and won. Other requests whose serial was answered
-// before get "taken already" (connection.cpp).
+// nothing. A versus entry, a purchase, a pass, a box opening, a wheel
+// spin, a PaPa luck draw or a revive sent again after its answer timed out
+// likewise (AnswersAgain): the copy shows what the first one paid for.
+// Other requests whose serial was answered before, and these once their
+// kept frames are gone, get "taken already" (connection.cpp).
 //
 // The frames are kept in the account file, in the same transaction as the
 // answer's changes, so a server started again on the same accounts answers
@@ -15,10 +16,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "net/protocol/subs_308_348.h"
 #include "tools/localserver/server.h"
 
 namespace localserver {
@@ -109,28 +110,21 @@ bool AnswersAgain(int32_t keyId) {
   // The key-mode and PaPa play starts, the results of the key-mode, floor,
   // race, survival and PaPa plays, the versus entry (whose first
   // answer moved the player into the wait for an opponent: "taken already"
-  // would tell a paid entry it was refused) and the PaPa luck draw (whose
-  // prize the player has not seen).
-  return keyId == 107 || keyId == 387 || keyId == 214 || keyId == 310 || keyId == 320 || keyId == 391 ||
-         keyId == 454 || keyId == 434 || keyId == 409;
+  // would tell a paid entry it was refused). And the purchases and
+  // openings whose answer is what the player paid for: the goods, key
+  // offers, roles and their levels, song levels, the PaPa mode, versus
+  // score offers and exchanges, a floor pass, a box's prize, the wheel's
+  // spin, the PaPa luck draw and a revive. "Taken already" would tell the
+  // player nothing of what was bought, which floor the pass reached, which
+  // prize the box, the wheel or the draw held, or that the play goes on.
+  static const std::set<int32_t> kAgain = {107, 214, 310, 312, 320, 322, 326, 359, 385, 387,
+                                           391, 409, 420, 434, 438, 454, 461, 463, 470, 486};
+  return kAgain.count(keyId) != 0;
 }
 
-namespace {
-
-// A spin of the wheel is a box of index 6; the floors' boxes keep their
-// own rule.
-bool GetsFirstAnswer(const MessageRecord& request) {
-  if (request.KeyId() == OpenFloorBoxRequest::kId) {
-    const auto* box = request.Body<OpenFloorBoxRequest>();
-    return box != nullptr && box->boxIndex == kWheelBoxIndex;
-  }
-  return AnswersAgain(request.KeyId());
-}
-
-}  // namespace
 
 bool ResendFirstAnswer(Client& client, const MessageRecord& request) {
-  if (!GetsFirstAnswer(request) || request.head.word0 == 0) return false;
+  if (!AnswersAgain(request.KeyId()) || request.head.word0 == 0) return false;
   auto player = Store().find(PlayerOf(request));
   if (player == Store().end()) return false;
   const std::string key = RequestKey(request);
@@ -145,7 +139,7 @@ bool ResendFirstAnswer(Client& client, const MessageRecord& request) {
 void BeginFirstAnswer(const Client& client, const MessageRecord& request) {
   Making& m = Now();
   m = Making{};
-  if (!GetsFirstAnswer(request) || request.head.word0 == 0) return;
+  if (!AnswersAgain(request.KeyId()) || request.head.word0 == 0) return;
   m.client = &client;
   m.player = PlayerOf(request);
   m.request = RequestKey(request);

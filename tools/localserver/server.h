@@ -169,10 +169,8 @@ bool Consume(Client& client, const AnswerTable& answers, std::mt19937& rng, Swit
 
 // Keeps the first answers in the account file; called before OpenAccounts.
 void KeepFirstAnswers();
-// Whether a repeated serial of this request gets its first answer again
-// (a wheel spin, a box of this index, too).
+// Whether a repeated serial of this request gets its first answer again.
 bool AnswersAgain(int32_t keyId);
-inline constexpr uint8_t kWheelBoxIndex = 6;
 // When `request` repeats a serial whose first answer is kept: that answer
 // is queued on `client` again, and true.
 bool ResendFirstAnswer(Client& client, const MessageRecord& request);
