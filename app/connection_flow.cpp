@@ -223,9 +223,6 @@ void ConnectionFlow::CheckPrompt() {
 // prompt answers through its two buttons only; closed any other way it
 // would leave the player without a connection and without a way back.
 void ConnectionFlow::ShowReconnectPrompt(ResponseTimeoutHandler* listener) {
-  // A wait box still up waited for an answer that went with the line: its
-  // request, sent again after the reconnect, is the same one (its serial).
-  if (IsLoadingShown()) NoteLoadingTimedOut();
   Services().HideLoading();
   if (listener && std::find(promptListeners_.begin(), promptListeners_.end(), listener) == promptListeners_.end())
     promptListeners_.push_back(listener);

@@ -16,6 +16,7 @@
 #include "platform/utf8.h"
 #include "pvp/pvp_score_stage.h"
 #include "screenbase/song_pictures.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
@@ -110,8 +111,11 @@ void PvpScoreBuyUIImpl::SetRow(MYUI::Control* item, const ScoreBuyRow& row, bool
 
 void PvpScoreBuyUIImpl::ConfirmBuy() {
   if (pendingOfferId_ <= 0) return;
-  GamePlay::MessageManager::GetInstance()->SendPvpScoreQuery(pendingOfferId_);
+  const int32_t offer = pendingOfferId_;
   pendingOfferId_ = 0;
+  // Paid in gold or diamonds: one purchase per confirmation, the same
+  // serial when the player buys again after a time-out.
+  ScreenKit::SendConfirmedAccountRequest([offer] { GamePlay::MessageManager::GetInstance()->SendPvpScoreQuery(offer); });
 }
 
 void PvpScoreBuyUIImpl::ShowBuyResult(int32_t offerId) {

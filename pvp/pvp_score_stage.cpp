@@ -69,6 +69,8 @@ void PvpScoreStage::HanderMessage(const MessageRecord* record) {
       if (PvpScoreUIImpl* screen = Screen(); screen != nullptr && screen->Visible) screen->Refresh();
       return;
     case SubId::kPvpScoreQueryResponse: {
+      // Only the score shops send these, each under the wait box.
+      HideLoading();
       const auto* answer = record->Body<PvpScoreQueryResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {
@@ -79,6 +81,7 @@ void PvpScoreStage::HanderMessage(const MessageRecord* record) {
       return;
     }
     case SubId::kOpenPvpBoxResponse: {
+      HideLoading();
       const auto* answer = record->Body<OpenPvpBoxResponse>();
       if (answer == nullptr) return;
       if (answer->result != 0) {

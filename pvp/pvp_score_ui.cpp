@@ -28,6 +28,7 @@
 #include "screens/kit/item_port.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/role_port.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "ui/button.h"
 #include "ui/image_ref.h"
@@ -190,8 +191,12 @@ void PvpScoreUIImpl::Close() {
 
 void PvpScoreUIImpl::ConfirmExchange() {
   if (pendingExchangeId_ <= 0) return;
-  GamePlay::MessageManager::GetInstance()->SendOpenPvpBox(pendingExchangeId_);
+  const int32_t exchange = pendingExchangeId_;
   pendingExchangeId_ = 0;
+  // Paid in versus score: one exchange per confirmation, the same serial
+  // when the player asks again after a time-out.
+  ScreenKit::SendConfirmedAccountRequest(
+      [exchange] { GamePlay::MessageManager::GetInstance()->SendOpenPvpBox(exchange); });
 }
 
 void PvpScoreUIImpl::OnEvent(int eventId) {

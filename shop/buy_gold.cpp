@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "app/game.h"
+#include "core/message_dispatcher.h"
 #include "core/native_alert.h"
 #include "data/game_config.h"
 #include "data/table_reader.h"
 #include "data/table_records.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
+#include "net/protocol/message_ids.h"
 #include "platform/byte_reader.h"
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/direct_child.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/screen_kit.h"
@@ -103,9 +106,14 @@ BuyGoldImpl* BuyGoldImpl::Create() {
 BuyGoldImpl::BuyGoldImpl() {
   AddSpriteSet("BuyGold");
   EventManager::GetInstance()->AddHandler(this);
+  m_msgIds = {MsgId::kSubMessage};
+  GamePlay::MessageDispatcher::GetInstance()->RegisterHandler(this);
 }
 
-BuyGoldImpl::~BuyGoldImpl() { EventManager::GetInstance()->RemoveHandler(this); }
+BuyGoldImpl::~BuyGoldImpl() {
+  EventManager::GetInstance()->RemoveHandler(this);
+  GamePlay::MessageDispatcher::GetInstance()->UnregisterHandler(this);
+}
 
 int32_t BuyGoldImpl::GoldOf(const BuyNewRow& row) {
   return lb::ByteReader(row.b135.data(), row.b135.size()).I32At(0);
@@ -250,7 +258,22 @@ void BuyGoldImpl::OnEvent(int eventId) {
   // Only the copy that asked holds the offer; the others leave the answer
   // alone.
   if (pendingKey_ == 0) return;
-  if (eventId == GameEvent::kAlertConfirmed) GamePlay::MessageManager::GetInstance()->SendBuyGoods(pendingKey_, 0);
+  const int32_t key = pendingKey_;
   pendingKey_ = 0;
   gGame->currentAlertId = 0;
+  if (eventId != GameEvent::kAlertConfirmed) return;
+  // Diamonds for gold: one exchange per confirmation, under the wait box,
+  // and the same serial when the player asks again after a time-out.
+  ScreenKit::SendConfirmedAccountRequest([&] {
+    GamePlay::MessageManager::GetInstance()->SendBuyGoods(key, 0);
+    exchangeOnItsWay_ = true;
+  });
+}
+
+void BuyGoldImpl::HanderMessage(const MessageRecord* record) {
+  if (record == nullptr || record->head.msgId != MsgId::kSubMessage || record->subId != SubId::kBuyGoodsResponse ||
+      !exchangeOnItsWay_)
+    return;
+  exchangeOnItsWay_ = false;
+  HideLoading();
 }

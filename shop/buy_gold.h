@@ -11,6 +11,7 @@
 #include <span>
 
 #include "core/event_manager.h"
+#include "core/msg_hander.h"
 #include "ui/control_binding.h"
 #include "ui/window.h"
 
@@ -59,7 +60,7 @@ class BuyGold : public MYUI::PopupWindow {
   static MYUI::Window* Create();
 };
 
-class BuyGoldImpl : public BuyGold, public EventManagerHandler {
+class BuyGoldImpl : public BuyGold, public EventManagerHandler, public GamePlay::MsgHander {
  public:
   static constexpr int32_t kExchangeTab = 2;
   static constexpr int32_t kDiamondTab = 3;
@@ -83,6 +84,9 @@ class BuyGoldImpl : public BuyGold, public EventManagerHandler {
 
   void OnClick(MYUI::UIEventArgs* args) override;
   void OnEvent(int eventId) override;
+  // The exchange's answer takes down the wait box this copy raised; what
+  // it shows is the player data's (PlayerDataUpdater).
+  void HanderMessage(const MessageRecord* record) override;
 
   int32_t GetTab() const { return tab_; }
   int32_t GetPendingKey() const { return pendingKey_; }
@@ -98,4 +102,5 @@ class BuyGoldImpl : public BuyGold, public EventManagerHandler {
 
   int32_t tab_ = kDiamondTab;
   int32_t pendingKey_ = 0;
+  bool exchangeOnItsWay_ = false;
 };

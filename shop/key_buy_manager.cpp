@@ -10,6 +10,7 @@
 #include "net/message_record.h"
 #include "net/protocol/subs_451_487.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/server_error.h"
 #include "shop/key_buy_ui.h"
 #include "shop/wheel_fortune_manager.h"
@@ -45,14 +46,22 @@ void KeyBuyManager::SendKeyBuy(int32_t offerId) {
   lb::Log("KeyBuy buyid=%d\n", offerId);
   MessageManager* messages = MessageManager::GetInstance();
   if (!messages->m_bLoggedIn) return;
-  messages->SendKeyBuy(offerId);
-  lb::Log("KeyBuyManager Send Msg\n");
+  // Paid in gold or diamonds: one purchase per confirmation, and the same
+  // serial when the player buys again after a time-out.
+  ScreenKit::SendConfirmedAccountRequest([&] {
+    messages->SendKeyBuy(offerId);
+    buyOnItsWay_ = true;
+  });
 }
 
 void KeyBuyManager::HanderMessage(const MessageRecord* record) {
   if (record == nullptr || record->subId != SubId::kKeyBuyResponse) return;
   const auto* answer = record->Body<KeyBuyResponse>();
   if (answer == nullptr) return;
+  if (buyOnItsWay_) {
+    buyOnItsWay_ = false;
+    HideLoading();
+  }
   const GameConfig* config = GameConfig::GetInstance();
   // Balances move only with the server's own balance answers.
   switch (answer->result) {

@@ -41,6 +41,7 @@ class KeyBuyManager : public MsgHander, public EventManagerHandler, public KeyBu
   KeyBuyManager() = default;
   KeyBuyUIImpl* popup_ = nullptr;
   bool initialised_ = false;
+  bool buyOnItsWay_ = false;
 };
 
 }  // namespace GamePlay

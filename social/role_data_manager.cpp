@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "core/event_manager.h"
 #include "core/message_dispatcher.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/table_helper.h"
 #include "data/table_reader.h"
@@ -80,6 +81,9 @@ void RoleDataManager::HanderMessage(const MessageRecord* record) {
                                            : record->Body<RoleUpgradeResponse>();
       if (answer && answer->result == 0)
         if (RolePtr role = FindRole(answer->role.roleId)) role->SetInfo(answer->role);
+      // A purchase or upgrade sent again, which its first copy had made
+      // (that answer lost): the role list shows the account's levels.
+      if (answer && answer->result == ErrorId::kTakenAlready) RequestRoles();
       break;
     }
     case SubId::kChangeRoleResponse: {

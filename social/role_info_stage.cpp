@@ -1,16 +1,18 @@
-#include "screens/kit/server_error.h"
 #include "social/role_info_stage.h"
 
 #include "app/game.h"
 #include "app/sound/sound_manager.h"
 #include "core/event_manager.h"
 #include "core/native_alert.h"
+#include "data/error_ids.h"
 #include "data/game_config.h"
 #include "data/text_ids.h"
 #include "net/message_manager.h"
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_451_487.h"
+#include "screens/kit/account_request.h"
+#include "screens/kit/server_error.h"
 #include "screens/top_bar/top_bar_stage.h"
 #include "social/role_info_ui.h"
 
@@ -52,8 +54,15 @@ void RoleInfoStage::HanderMessage(const MessageRecord* record) {
   RoleInfoUIImpl* screen = Screen();
   switch (record->subId) {
     case SubId::kRoleUpgradeResponse: {
+      // The upgrade this screen sent is answered: its wait box goes, and
+      // its button answers the next press.
+      HideLoading();
+      if (screen) ScreenKit::ReleaseAccountButtons(screen, "BtnUpgrade");
       const auto* answer = record->Body<RoleUpgradeResponse>();
       if (answer == nullptr) return;
+      // "Taken already": a first copy, whose answer was lost, upgraded the
+      // role; the role list asked again shows its level (RoleDataManager).
+      if (answer->result == ErrorId::kTakenAlready) return;
       if (answer->result != 0) {
         ScreenKit::ShowServerError(answer->result);
       } else if (screen) {
@@ -64,8 +73,10 @@ void RoleInfoStage::HanderMessage(const MessageRecord* record) {
       return;
     }
     case SubId::kRoleInfoResponse: {
+      HideLoading();
       const auto* answer = record->Body<RoleInfoResponse>();
       if (answer == nullptr) return;
+      if (answer->result == ErrorId::kTakenAlready) return;
       if (answer->result != 0) {
         ScreenKit::ShowServerError(answer->result);
       } else if (screen) {
@@ -88,7 +99,11 @@ void RoleInfoStage::OnEvent(int eventId) {
   }
   if (eventId == GameEvent::kAlertConfirmed && game != nullptr && game->currentAlertId == RoleInfoUIImpl::kBuyAlert) {
     game->currentAlertId = 0;
-    if (ShownRole) MessageManager::GetInstance()->SendRoleInfoRequest(ShownRole->RoleId);
+    if (!ShownRole) return;
+    // A purchase: one per confirmation, the same serial when the player
+    // buys again after a time-out.
+    const int32_t roleId = ShownRole->RoleId;
+    ScreenKit::SendConfirmedAccountRequest([roleId] { MessageManager::GetInstance()->SendRoleInfoRequest(roleId); });
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/utf8.h"
 #include "screens/kit/player_data_updater.h"
 #include "screens/kit/privilege_port.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "social/role_picture_loader.h"
 #include "ui/button.h"
@@ -185,8 +186,6 @@ void RoleInfoUIImpl::Hide() {
     StopEffect(p);
   ReleaseSpriteSets();
   if (Visible) SetVisible(false);
-  upgradeSent_ = false;
-  upgradeSentAt_ = 0;
 }
 
 // [SECTION] the role
@@ -195,8 +194,6 @@ void RoleInfoUIImpl::ShowRole(const RolePtr& role) {
   role_ = role;
   // A role gone from the list keeps the screen as it was.
   if (role == nullptr) return;
-  upgradeSent_ = false;
-  upgradeSentAt_ = 0;
   const GamePlay::RoleDetailInfo& r = *role;
   SetText(LabelName, r.Name);
   SetText(LabelNoteDesc, r.NoteDesc);
@@ -541,11 +538,11 @@ void RoleInfoUIImpl::OnUpgrade() {
     ShowNotEnough(role_->UpgradeCostType);
     return;
   }
-  const uint32_t now = GetTimeMs();
-  if (upgradeSent_ && now - upgradeSentAt_ <= kUpgradeRepeatMs) return;
-  upgradeSent_ = true;
-  upgradeSentAt_ = now;
-  GamePlay::MessageManager::GetInstance()->SendRoleUpgrade(role_->RoleId);
+  const int32_t roleId = role_->RoleId;
+  // One level per press: the button is spent until the answer came, and a
+  // press after a time-out sends the same upgrade again (its serial).
+  ScreenKit::SendAccountRequest(BtnUpgrade,
+                                [roleId] { GamePlay::MessageManager::GetInstance()->SendRoleUpgrade(roleId); });
 }
 
 void RoleInfoUIImpl::OnBuy() {

@@ -87,7 +87,6 @@ class RoleInfoUIImpl : public RoleInfoUI {
   static constexpr int32_t kBuyAlert = 45;
   static constexpr int32_t kNoGoldAlert = 35;
   static constexpr int32_t kNoDiamondAlert = 43;
-  static constexpr uint32_t kUpgradeRepeatMs = 5000;
   static constexpr int kUpgradeSound = 18;
 
   static RoleInfoUIImpl* Create();
@@ -114,7 +113,6 @@ class RoleInfoUIImpl : public RoleInfoUI {
   void OnTouchUp(MYUI::UIEventArgs* args) override;
 
   const GamePlay::RolePtr& shownRole() const { return role_; }
-  bool upgradeSent() const { return upgradeSent_; }
 
  private:
   void AddBaseRow(const GamePlay::RolePropertyInfo& p);
@@ -140,6 +138,4 @@ class RoleInfoUIImpl : public RoleInfoUI {
   LayoutPlace layoutPlaces_[kPlaceCount];
   bool placesTaken_ = false;
   RolePictureLoader* loader_ = nullptr;
-  bool upgradeSent_ = false;
-  uint32_t upgradeSentAt_ = 0;
 };

@@ -470,6 +470,13 @@ void FloorStart::OnPassAnswer(const MessageRecord& record) {
       break;
     case 0:
       break;
+    case ErrorId::kTakenAlready:
+      // A pass sent again whose first copy passed (that answer lost): the
+      // floor the account stands on is asked for, not shown as an error.
+      HideLoading();
+      ShowLoading(false);
+      MessageManager::GetInstance()->SendFetchFloorInfo();
+      return;
     default:
       HideLoading();
       ScreenKit::ShowServerError(result);
@@ -563,9 +570,9 @@ void FloorStart::OnAlertConfirmed() {
       return;
     case kPassOfferAlert:
       game->currentAlertId = 0;
-      // A pass is paid for: the same request twice is answered once.
-      ScreenKit::SendWithAccountSerial([] { MessageManager::GetInstance()->SendFloorQuery(); });
-      ShowLoading(false);
+      // A pass is paid for: one per confirmation, under the wait box, and
+      // the same serial when the player passes again after a time-out.
+      ScreenKit::SendConfirmedAccountRequest([] { MessageManager::GetInstance()->SendFloorQuery(); });
       return;
     case kGoldAlert:
       game->currentAlertId = 0;

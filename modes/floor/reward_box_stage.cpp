@@ -22,6 +22,7 @@
 #include "net/protocol/subs_526_562.h"
 #include "net/recon_process.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 
 namespace GamePlay {
@@ -117,9 +118,14 @@ void RewardBoxStage::OnOpened(const MessageRecord& record) {
       return;
     }
     if (w) w->OnOpenFailed();
-    if (result == ErrorId::kBoxOpenedAlready) {
-      ShowAlertWithId(kBoxGoneAlert, "", Config()->GetErrorText(ErrorId::kBoxOpenedAlready),
-                      Config()->GetTableText(TextId::kBoxOk));
+    if (result == ErrorId::kBoxOpenedAlready || result == ErrorId::kTakenAlready) {
+      // The box waits no longer (a first copy of this opening, whose answer
+      // was lost, opened it): the floor is asked for again on return.
+      if (FloorStart* floor = FloorStart::Current()) {
+        floor->ClearBoxPending();
+        floor->fetchOnEnter = true;
+      }
+      ShowAlertWithId(kBoxGoneAlert, "", Config()->GetErrorText(result), Config()->GetTableText(TextId::kBoxOk));
     } else if (result == ErrorId::kNoGold) {
       ShowNoGoldAlert();
     }
@@ -205,13 +211,17 @@ void RewardBoxStage::OnEventRecord(int eventId, const void* record) {
 void RewardBoxStage::OnResponseTimeout(int id, int code) {
   (void)id;
   (void)code;
+  // The opening's answer never came: the one sent after the reconnect is
+  // the same opening (its serial), answered with the prize it gave.
+  NoteLoadingTimedOut();
   ConnectionFlow::GetInstance()->ShowReconnectPrompt(this);
 }
 
 void RewardBoxStage::OnReconnectResult(int result) {
   ReconProcess* recon = ReconProcess::GetInstance();
   if (result == kReconnectLoggedIn) {
-    MessageManager::GetInstance()->SendOpenFloorBox(boxType);
+    const int32_t type = boxType;
+    ScreenKit::SendWithAccountSerial([type] { MessageManager::GetInstance()->SendOpenFloorBox(type); });
     recon->AddResponseTimeout(kOpenTimeoutId, this, 0, kOpenTimeoutMs);
     ConnectionFlow::GetInstance()->ShowTimeoutBox(Config()->GetTableText(TextId::kReconnectWait));
   } else if (result == kReconnectLoginRefused) {

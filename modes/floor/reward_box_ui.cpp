@@ -32,6 +32,7 @@
 #include "screenbase/song_pictures.h"
 #include "screens/dialog/dialog.h"
 #include "screens/dialog/dialog_stage.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/role_port.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/share_port.h"
@@ -289,7 +290,10 @@ void RewardBoxUIImpl::Update(int elapsedMs) {
     SoundManager::GetInstance()->PlaySound(kSoundOpened);
     if (boxType != kFriendsFloorBox) {
       GamePlay::ReconProcess::GetInstance()->AddResponseTimeout(kOpenTimeoutId, Stage(), 0, kOpenTimeoutMs);
-      GamePlay::MessageManager::GetInstance()->SendOpenFloorBox(boxType);
+      // A box opened for a price, or holding a prize, is opened once: sent
+      // again after a lost answer it keeps its serial.
+      const int32_t type = boxType;
+      ScreenKit::SendWithAccountSerial([type] { GamePlay::MessageManager::GetInstance()->SendOpenFloorBox(type); });
       EnableControl(btnOpen, false);
       ShowLoading(false);
     }

@@ -18,6 +18,8 @@ namespace ScreenKit {
 
 namespace {
 
+void ForgetAnsweredRequest();
+
 // While an account request waits for its answer the screens below take no
 // touch: a clear, screen-sized modal kept in front, placed under the
 // alerts already shown (an alert shown while it is up comes later in the
@@ -37,7 +39,12 @@ class WaitBoxBlocker : public MYUI::Panel {
     MYUI::Panel::Update(seconds);
     if (IsLoadingShown() || leaving_) return;
     leaving_ = true;
+    // The wait box went with the line (the reconnect prompt took its
+    // place): the answer went too, so the press again after the reconnect
+    // is the same request.
+    if (!GamePlay::MessageManager::GetInstance()->m_bConnected) NoteLoadingTimedOut();
     if (LoadingTimeOuts() != timeOutsAtRaise_) WaitEndedUnanswered();
+    else ForgetAnsweredRequest();
     MYUI::UIManager* manager = MYUI::UIManager::GetInstance();
     if (manager == nullptr) return;
     std::erase(manager->modalList, this);
@@ -116,6 +123,9 @@ class RequestSerials {
   // From the same run of numbers, leaving the last request as it was: a
   // request that keeps its own serial is never the repeat of another.
   uint32_t Fresh() { return Next(); }
+  // Its answer came: the same request pressed again, whatever times out
+  // meanwhile, is another purchase.
+  void Answered() { last_.reset(); }
 
  private:
   uint32_t Next() {
@@ -136,6 +146,8 @@ RequestSerials& Serials() {
   static RequestSerials serials;
   return serials;
 }
+
+void ForgetAnsweredRequest() { Serials().Answered(); }
 
 }  // namespace
 

@@ -253,6 +253,12 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
   }
   if (stage == StageId::kPaPaGame && !PaPaPlay().IsPaPaItemPageShown()) return;
   switch (a->result) {
+    case ErrorId::kTakenAlready:
+      // A purchase sent again after its wait ended unanswered, which the
+      // server had made: the goods are the player's, and the balances
+      // follow. The player never heard of it, so it is told as one.
+      LB_LOG("PlayerDataUpdater: purchase of %u made already: no error", static_cast<unsigned>(a->goodsId));
+      [[fallthrough]];
     case 0:
       if (a->flag1 != 0 || stage == GameStage::kStageId) return;
       if (IsItemKindTwo(int32_t(a->goodsId)) || IsItemKindOne(int32_t(a->goodsId)))
@@ -260,11 +266,6 @@ void PlayerDataUpdater::OnItemPurchase(const MessageRecord* record) {
       break;
     case ErrorId::kNotEnoughCurrency:
       ShowNotEnoughCurrency();
-      break;
-    case ErrorId::kTakenAlready:
-      // A purchase sent again after a time-out that the server had made:
-      // the goods are the player's, and the balances follow.
-      LB_LOG("PlayerDataUpdater: purchase of %u made already: no error", static_cast<unsigned>(a->goodsId));
       break;
     case ErrorId::kNoGold:
       ShowConfirmAlert(kAlertNoGoldAlert, "", Text(TextId::kNotEnoughGold), Text(TextId::kConfirmOk),

@@ -9,6 +9,7 @@
 #include "gameplay/play/play_context.h"
 #include "net/message_manager.h"
 #include "platform/text_format.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/player_port.h"
 #include "screens/kit/song_selection_port.h"
 #include "screens/main_page/new_flag_manager.h"
@@ -184,11 +185,10 @@ void SelectModeUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
     return;
   }
   if (s == btnReceiveEnergy) {
-    if (!unlockPending_) {
-      unlockPending_ = true;
-      GamePlay::MessageManager::GetInstance()->SendSelectModeQuery();
-    }
     ScreenKit::PlayButtonSound();
+    // Every 420 buys: one request per press, the same one again (its
+    // serial) when pressed after a time-out.
+    ScreenKit::SendAccountRequest(s, [] { GamePlay::MessageManager::GetInstance()->SendSelectModeQuery(); });
     return;
   }
   const int32_t i = FindMode(s);

@@ -100,10 +100,6 @@ class SelectModeUIImpl : public SelectMode {
   void RefreshLocks();
   void EnterMode(int32_t mode);
   void ResetSelection();
-  // The unlock request is out until its answer (or leaving the stage):
-  // a further tap sends nothing, since every 420 buys again.
-  void SetUnlockPending(bool pending) { unlockPending_ = pending; }
-  bool IsUnlockPending() const { return unlockPending_; }
 
   int32_t PendingMode() const { return pendingMode_; }
   int32_t PendingTime() const { return pendingTime_; }
@@ -121,5 +117,4 @@ class SelectModeUIImpl : public SelectMode {
   int32_t pendingMode_ = -1;
   int32_t pendingTime_ = 0;
   int32_t scrollTime_ = 0;
-  bool unlockPending_ = false;
 };

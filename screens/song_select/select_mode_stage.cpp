@@ -11,6 +11,7 @@
 #include "net/message_record.h"
 #include "net/protocol/message_ids.h"
 #include "net/protocol/subs_418_450.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/server_error.h"
 #include "screens/song_select/select_mode.h"
 
@@ -38,11 +39,7 @@ void SelectModeStage::Enter() {
 }
 
 void SelectModeStage::Leave() {
-  if (SelectModeUIImpl* w = GetWindow()) {
-    w->Hide();
-    // A late answer is still handled while the stage is current only.
-    w->SetUnlockPending(false);
-  }
+  if (SelectModeUIImpl* w = GetWindow()) w->Hide();
 }
 
 void SelectModeStage::Update(int elapsedMs) {
@@ -55,9 +52,15 @@ void SelectModeStage::HanderMessage(const MessageRecord* record) {
   if (game->GetCurrentStageId() != kStageId) return;
   const auto* answer = record->Body<SelectModeQueryResponse>();
   if (answer == nullptr) return;
-  if (SelectModeUIImpl* w = GetWindow()) w->SetUnlockPending(false);
+  // The unlock this screen sent is answered: its wait box goes, and its
+  // button answers the next press.
+  HideLoading();
+  if (SelectModeUIImpl* w = GetWindow()) ScreenKit::ReleaseAccountButtons(w, "btnReceiveEnergy");
   GameConfig* config = GameConfig::GetInstance();
-  const int32_t code = static_cast<int16_t>(answer->result);
+  int32_t code = static_cast<int16_t>(answer->result);
+  // The mode is the player's: unlocked by a first copy whose answer was
+  // lost, or before.
+  if (code == ErrorId::kTakenAlready) code = 0;
   if (code == 0) {
     MessageManager::GetInstance()->SetModeUnlocked();
     ShowAlertWithId(kUnlockedAlertId, "", config->GetTableText(TextId::kUnlocked),

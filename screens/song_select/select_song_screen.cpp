@@ -12,6 +12,7 @@
 #include "gameplay/chart/song_chart.h"
 #include "net/message_manager.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "screens/song_select/select_song_stage.h"
 #include "screens/song_select/select_song_ui.h"
 #include "ui/button.h"
@@ -247,10 +248,13 @@ void SelectSongUIImpl::OnTouchUp(MYUI::UIEventArgs* args) {
   } else if (s == Button5) {
     ShowUnlockPanel(false);
   } else if (s == btnReceiveEnergy) {
-    // Every 359 buys: one request until its answer or leaving the stage.
-    if (pendingUnlockSong_ == -1 || stage->IsUnlockPending()) return;
-    stage->SetUnlockPending(true);
-    MessageManager::GetInstance()->SendSelectSong(pendingUnlockSong_, SongChart::GetInstance()->difficulty);
+    // Every 359 buys: one request per press, the same one again (its
+    // serial) when pressed after a time-out.
+    if (pendingUnlockSong_ == -1) return;
+    const int32_t song = pendingUnlockSong_;
+    ScreenKit::SendAccountRequest(s, [song] {
+      MessageManager::GetInstance()->SendSelectSong(song, SongChart::GetInstance()->difficulty);
+    });
   } else if (s == ButtonSearch) {
     ScreenKit::PlayButtonSound();
     const std::wstring text = SearchText();

@@ -21,6 +21,7 @@
 #include "net/protocol/subs_349_390.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/screen_kit.h"
 #include "screens/kit/song_selection_port.h"
 #include "screens/main_page/fete_manager.h"
@@ -113,7 +114,6 @@ void SelectSongStage::Leave() {
     w->ReleaseSpriteSets();
   }
   built_ = false;
-  unlockPending_ = false;
   GameConfig::GetInstance()->ApplyHiddenSongs();
 }
 
@@ -161,11 +161,17 @@ void SelectSongStage::HanderMessage(const MessageRecord* record) {
 }
 
 void SelectSongStage::HandleUnlockAnswer(const MessageRecord& record) {
+  // The unlock this screen sent is answered: its wait box goes, and its
+  // button answers the next press.
+  HideLoading();
+  if (SelectSongUIImpl* w = GetWindow()) ScreenKit::ReleaseAccountButtons(w, "btnReceiveEnergy");
   const auto* answer = record.Body<BuySongLevelResponse>();
   if (answer == nullptr) return;
-  unlockPending_ = false;
   GameConfig* config = GameConfig::GetInstance();
-  const int32_t code = static_cast<int16_t>(answer->result);
+  int32_t code = static_cast<int16_t>(answer->result);
+  // The level is the player's: bought by a first copy whose answer was
+  // lost, or before.
+  if (code == ErrorId::kTakenAlready) code = 0;
   if (code == ErrorId::kNoGold) {
     ShowConfirmAlert(kNoGoldAlertId, "", config->GetTableText(TextId::kNotEnoughGold),
                      config->GetTableText(TextId::kConfirmOk), config->GetTableText(TextId::kConfirmCancel));

@@ -101,12 +101,6 @@ class SelectSongStage : public IStage {
   bool entered_ = false;
   bool built_ = false;
   bool updated_ = false;
-  // The unlock request (359) is out: a second tap would buy again.
-  bool unlockPending_ = false;
-
- public:
-  bool IsUnlockPending() const { return unlockPending_; }
-  void SetUnlockPending(bool pending) { unlockPending_ = pending; }
 };
 
 }  // namespace GamePlay

@@ -317,11 +317,15 @@ TEST_F(PvpScoreTest, AnExchangeIsConfirmedOnlyWhenAffordableAndNotOwned) {
         << alerts.shown.back();
     Confirm();
     EXPECT_EQ(RequestIds(), std::vector<int32_t>{438});
+    EXPECT_NE(RequestSerials().back(), 0u) << "paid in score: the server answers its serial once";
+    EXPECT_TRUE(IsLoadingShown());
     EXPECT_EQ(Screen()->PendingExchangeId(), 0);
     game->currentAlertId = PvpScoreStage::kExchangeAlert;
     EventManager::GetInstance()->PostEvent(GameEvent::kAlertConfirmed);
     Frames(1);
     EXPECT_EQ(RequestIds(), std::vector<int32_t>{438}) << "a second confirmation sends nothing";
+    HideLoading();  // as its answer does
+    Frames(1);
   }
 }
 
@@ -450,11 +454,14 @@ TEST_F(PvpScoreTest, APurchaseIsConfirmedSentAndItsResultFades) {
       << alerts.shown.back();
   Confirm();
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{470});
+  EXPECT_NE(RequestSerials().back(), 0u) << "paid for: the server answers its serial once";
+  EXPECT_TRUE(IsLoadingShown());
 
   ClearRecords();
   PvpScoreQueryResponse bought;
   bought.value1 = 99;  // no such offer: the sound only
   Deliver(SubMessage(471, bought));
+  EXPECT_FALSE(IsLoadingShown()) << "the answer takes the wait box down";
   EXPECT_EQ(Sounds(), std::vector<int>{PvpScoreBuyUIImpl::kBoughtSound});
   EXPECT_FALSE(popup->LabelResult->Visible);
   bought.value1 = 1;

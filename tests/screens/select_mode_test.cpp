@@ -153,10 +153,13 @@ TEST_F(SelectModeTest, TheUnlockPanelAsksOnceAndAnswersByCode) {
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   EXPECT_EQ(Requests(), (std::vector<lbtest::Request>{{300, 420}})) << "every 420 buys: one until the answer";
+  EXPECT_NE(RequestSerials()[0], 0u) << "its serial: the server answers it once";
+  EXPECT_TRUE(IsLoadingShown());
 
   Deliver(UnlockAnswer(1008));
   // Declined: confirming opens the top bar's exchange over the screen.
   EXPECT_EQ(AnswerAlert(0), SelectModeStage::kNoGoldAlertId);
+  Frames(1);  // the wait box's blocker goes with the frame after the answer
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   EXPECT_EQ(Requests().size(), 2u) << "asked again after the answer";
   Deliver(UnlockAnswer(1160));
@@ -164,7 +167,9 @@ TEST_F(SelectModeTest, TheUnlockPanelAsksOnceAndAnswersByCode) {
   EXPECT_EQ(AnswerAlert(1), 0) << "a plain message box";
   EXPECT_FALSE(GamePlay::MessageManager::GetInstance()->IsModeUnlocked());
 
+  Frames(1);
   ASSERT_TRUE(Press("btnReceiveEnergy"));
+  EXPECT_EQ(Requests().size(), 3u);
   Deliver(UnlockAnswer(0));
   EXPECT_TRUE(GamePlay::MessageManager::GetInstance()->IsModeUnlocked());
   EXPECT_TRUE(Screen()->PanelUnLock->Visible) << "open until the alert is confirmed";

@@ -301,6 +301,8 @@ TEST_F(SelectSongTest, UnlockAnswersByStageAndCode) {
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   ASSERT_TRUE(Press("btnReceiveEnergy"));
   EXPECT_EQ(Requests(), (std::vector<lbtest::Request>{{300, 359}}));
+  EXPECT_NE(RequestSerials()[0], 0u) << "paid for: the server answers its serial once";
+  EXPECT_TRUE(IsLoadingShown());
 
   Deliver(UnlockAnswer(1008, 2, 2));
   EXPECT_EQ(AnswerAlert(0), SelectSongStage::kNoGoldAlertId);
@@ -315,6 +317,11 @@ TEST_F(SelectSongTest, UnlockAnswersByStageAndCode) {
 
   Deliver(UnlockAnswer(0, 2, 16));
   EXPECT_TRUE(connection->IsSongLevelLocked(2, 1)) << "a chart key beyond the nine charts is ignored";
+  // Taken already: a first copy, whose answer was lost, bought it.
+  Deliver(UnlockAnswer(1163, 2, 3));
+  EXPECT_FALSE(connection->IsSongLevelLocked(2, 2));
+  EXPECT_EQ(AnswerAlert(0), SelectSongStage::kUnlockedAlertId);
+
   const size_t shown = alerts.shown.size();
   Deliver(UnlockAnswer(0, 2, 2));
   EXPECT_FALSE(connection->IsSongLevelLocked(2, 1));

@@ -34,7 +34,10 @@ class BuyGoldTest : public lbtest::ScreenTest {
     GamePlay::MessageManager::GetInstance()->SetSendObserver([this](const MessageRecord& r) {
       if (r.head.msgId != kSubMessageId) return;
       if (r.subId == 351) balanceKinds.push_back(r.Body<FetchBalanceRequest>()->balanceKind);
-      if (r.subId == 322) bought.push_back(*r.Body<BuyGoodsRequest>());
+      if (r.subId == 322) {
+        bought.push_back(*r.Body<BuyGoodsRequest>());
+        serials.push_back(r.head.word0);
+      }
     });
     EventManager::GetInstance()->ClearQueueForTesting();
     GamePlay::PlayerBalance::GetInstance()->diamond = 20;
@@ -80,6 +83,7 @@ class BuyGoldTest : public lbtest::ScreenTest {
   BuyGoldImpl* window = nullptr;
   std::vector<uint8_t> balanceKinds;
   std::vector<BuyGoodsRequest> bought;
+  std::vector<uint32_t> serials;  // each exchange's head word0
 };
 
 // [SECTION] opening and the offers
@@ -216,6 +220,14 @@ TEST_F(BuyGoldTest, ConfirmingSendsTheExchangeOnceCancellingSendsNothing) {
   EXPECT_STREQ(bought[0].payToken, kPayToken);
   EXPECT_EQ(window->GetPendingKey(), 0);
   EXPECT_EQ(game->currentAlertId, 0);
+  // Diamonds spent: under the wait box, with the serial the server answers
+  // once; the answer takes the box down.
+  EXPECT_TRUE(IsLoadingShown());
+  EXPECT_NE(serials[0], 0u);
+  BuyGoodsResponse done;
+  done.goodsId = 51;
+  Deliver(SubMessage(SubId::kBuyGoodsResponse, done));
+  EXPECT_FALSE(IsLoadingShown());
 
   // Another owner's alert (an id no screen uses: the top bar, which a
   // test before may leave listening, takes 35 as its own), and a

@@ -39,7 +39,9 @@ class KeyShopTest : public lbtest::ScreenTest {
     messages->m_bConnected = true;
     messages->m_bLoggedIn = true;
     messages->SetSendObserver([this](const MessageRecord& r) {
-      if (r.head.msgId == kSubMessageId && r.subId == 486) bought.push_back(r.Body<KeyBuyRequest>()->buyId);
+      if (r.head.msgId != kSubMessageId || r.subId != 486) return;
+      bought.push_back(r.Body<KeyBuyRequest>()->buyId);
+      serials.push_back(r.head.word0);
     });
     EventManager::GetInstance()->ClearQueueForTesting();
     manager->ShowKeyBuyUI();
@@ -75,6 +77,7 @@ class KeyShopTest : public lbtest::ScreenTest {
   KeyBuyManager* manager = KeyBuyManager::GetInstance();
   KeyBuyUIImpl* popup = nullptr;
   std::vector<uint32_t> bought;
+  std::vector<uint32_t> serials;  // each purchase's head word0
 };
 
 // [SECTION] the rows
@@ -146,6 +149,12 @@ TEST_F(KeyShopTest, ABuyButtonAsksAndTheConfirmationSendsTheOffer) {
   Answer(KeyBuyManager::kBuyAlert, GameEvent::kAlertConfirmed);
   EXPECT_EQ(bought, std::vector<uint32_t>{1});
   EXPECT_EQ(game->currentAlertId, 0);
+  // Paid for: under the wait box, with the serial the server answers once.
+  EXPECT_TRUE(IsLoadingShown());
+  ASSERT_EQ(serials.size(), 1u);
+  EXPECT_NE(serials[0], 0u);
+  Answer487(0, 1);
+  EXPECT_FALSE(IsLoadingShown()) << "the answer takes the wait box down";
 
   GamePlay::MessageManager::GetInstance()->m_bLoggedIn = false;
   Answer(KeyBuyManager::kBuyAlert, GameEvent::kAlertConfirmed);

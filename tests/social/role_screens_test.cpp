@@ -446,14 +446,19 @@ TEST_F(RoleNobleTest, TheNobleDiscountPricesTheUpgradeAndItsPanel) {
   ClearRecords();
   TouchDetail(d->BtnUpgrade);
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{463});
-  // A second tap within 5 s sends nothing; the answer's redraw frees it.
+  EXPECT_NE(RequestSerials()[0], 0u) << "paid for: the server answers its serial once";
+  // A second tap while it waits sends nothing, however long the wait; the
+  // answer frees it.
   TouchDetail(d->BtnUpgrade);
   EXPECT_EQ(RequestIds(), std::vector<int32_t>{463});
+  EXPECT_FALSE(d->BtnUpgrade->Enable);
   ClearRecords();
   RoleUpgradeResponse ok;
   Deliver(SubMessage(SubId::kRoleUpgradeResponse, ok));
   EXPECT_EQ(Sounds(), std::vector<int>{RoleInfoUIImpl::kUpgradeSound});
   EXPECT_TRUE(d->PictureUpgradeEffect->Visible);
+  EXPECT_FALSE(IsLoadingShown());
+  EXPECT_TRUE(d->BtnUpgrade->Enable);
   EventManager::GetInstance()->PostEvent(GameEvent::kRoleDataChanged);
   EventManager::GetInstance()->Update();
   TouchDetail(d->BtnUpgrade);

@@ -94,7 +94,10 @@ class ScreenTest : public BundleScreen {
     HeardSounds().clear();
     SoundManager::SetPlayObserver([](int id) { HeardSounds().push_back(id); });
     GamePlay::MessageManager::GetInstance()->SetSendObserver(
-        [this](const MessageRecord& r) { requests_.push_back({static_cast<int32_t>(r.head.msgId), r.subId}); });
+        [this](const MessageRecord& r) {
+          requests_.push_back({static_cast<int32_t>(r.head.msgId), r.subId});
+          serials_.push_back(r.head.word0);
+        });
     GamePlay::MessageDispatcher::GetInstance()->ClearQueue();
   }
   void TearDown() override {
@@ -186,9 +189,12 @@ class ScreenTest : public BundleScreen {
   }
 
   const std::vector<Request>& Requests() const { return requests_; }
+  // The serial each request carried (its head's word0), in order.
+  const std::vector<uint32_t>& RequestSerials() const { return serials_; }
   const std::vector<int>& Sounds() const { return HeardSounds(); }
   void ClearRecords() {
     requests_.clear();
+    serials_.clear();
     HeardSounds().clear();
   }
 
@@ -325,6 +331,7 @@ class ScreenTest : public BundleScreen {
   std::unique_ptr<GamePlay::TableReader> tables_;
   std::string savedCwd_;
   std::vector<Request> requests_;
+  std::vector<uint32_t> serials_;
 };
 
 // Whether `grows`, drawn up to 1.1 times its size by a loop animation,

@@ -122,7 +122,6 @@ bool AnswersAgain(int32_t keyId) {
   return kAgain.count(keyId) != 0;
 }
 
-
 bool ResendFirstAnswer(Client& client, const MessageRecord& request) {
   if (!AnswersAgain(request.KeyId()) || request.head.word0 == 0) return false;
   auto player = Store().find(PlayerOf(request));

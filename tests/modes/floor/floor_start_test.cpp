@@ -563,6 +563,9 @@ TEST_F(FloorStartTest, PassOffersAskByItemPriceAndCurrency) {
   ClearRecords();
   EXPECT_EQ(AnswerAlert(1), 4);
   EXPECT_EQ(RequestIds(), (std::vector<int32_t>{326}));
+  EXPECT_NE(RequestSerials()[0], 0u) << "paid for: the server answers its serial once";
+  EXPECT_TRUE(IsLoadingShown());
+  HideLoading();
   FloorStartResponse refused;
   refused.result = 1203;
   Deliver(SubMessage(378, refused));
@@ -670,6 +673,15 @@ TEST_F(FloorStartTest, PassAnswerCodes) {
   }
   EXPECT_EQ(links.openedTabs, (std::vector<int32_t>{2})) << "1008 opens the gold exchange";
   EXPECT_EQ(links.buyEnergyShown, 1) << "1140 opens the energy purchase";
+
+  // Taken already: a first copy passed, its answer lost. No error: the
+  // floor the account stands on is asked for.
+  EnterWithCover();
+  ClearRecords();
+  const size_t shown = alerts.shown.size();
+  Deliver(SubMessage(327, Passed(8, 1163)));
+  EXPECT_EQ(alerts.shown.size(), shown);
+  EXPECT_EQ(RequestIds(), (std::vector<int32_t>{308}));
 }
 
 // [SECTION] speed, rules, short floors
