@@ -31,6 +31,7 @@ constexpr Pair kCounted[] = {
     {SubId::kRoleUpgradeRequest, SubId::kRoleUpgradeResponse},
     {SubId::kPaPaRandomLuckRequest, SubId::kPaPaRandomLuckResponse},
     {SubId::kEnterFloorRequest, SubId::kEnterFloorResponse},  // the floor pass
+    {SubId::kReviveRequest, SubId::kReviveResponse},  // a copy would count a second revive
     {SubId::kCreateGuildRequest, SubId::kCreateGuildResponse},
     {SubId::kGuildApplyRequest, SubId::kGuildApplyResponse},
     // claims

@@ -28,6 +28,7 @@
 #include "platform/services.h"
 #include "platform/text_format.h"
 #include "platform/url_log.h"
+#include "screens/kit/account_request.h"
 #include "screens/kit/notice_port.h"
 #include "screens/kit/role_port.h"
 #include "screens/main_page/main_page_stage.h"
@@ -91,6 +92,7 @@ void WheelFortuneManager::ResetForTesting() {
   open_ = false;
   leftTimeMs_ = spentCount_ = countdownMs_ = keyItemId_ = keyCount_ = 0;
   rewardKind_ = rewardId_ = 0;
+  unansweredSpin_ = 0;
   pendingSlots_.clear();
   pendingResultName_.clear();
   pendingResultPath_.clear();
@@ -116,7 +118,9 @@ int WheelFortuneManager::Enter() {
     popup_->SetKeyCount(keyCount_);
     RefreshSlotIcons();
   }
-  return SendGetInfo();
+  const int sent = SendGetInfo();
+  AskUnansweredSpin();
+  return sent;
 }
 
 int WheelFortuneManager::Close() {
@@ -192,15 +196,31 @@ int WheelFortuneManager::SendGetInfo() {
 
 int WheelFortuneManager::SendSpin() {
   if (!LoggedIn()) return 0;
-  MessageRecord& r = MessageManager::GetInstance()->PrepareRequest();
-  // The box message's floor stays 0: the box index alone names the wheel.
-  proto::PrepareBody<OpenFloorBoxRequest>(r).boxIndex = static_cast<uint8_t>(kSpinBoxIndex);
-  MessageManager::GetInstance()->SendMsg(r);
+  if (unansweredSpin_ == 0) {
+    unansweredSpin_ = ScreenKit::NewAccountSerial();
+    spinAsks_ = 0;
+  }
+  ++spinAsks_;
+  ScreenKit::SendWithAccountSerial(unansweredSpin_, [] {
+    MessageRecord& r = MessageManager::GetInstance()->PrepareRequest();
+    // The box message's floor stays 0: the box index alone names the wheel.
+    proto::PrepareBody<OpenFloorBoxRequest>(r).boxIndex = static_cast<uint8_t>(kSpinBoxIndex);
+    MessageManager::GetInstance()->SendMsg(r);
+  });
   ReconProcess::GetInstance()->AddResponseTimeout(kSpinTimeoutId, this, 0, kSpinTimeoutMs);
   return 1;
 }
 
+void WheelFortuneManager::AskUnansweredSpin() {
+  if (unansweredSpin_ == 0 || !PopupShown() || !LoggedIn()) return;
+  lb::Log("WheelFortune the spin %u was not answered; asked again\n", unansweredSpin_);
+  SendSpin();
+}
+
 int WheelFortuneManager::RequestSpin() {
+  // The spin pressed before was paid when it reached the server: asking
+  // again costs nothing, whatever the keys show now.
+  if (unansweredSpin_ != 0) return SendSpin();
   const int32_t check = CheckSpin();
   if (check != 0) {
     if (popup_) popup_->ShowError(check);
@@ -215,7 +235,10 @@ void WheelFortuneManager::HanderMessage(const MessageRecord* record) {
   if (record == nullptr) return;
   if (record->head.msgId == MsgId::kLoginResponse) {
     const LoginResponse* login = record->Body<LoginResponse>();
-    if (login && login->result == 0) SendGetInfo();
+    if (login && login->result == 0) {
+      SendGetInfo();
+      AskUnansweredSpin();
+    }
     return;
   }
   if (record->head.msgId != MsgId::kSubMessage) return;
@@ -249,7 +272,10 @@ void WheelFortuneManager::OnInfo(const MessageRecord& record) {
 void WheelFortuneManager::OnSpinAnswer(const MessageRecord& record) {
   ReconProcess::GetInstance()->RemoveResponseTimeout(kSpinTimeoutId, 0);
   const auto* a = record.Body<OpenFloorBoxResponse>();
+  // With the wheel down this is a floor box's answer, or one the wheel asks
+  // for again once it is up.
   if (a == nullptr || !PopupShown()) return;
+  unansweredSpin_ = 0;
   if (a->result != 0) {
     switch (a->result) {
       case kServerBusy:
@@ -280,12 +306,17 @@ void WheelFortuneManager::OnResponseTimeout(int id, int code) {
   if (id != kSpinTimeoutId) return;
   if (PopupShown()) popup_->ShowError(kErrorReset);
   SendGetInfo();
+  // Once by itself: a server that answers no spin is not asked every few
+  // seconds; the next login, opening or press asks again.
+  if (spinAsks_ < 2) AskUnansweredSpin();
 }
 
 void WheelFortuneManager::OnEvent(int eventId) {
   if (eventId == GameEvent::kLoggedOut) {
     open_ = false;
     leftTimeMs_ = spentCount_ = 0;
+    // The serial is the player's: another login's copy would be a new spin.
+    unansweredSpin_ = 0;
     return;
   }
   if (eventId != GameEvent::kAlertConfirmed || gGame == nullptr ||

@@ -6,6 +6,13 @@
 // its wheel button, queues the popup when a free spin becomes ready, and
 // leaves a local notice for the next free spin when the game goes to the
 // background.
+//
+// A spin is paid for and its prize given at the server in one step; the
+// game only has to show it. A spin whose answer never came (lost, cut with
+// the line, or late past its time-out) is asked again with its serial
+// whenever the wheel is up: after its first time-out, after the next login,
+// when the wheel opens and when the spin button is pressed. The server answers the copy with the first answer,
+// so the prize that was won is shown, and nothing is spent twice.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +101,8 @@ class WheelFortuneManager : public DownResultHandler,
   int32_t KeyCount() const { return keyCount_; }
   int32_t RewardKind() const { return rewardKind_; }
   int32_t RewardId() const { return rewardId_; }
+  // The serial of the spin whose answer has not come; 0 when none.
+  uint32_t UnansweredSpin() const { return unansweredSpin_; }
   const std::map<std::string, PendingSlotIcon>& PendingSlotIcons() const { return pendingSlots_; }
   const std::string& PendingResultName() const { return pendingResultName_; }
   void ResetForTesting();
@@ -106,6 +115,8 @@ class WheelFortuneManager : public DownResultHandler,
   void ClosePopup();
   int SendGetInfo();
   int SendSpin();
+  // The spin whose answer never came, asked again while the popup shows.
+  void AskUnansweredSpin();
   void OnInfo(const MessageRecord& record);
   void OnSpinAnswer(const MessageRecord& record);
   void UpdateCostText();
@@ -124,6 +135,8 @@ class WheelFortuneManager : public DownResultHandler,
   int32_t keyCount_ = 0;
   int32_t rewardKind_ = 0;
   int32_t rewardId_ = 0;
+  uint32_t unansweredSpin_ = 0;
+  int spinAsks_ = 0;  // how often that spin went out
   std::map<std::string, PendingSlotIcon> pendingSlots_;
   std::string pendingResultName_;
   std::string pendingResultPath_;

@@ -22,6 +22,7 @@
 #include "net/recon_process.h"
 #include "net/request_sources.h"
 #include "platform/log.h"
+#include "screens/kit/account_request.h"
 #include "ui/control.h"
 
 namespace GamePlay {
@@ -48,6 +49,7 @@ PaPaRandomLuckyImpl* PaPaRandomLuckManager::GetWindow() {
 void PaPaRandomLuckManager::Begin(bool skillsBlocked) {
   resultReceived = 0;
   drawRequested = 0;
+  drawSerial_ = 0;
   awaitingResult_ = false;
   missingReportResends_ = 0;
   if (skillsBlocked) {
@@ -94,6 +96,13 @@ void PaPaRandomLuckManager::SendReport(int flag) {
     manager->SendPaPaReport(song.songId, song.difficulty, list, static_cast<int>(first));
 }
 
+void PaPaRandomLuckManager::RequestDraw() {
+  drawRequested = 1;
+  drawSerial_ = ScreenKit::NewAccountSerial();
+  SendReport(1);
+  SendLuckRequest();
+}
+
 void PaPaRandomLuckManager::SendLuckRequest() {
   MessageManager* manager = MessageManager::GetInstance();
   if (StartedPaPaSongRow() == nullptr) {
@@ -106,7 +115,8 @@ void PaPaRandomLuckManager::SendLuckRequest() {
     if (ResponseTimeoutHandler* stage = StageTimeoutOwner(StageId::kPaPaGame)) stage->OnResponseTimeout(kLuckTimeoutId, 0);
     return;
   }
-  manager->SendPaPaLuckDraw();
+  if (drawSerial_ == 0) drawSerial_ = ScreenKit::NewAccountSerial();
+  ScreenKit::SendWithAccountSerial(drawSerial_, [manager] { manager->SendPaPaLuckDraw(); });
   ReconProcess::GetInstance()->AddResponseTimeout(kLuckTimeoutId, StageTimeoutOwner(StageId::kPaPaGame), 0,
                                                   kLuckTimeoutMs);
 }
@@ -245,6 +255,8 @@ void PaPaRandomLuckManager::OnLuckAnswer(const MessageRecord& record) {
   ConnectionFlow::GetInstance()->CloseWaitBox();
   HideLoading();
   const int32_t result = a->result;
+  // Answered: a draw after this one is a new one.
+  drawSerial_ = 0;
   if (result == 0) {
     window_->SetLuckyValue(a->songId);
     resultReceived = 1;

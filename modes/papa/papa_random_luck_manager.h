@@ -5,6 +5,10 @@
 // comes first when the player asks for one; its answer (410) names the
 // reward the window's light stops on, and the result goes out then.
 //
+// A draw carries a serial of its own press: sent again after a lost answer
+// (the player's Retry), it is the same draw, and the server answers it
+// with the first draw's reward instead of drawing, and charging, again.
+//
 // The manager answers only what it asked for: a result answer while it
 // waits for its own result, a draw answer while its draw is under way and
 // the PaPa play stage is current. Anything else is logged and dropped, so
@@ -41,7 +45,9 @@ class PaPaRandomLuckManager : public MsgHander {
   void Tick(int ms);
   // flag 1: the play's judgements in pieces; any other flag sends nothing.
   void SendReport(int flag);
-  // The draw, while connected with a PaPa song selected.
+  // The draw button: a new draw, with its report first.
+  void RequestDraw();
+  // The draw under way, while connected with a PaPa song selected.
   void SendLuckRequest();
   // The finished song's result, flag 0.
   void SendResult();
@@ -72,6 +78,8 @@ class PaPaRandomLuckManager : public MsgHander {
   void LeaveForResult();
 
   PaPaRandomLuckyImpl* window_ = nullptr;
+  // The serial of the draw under way; 0 when none is.
+  uint32_t drawSerial_ = 0;
   // Our own result is out and its answer not yet taken.
   bool awaitingResult_ = false;
   int missingReportResends_ = 0;

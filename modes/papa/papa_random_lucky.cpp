@@ -220,9 +220,7 @@ void PaPaRandomLuckyImpl::OnClick(MYUI::Control* sender) {
                        TextA(TextId::kConfirmCancel));
       return;
     }
-    manager->drawRequested = 1;
-    manager->SendReport(1);
-    manager->SendLuckRequest();
+    manager->RequestDraw();
     spinDone = 0;
     Shown(Picture3, false);
     countdownRunning = 0;

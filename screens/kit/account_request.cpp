@@ -120,6 +120,9 @@ class RequestSerials {
     last_ = Last{std::move(print), Next(), timeOuts};
     return last_->serial;
   }
+  // From the same run of numbers, leaving the last request as it was: a
+  // request that keeps its own serial is never the repeat of another.
+  uint32_t Fresh() { return Next(); }
   // Its answer came: the same request pressed again, whatever times out
   // meanwhile, is another purchase.
   void Answered() { last_.reset(); }
@@ -154,6 +157,16 @@ void SendWithAccountSerial(const std::function<void()>& send) {
   if (!send) return;
   GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
   server->SetSerialChooser(&AccountRequestSerial);
+  send();
+  server->SetSerialChooser(nullptr);
+}
+
+uint32_t NewAccountSerial() { return Serials().Fresh(); }
+
+void SendWithAccountSerial(uint32_t serial, const std::function<void()>& send) {
+  if (!send) return;
+  GamePlay::MessageManager* server = GamePlay::MessageManager::GetInstance();
+  server->SetSerialChooser([serial](const MessageRecord&) { return serial; });
   send();
   server->SetSerialChooser(nullptr);
 }

@@ -45,6 +45,11 @@ bool SendConfirmedAccountRequest(const std::function<void()>& send);
 // account serial (a request without a button of its own to spend, such as
 // one a confirmed alert sends).
 void SendWithAccountSerial(const std::function<void()>& send);
+// A request whose screen keeps its own wait (a spin, a draw) holds its
+// serial itself: a new one per press, and the same one when it asks again
+// for an answer that never came.
+uint32_t NewAccountSerial();
+void SendWithAccountSerial(uint32_t serial, const std::function<void()>& send);
 // Gives the spent buttons whose names begin with `name` inside `root` (and
 // `root` itself when its name does) back to the player.
 void ReleaseAccountButtons(MYUI::Control* root, const char* name);

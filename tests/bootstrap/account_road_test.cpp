@@ -102,8 +102,8 @@ TEST(AccountRoad, ItemEightBoughtOnTheItemPageIsInThePlaysSlots) {
 }
 
 // A wheel whose first reward is 500 gold (a data folder of its own): the
-// free spin turns, the prize is taken, and the top bar's gold follows the
-// balance the server tells (1200 + 500).
+// free spin turns, its prize comes with it, and the top bar's gold follows
+// the balance the server tells (1200 + 500); the prize is taken.
 TEST(AccountRoad, TheWheelsRewardLandsInTheBalance) {
   lbtest::TempDir dir;
   const std::string data = dir.path() + "/server";
@@ -128,9 +128,10 @@ TEST(AccountRoad, TheWheelsRewardLandsInTheBalance) {
   const std::string out = game.Output(), dump = server.Output();
   EXPECT_TRUE(Has(dump, "localserver: a free spin wins reward 1 (kind 1, id 500)")) << dump;
   EXPECT_TRUE(Has(dump, "localserver: reward type 1 id 500 count 500 granted")) << dump;
-  const size_t taken = out.find("ScriptRunner: press btnContinue");
-  ASSERT_NE(taken, std::string::npos) << out;
-  EXPECT_NE(out.find("PlayerDataUpdater: balance 0 is 1700", taken), std::string::npos) << out;
+  const size_t spun = out.find("ScriptRunner: press btnGetWF");
+  ASSERT_NE(spun, std::string::npos) << out;
+  EXPECT_NE(out.find("PlayerDataUpdater: balance 0 is 1700", spun), std::string::npos) << out;
+  EXPECT_TRUE(Has(dump, "localserver: the wheel's reward taken (kind 1, id 500)")) << dump;
   for (const std::string& shot : {result, after}) EXPECT_GT(lbtest::ReadFile(shot).size(), 1000u) << shot;
 }
 

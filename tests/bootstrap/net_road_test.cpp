@@ -146,6 +146,12 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
     EXPECT_EQ(r->reportSeq, k);
   }
 
+  // A revive of the running play: play.txt's one free revive of the day.
+  rig.mgr.SendRevive(1, 0);
+  ASSERT_TRUE(rig.RunUntil([&] { return sub(386).size() == 1; })) << server.Output();
+  EXPECT_EQ(sub(386)[0].Body<ReviveResponse>()->result, 0);
+  EXPECT_EQ(sub(386)[0].Body<ReviveResponse>()->value, 0) << "none left today";
+
   rig.mgr.SendResult(kPlayed, 0);
   ASSERT_TRUE(rig.RunUntil([&] { return inbox.got.size() == 5; }));
   const GameScoreResponse* score = inbox.got[4].Body<GameScoreResponse>();
@@ -156,10 +162,6 @@ TEST(NetRoad, APlaysRequestsFromTheRealBuildersAndTheirAnswers) {
   EXPECT_GT(score->score, 0);
   EXPECT_NE(server.Output().find("game received MsgID_GameScore_Request"), std::string::npos) << server.Output();
 
-  rig.mgr.SendRevive(1, 0);
-  ASSERT_TRUE(rig.RunUntil([&] { return sub(386).size() == 1; })) << server.Output();
-  EXPECT_EQ(sub(386)[0].Body<ReviveResponse>()->result, 0);
-  EXPECT_EQ(sub(386)[0].Body<ReviveResponse>()->value, 0) << "no free revives in play.txt";
 }
 
 TEST(NetRoad, AClosedLineBringsThePromptAndARetryLogsInAgain) {

@@ -243,34 +243,34 @@ TEST(AccountAnswers, EveryGrantAndSpendPathReachesTheAccountAndTheNextBalance) {
          return m;
        },
        464, -300, 0, 0, {}},
-      {"a free spin of the wheel",
+      {"a free spin of the wheel: its first prize, a song, given with it",
        [](Player& p) {
          MessageRecord m = p.Make(312);
          m.Body<OpenFloorBoxRequest>()->boxIndex = 6;
          return m;
        },
        313, 0, 0, 0, {}},
-      {"the wheel's first reward, a song",
+      {"the wheel's first prize taken",
        [](Player& p) {
          MessageRecord m = p.Make(482);
-         m.Body<ReceiveRewardRequest>()->rewardKey = LongId{3, 1};
+         m.Body<ReceiveRewardRequest>()->rewardKey = LongId{3, 5};
          return m;
        },
        -1, 0, 0, 0, {}},
-      {"a paid spin: 5 keys",
+      {"a paid spin: 5 keys, and its prize, three of item 1",
        [](Player& p) {
          MessageRecord m = p.Make(312);
          m.Body<OpenFloorBoxRequest>()->boxIndex = 6;
          return m;
        },
-       313, 0, 0, 0, {}},
-      {"the wheel's second reward: three of item 1",
+       313, 0, 0, 0, {{1, 3}}},
+      {"the wheel's second prize taken: nothing more",
        [](Player& p) {
          MessageRecord m = p.Make(482);
          m.Body<ReceiveRewardRequest>()->rewardKey = LongId{5, 1};
          return m;
        },
-       -1, 0, 0, 0, {{1, 3}}},
+       -1, 0, 0, 0, {}},
       // papa.txt's draws in turn: row 5 (300 gold), row 9 (two luck charms).
       {"a PaPa luck draw: 300 gold paid, row 5's 300 gold won", [](Player& p) { return p.Make(409); }, 410, 0, 0, 0,
        {}},

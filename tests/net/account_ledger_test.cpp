@@ -35,6 +35,7 @@
 #include "net/protocol/message_codec.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_349_390.h"
+#include "net/protocol/subs_391_417.h"
 #include "net/protocol/subs_418_450.h"
 #include "net/protocol/subs_451_487.h"
 #include "net/protocol/subs_526_562.h"
@@ -58,7 +59,8 @@ using Json = nlohmann::json;
 // What the rows move, by name: "gold", "diamonds", "score points",
 // "energy", "item <id>", "role <id>" (its level), "song <id>" (owned, for
 // good or for days), "chart <song>:<key>" (bought), "papa mode",
-// "versus score", "floor", "floor box", "stars", "star mall" (items taken).
+// "versus score", "floor", "floor box", "stars", "star mall" (items taken),
+// "wheel keys".
 // A name not listed holds 0.
 using Holdings = std::map<std::string, long long>;
 
@@ -89,6 +91,7 @@ const PartNames kParts[] = {
     {"versus", {"versus score"}},
     {"tower", {"floor"}},
     {"rewards", {"stars", "star mall"}},
+    {"wheel", {"wheel keys"}},
 };
 
 // What a new player holds, as the data files give it: an account keeps a
@@ -118,6 +121,8 @@ Holdings FreshHoldings(const std::string& data, int floor) {
     if (w[0] == "score") h["versus score"] = std::stoll(w[1]);
   for (const auto& w : Lines(data + "/rewards.txt"))
     if (w[0] == "stars") h["stars"] = std::stoll(w[2]);
+  for (const auto& w : Lines(data + "/wheel.txt"))
+    if (w[0] == "wheel") h["wheel keys"] = std::stoll(w[5]);
   std::erase_if(h, [](const auto& held) { return held.second == 0; });
   return h;
 }
@@ -165,6 +170,7 @@ Holdings HoldingsOf(const std::string& state, const std::string& player, const H
     h["stars"] = rewards.value("stars", 0LL);
     h["star mall"] = static_cast<long long>(rewards.value("exchanged", Json::array()).size());
   }
+  if (const Json wheel = part("wheel"); !wheel.is_null()) h["wheel keys"] = wheel.value("keys", 0LL);
   std::erase_if(h, [](const auto& held) { return held.second == 0; });
   return h;
 }
@@ -193,6 +199,8 @@ struct LedgerRow {
   // Sent again, it gets its first answer (what was bought, the floor
   // reached, the prize), not "taken already".
   bool firstAnswerAgain = true;
+  // What the player does first, outside the ledger (a revive's play).
+  std::function<void(RoadClient&)> before = nullptr;
 };
 
 template <class Body>
@@ -203,8 +211,12 @@ std::function<void(RoadClient&)> Fill(int32_t id, std::function<void(Body&)> set
   };
 }
 
-// Every row runs under every fault. More requests that move money (the
-// wheel, the lucky draw, the revive) join this list.
+// A running play of First Light, for a revive.
+void PlayStarted(RoadClient& c) {
+  ASSERT_NE(nettest::StartKeyPlay(c, 1, 1, "first_light/first_light_4k_ez.imd", {}, 77), nullptr);
+}
+
+// Every row runs under every fault.
 std::vector<LedgerRow> Rows() {
   return {
       {"gold exchange 51: 600 gold for 6 diamonds", 322, 323,
@@ -229,8 +241,8 @@ std::vector<LedgerRow> Rows() {
       {"versus score offer 1: 500 score and song 5 for 600 gold", 470, 471,
        Fill<PvpScoreQueryRequest>(470, [](auto& b) { b.value = 1; }),
        {{"gold", -600}, {"versus score", 500}, {"song 5", 1}}},
-      {"versus score exchange 1 for 300 score", 438, 439, Fill<OpenPvpBoxRequest>(438, [](auto& b) { b.boxId = 1; }),
-       {{"versus score", -300}}},
+      {"versus score exchange 1: song 10 for 300 score", 438, 439,
+       Fill<OpenPvpBoxRequest>(438, [](auto& b) { b.boxId = 1; }), {{"versus score", -300}, {"song 10", 1}}},
       {"floor pass for 20 diamonds", 326, 327, Fill<EnterFloorRequest>(326), {{"diamonds", -20}, {"floor", 1}}},
       {"the floor's reward box: 50 gold", 312, 313, Fill<OpenFloorBoxRequest>(312), {{"gold", 50}, {"floor box", -1}}},
       {"system mail 1: 500 gold, 20 energy, 5 diamonds", 371, 372,
@@ -247,15 +259,27 @@ std::vector<LedgerRow> Rows() {
        {{"stars", -10}, {"gold", 500}, {"star mall", 1}}, std::nullopt, false},
       {"versus entry of room 1: one of its tickets", 434, 435, Fill<PvpEnterRequest>(434, [](auto& b) { b.roomType = 1; }),
        {{"item 404", -1}}, Holdings{}},
+      // The wheel waits (wheel.txt), so a spin is paid; its first prize is
+      // song 5, given with the spin.
+      {"a paid wheel spin: 5 keys for its prize, song 5", 312, 313,
+       Fill<OpenFloorBoxRequest>(312, [](auto& b) { b.boxIndex = 6; }), {{"wheel keys", -5}, {"song 5", 1}}},
+      {"a PaPa luck draw: 300 gold for two luck charms", 409, 410, Fill<PaPaRandomLuckRequest>(409),
+       {{"gold", -300}, {"item 121", 2}}},
+      {"a running play's first revive: 10 diamonds", 385, 386,
+       Fill<ReviveRequest>(385, [](auto& b) { b.songId = 1; }), {{"diamonds", -10}}, std::nullopt, true,
+       PlayStarted},
   };
 }
 
 // The built data with a new player who has earned stars and the first
-// daily task, and a floor box waiting on the floor the tower starts on.
+// daily task, a floor box waiting on the floor the tower starts on, luck
+// draws that give two luck charms first, and no free revives.
 constexpr int kStartFloor = 6;
 std::vector<std::string> LedgerServer(const lbtest::TempDir& data, const lbtest::TempDir& state) {
-  lbtest::ServerDataWith(data, "rewards.txt",
-                         lbtest::BuiltServerFile("rewards.txt") + "stars 45 120\nprogress task 1 3\n");
+  lbtest::ServerDataWith(data, {{"rewards.txt", lbtest::BuiltServerFile("rewards.txt") +
+                                                    "stars 45 120\nprogress task 1 3\n"},
+                                {"papa.txt", nettest::PaPaDrawsCharmsFirst()},
+                                {"play.txt", lbtest::BuiltServerFile("play.txt") + "free-revives 0\n"}});
   return {"--data", data.path(), "--state", state.path(), "--floor-start", std::to_string(kStartFloor) + ":box"};
 }
 
@@ -391,6 +415,7 @@ std::unique_ptr<RoadClient> NewPlayer(lbtest::LocalServerProcess& server, const 
 void Walk(lbtest::LocalServerProcess& server, const Ledger& ledger, LedgerRun& run) {
   const LedgerRow& row = *run.row;
   auto c = NewPlayer(server, run.player);
+  if (row.before) row.before(*c);
   run.start = ledger.Of(run.player);
   const std::string lost = "the answer to " + std::to_string(row.request) + " is made and kept, but never sent";
   const std::string sent = "localserver: sent " + proto::MessageName(kSubMessageId, row.answer) + "\n";

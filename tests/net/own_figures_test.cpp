@@ -363,10 +363,10 @@ std::string WithFile(lbtest::TempDir& dir, const std::string& relative, const st
 
 // A versus result counts the play's reports as its result does, none past
 // its chart's judge points, so it never passes the chart's maximum. One of
-// a chart the server cannot read (nothing bounds its reports) is refused:
-// 437 with an error, the match neither decided, listed nor credited, its
-// entry spent.
-TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
+// a chart the server cannot read (nothing bounds its reports) calls the
+// match off: 437 with its error, the match neither decided, listed nor
+// credited, and its entry given back, also after a restart.
+TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneItCannotBoundGivesTheEntryBack) {
   // First Light, four lanes, easy (room 1's): 177 judge points, 83460 at
   // most. PaPa room 3 plays First Light's easy PaPa chart: 53 points, 12
   // each at the best grade.
@@ -381,7 +381,7 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
   } cases[] = {
       {"reports past the room's chart", 1, kEasyPoints + 40, false, 0, 83460},
       {"PaPa reports past the room's chart", 3, kPaPaPoints + 40, false, 0, 12u * kPaPaPoints},
-      {"a PaPa chart the server cannot read", 3, 400, true, 1, 0},
+      {"a PaPa chart the server cannot read", 3, 400, true, 1216, 0},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -396,11 +396,13 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
     lbtest::ScopedLogMute mute;
     const std::string player = "versus-bounds";
     RoadClient c(server, player.c_str());
+    const auto unentered = lbtest::AccountOf(state.path(), player);
     auto found = nettest::EnterAndMeet(c, k.room);
     ASSERT_NE(found, nullptr) << server.Output();
     const PvpRoomInfo room = found->Body<PvpMatchFoundNotify>()->room;
     const auto before = lbtest::AccountOf(state.path(), player);
     const size_t played = c.ReceivedCount();
+    int64_t bonuses = 0;  // a PaPa result's gold
     if (k.room != 3) {
       ASSERT_NE(Play(c, room.songId, room.levelKey, "first_light/first_light_4k_ez.imd",
                      std::vector<uint8_t>(k.reported, kPerfect), room.roomId),
@@ -422,7 +424,10 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
       PaPaResultRequest& result = c.Ask<PaPaResultRequest>(300, 391);
       result.songId = room.songId;
       result.difficulty = room.levelKey;
-      ASSERT_NE(Answer(c, 392), nullptr);
+      auto scored = Answer(c, 392);
+      ASSERT_NE(scored, nullptr);
+      const PaPaResultResponse& paid = *scored->Body<PaPaResultResponse>();
+      bonuses = int64_t{paid.value3} + paid.value4 + paid.value5;
     }
     auto match = c.Await(437, played);
     ASSERT_NE(match, nullptr) << server.Output();
@@ -436,11 +441,23 @@ TEST(OwnFigures, AVersusResultCountsWithinItsChartAndOneAboveItIsRefused) {
                 k.room == 3 ? kPaPaPoints : kEasyPoints);
       continue;
     }
-    EXPECT_TRUE(lbtest::Has(server.Output(), "its chart allows")) << server.Output();
-    EXPECT_EQ(account.at("versus").at("score"), before.at("versus").at("score")) << "nothing credited";
+    EXPECT_TRUE(lbtest::Has(server.Output(), "cannot be read to bound them")) << server.Output();
+    // Room 3's entry: 100 gold of the new player's 1200.
+    const auto gold = [](const auto& a) {
+      return a.count("wallet") ? Pair(a.at("wallet").at("balances"), 0, 1200) : 1200;
+    };
+    EXPECT_EQ(gold(before), 1200 - 100) << "the entry was paid";
     const auto items = [](const auto& a) { return a.count("items") ? a.at("items") : Json(); };
-    EXPECT_EQ(items(account), items(before)) << "no ticket given back";
-    EXPECT_TRUE(account.at("versus").value("matches", Json::array()).empty()) << "nothing decided";
+    for (const bool restarted : {false, true}) {
+      SCOPED_TRACE(restarted ? "after a restart" : "at once");
+      if (restarted) ASSERT_TRUE(server.Restart()) << server.Output();
+      const auto now = lbtest::AccountOf(state.path(), player);
+      EXPECT_EQ(now.at("versus").at("score"), before.at("versus").at("score")) << "nothing credited";
+      EXPECT_EQ(gold(now), 1200 + bonuses) << "the entry's cost given back";
+      EXPECT_EQ(items(now), items(unentered));
+      EXPECT_EQ(now.at("versus").value("entry", Json::object()).value("room", 0u), 0u) << "no entry open";
+      EXPECT_TRUE(now.at("versus").value("matches", Json::array()).empty()) << "nothing decided";
+    }
   }
 }
 

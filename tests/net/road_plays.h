@@ -157,6 +157,16 @@ inline long long Pair(const nlohmann::json& pairs, int key, long long fresh) {
   return fresh;
 }
 
+// The built papa.txt whose luck draws give two luck charms first (row 9),
+// then 300 gold (row 5): a draw made twice shows in the account.
+inline std::string PaPaDrawsCharmsFirst() {
+  std::istringstream built(lbtest::BuiltServerFile("papa.txt"));
+  std::string kept;
+  for (std::string line; std::getline(built, line);)
+    if (line.rfind("luck ", 0) != 0) kept += line + "\n";
+  return kept + "luck 9 121 2\nluck 5 1 300\n";
+}
+
 // The built data with a new player holding no free tickets, in `dir`, with
 // `more` files of its own.
 inline std::string NoTickets(lbtest::TempDir& dir, std::vector<std::pair<std::string, std::string>> more = {}) {

@@ -14,6 +14,7 @@
 
 #include "data/game_config.h"
 #include "data/song_catalogue.h"
+#include "net/protocol/core_bodies.h"
 #include "net/protocol/subs_308_348.h"
 #include "net/protocol/subs_451_487.h"
 #include "net/recon_process.h"
@@ -53,7 +54,10 @@ class WheelFortuneTest : public lbtest::ScreenTest {
     messages->SetSendObserver([this](const MessageRecord& r) {
       if (r.head.msgId != kSubMessageId) return;
       sent.push_back(r.subId);
-      if (r.subId == 312) boxes.push_back(r.Body<OpenFloorBoxRequest>()->boxIndex);
+      if (r.subId == 312) {
+        boxes.push_back(r.Body<OpenFloorBoxRequest>()->boxIndex);
+        spinSerials.push_back(r.head.word0);
+      }
       if (r.subId == 482) taken.push_back(r.Body<ReceiveRewardRequest>()->rewardKey);
     });
     EventManager::GetInstance()->ClearQueueForTesting();
@@ -106,6 +110,7 @@ class WheelFortuneTest : public lbtest::ScreenTest {
   WheelFortuneManager* manager = WheelFortuneManager::GetInstance();
   std::vector<int32_t> sent;
   std::vector<uint8_t> boxes;
+  std::vector<uint32_t> spinSerials;
   std::vector<LongId> taken;
 };
 
@@ -243,13 +248,64 @@ TEST_F(WheelFortuneTest, AClosedWheelOnlyResetsAndAFreeSpinGoesOutWithItsTimeout
   Tap(10, 10);
   EXPECT_TRUE(popup->Visible);
 
-  // No answer: the time-out resets the view and asks again.
+  // No answer: the time-out resets the view and asks for the state and
+  // the spin again.
   sent.clear();
   for (int i = 0; i < 7; ++i) GamePlay::ReconProcess::GetInstance()->Update(1000);
   EXPECT_FALSE(popup->IsSpinning());
   EXPECT_TRUE(popup->btnGetWF->Enable);
   EXPECT_TRUE(popup->Panel9->Visible);
-  EXPECT_EQ(sent, std::vector<int32_t>{480});
+  EXPECT_EQ(sent, (std::vector<int32_t>{480, 312}));
+}
+
+// A spin is paid when it reaches the server, so one whose answer never
+// came is asked again with its own serial while the wheel is up (after its
+// first time-out, after a login, when the wheel opens, at a press), the
+// keys unchecked; the
+// copy's answer (the first spin's) ends it, and the next press is a new
+// spin. A logout forgets it: the serial is the player's.
+TEST_F(WheelFortuneTest, ASpinWhoseAnswerNeverCameIsAskedAgainWithItsSerialWhileTheWheelIsUp) {
+  WheelFortuneImpl* popup = Open();
+  Info(1, 3600, 0, 20);
+  ASSERT_TRUE(Press("btnGetWF"));
+  ASSERT_EQ(spinSerials.size(), 1u);
+  const uint32_t first = spinSerials[0];
+  EXPECT_NE(first, 0u);
+  for (int i = 0; i < 7; ++i) GamePlay::ReconProcess::GetInstance()->Update(1000);
+  EXPECT_EQ(spinSerials, (std::vector<uint32_t>{first, first})) << "asked again after its time-out";
+  for (int i = 0; i < 7; ++i) GamePlay::ReconProcess::GetInstance()->Update(1000);
+  EXPECT_EQ(spinSerials.size(), 2u) << "by itself only once";
+  Info(1, 3600, 1, 0);  // the first spin took the keys
+  ASSERT_TRUE(Press("BtnClose"));
+  ASSERT_FALSE(popup->Visible);
+  spinSerials.clear();
+
+  // A login while the wheel is down asks nothing of it; opening it does.
+  LoginResponse login;
+  Deliver(Message(102, login));
+  Frames(1);
+  EXPECT_TRUE(spinSerials.empty());
+  popup = Open();
+  EXPECT_EQ(spinSerials, std::vector<uint32_t>{first}) << "the wheel opened";
+  spinSerials.clear();
+  Deliver(Message(102, login));
+  Frames(1);
+  EXPECT_EQ(spinSerials, std::vector<uint32_t>{first}) << "a login with the wheel up asks again";
+  ASSERT_TRUE(Press("btnGetWF")) << "no keys, yet the spin was paid";
+  EXPECT_EQ(spinSerials, (std::vector<uint32_t>{first, first}));
+
+  Spun(0, 3);
+  EXPECT_EQ(manager->UnansweredSpin(), 0u);
+  popup->ResetView();
+  Info(1, 3600, 1, 20);
+  spinSerials.clear();
+  ASSERT_TRUE(Press("btnGetWF"));
+  ASSERT_EQ(spinSerials.size(), 1u);
+  EXPECT_NE(spinSerials[0], first) << "a new press, a new spin";
+
+  EventManager::GetInstance()->PostEvent(GameEvent::kLoggedOut);
+  EventManager::GetInstance()->Update();
+  EXPECT_EQ(manager->UnansweredSpin(), 0u);
 }
 
 // [SECTION] the spin's answer

@@ -323,6 +323,8 @@ void AnswerReceiveReward(Context& ctx, const MessageRecord& req) {
   if (it == mail.prizes.end()) {
     const bool before = std::count(mail.receivedPrizes.begin(), mail.receivedPrizes.end(), key) != 0;
     r.result = before ? kTakenAlready : kErrSystem;
+    std::printf("localserver: prize %u:%u is %s; refused with %u, nothing given\n", key[0], key[1],
+                before ? "taken already" : "none the player won", unsigned{r.result});
   } else if (!GrantReward(it->kind, it->id, it->count)) {
     r.result = kPastLimit;
     RefuseAccountChanges();

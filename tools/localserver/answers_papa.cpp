@@ -378,7 +378,7 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   const auto count = static_cast<uint16_t>(std::min<size_t>(asked->itemCount, std::size(asked->itemIds)));
   r.itemCount = TakePlayItems(req, asked->itemIds, count, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)),
                               PaPaSlotItems());
-  r.value3 = d.freeRevives;
+  r.value3 = FreeRevivesToday(d.freeRevives);
   std::printf("localserver: PaPa play of song %u difficulty %u with %u items\n", asked->songId, asked->difficulty,
               r.itemCount);
   Reply(ctx, a);
@@ -558,7 +558,19 @@ void AnswerResult(Context& ctx, const MessageRecord& req) {
   EndRunningPlay(ctx.client);
 }
 
-// A draw: paid from the first balance, its reward the next luck line's.
+// A draw: paid with a luck charm when the player holds one (the window
+// lets a player with a charm and no gold draw), else from the first
+// balance; its reward the next luck line's.
+bool PayLuckDraw() {
+  if (OwnedItemCount(kLuckCharm) > 0 && TakeOwnedItems(kLuckCharm, 1)) {
+    std::printf("localserver: PaPa draw paid with a luck charm\n");
+    return true;
+  }
+  if (!SpendBalance(0, kLuckDrawPrice)) return false;
+  std::printf("localserver: PaPa draw paid with %u gold\n", kLuckDrawPrice);
+  return true;
+}
+
 void AnswerLuck(Context& ctx, const MessageRecord& req) {
   PaPaData& d = Data();
   MessageRecord a = AnswerTo(req, kSubMessageId);
@@ -567,8 +579,8 @@ void AnswerLuck(Context& ctx, const MessageRecord& req) {
   if (d.luck.empty()) {
     std::printf("localserver: PaPa draw without luck lines; refused\n");
     r.result = 1;
-  } else if (ctx.resultCode < 0 && !SpendBalance(0, kLuckDrawPrice)) {
-    std::printf("localserver: PaPa draw refused: the balance is short\n");
+  } else if (ctx.resultCode < 0 && !PayLuckDraw()) {
+    std::printf("localserver: PaPa draw refused: no luck charm and the balance is short\n");
     r.result = 1008;
   } else {
     const PaPaData::LuckDraw& draw = d.luck[d.nextLuck++ % d.luck.size()];
@@ -802,6 +814,14 @@ void SendPaPaMessageCount(Context& ctx, const MessageRecord& login) {
   n.subId = PaPaBadgeNotify::kId;
   n.SetBody<PaPaBadgeNotify>().count = Data().messageCount;
   Send(ctx.client, n);
+}
+
+ReviveTerms PaPaReviveTerms() {
+  const PaPaData& d = Data();
+  ReviveTerms terms;
+  std::copy(std::begin(d.revivePrices), std::end(d.revivePrices), terms.prices);
+  terms.freePerDay = d.freeRevives;
+  return terms;
 }
 
 bool AddPaPaAnswers(AnswerTable& table, const std::string& dataDir) {

@@ -1,16 +1,19 @@
 // Play: the play start (107 -> 108) with the revive terms of DATA/play.txt,
-// the play reports (109 -> 110) and the result (214 -> 215, then the song
-// rank notice 216, and a level-up 384 when play.txt asks; a song played to
-// its end earns play.txt's experience parts), scored from the
-// grades the reports gave by the game's own rules (its score calculator
-// and the judge points of the chart the play start named by its digest);
-// the race result (320 -> 321) the same way. Pause and resume (365, 366)
-// are only logged.
+// the revive (385 -> 386: a free one of the day's, else paid at the price
+// the popup shows), the play reports (109 -> 110) and the result (214 ->
+// 215, then the song rank notice 216, and a level-up 384 when play.txt
+// asks; a song played to its end earns play.txt's experience parts),
+// scored from the grades the reports gave by the game's own rules (its
+// score calculator and the judge points of the chart the play start named
+// by its digest); the race result (320 -> 321) the same way. Pause and
+// resume (365, 366) are only logged.
 #include <dirent.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -162,13 +165,12 @@ void AnswerPlay(Context& ctx, const MessageRecord& req) {
   ctx.client.reportedGrades.clear();
   ctx.client.papaReported.clear();
   ctx.client.playJudgePoints = play ? JudgePointsOfPlay(*play) : 0;
-  ctx.client.freeRevivesLeft = t.freeRevives;
   ctx.client.playRoom = play ? play->roomId : LongId{};
   StartRunningPlay(ctx.client, req, PlayKind::kKeyMode, play ? play->mode : 0);
   std::copy(std::begin(t.revivePrices), std::end(t.revivePrices), r.rewardValues);
   r.protectSeconds = t.shieldSeconds;
   r.modeFlag = t.currency;
-  r.value12 = t.freeRevives;
+  r.value12 = FreeRevivesToday(t.freeRevives);
   if (play) {
     const auto asked = std::min<uint16_t>(play->itemCount, static_cast<uint16_t>(std::size(play->itemIds)));
     r.itemCount = TakePlayItems(req, play->itemIds, asked, r.itemIds, static_cast<uint16_t>(std::size(r.itemIds)),
@@ -443,14 +445,73 @@ void AnswerRaceResult(Context& ctx, const MessageRecord& req) {
   Reply(ctx, a);
 }
 
-// A free revive is used while there is one; the answer says how many are
-// left.
+// The play start's currency byte that makes revives cost diamonds (the
+// game shows the diamond price then), and the cost types of the two
+// currencies.
+constexpr uint8_t kDiamondsCurrency = 7;
+constexpr int32_t kGoldCost = 1, kDiamondsCost = 7;
+
+ReviveTerms KeyModeReviveTerms() {
+  const PlayTerms& t = Terms();
+  ReviveTerms terms;
+  std::copy(std::begin(t.revivePrices), std::end(t.revivePrices), terms.prices);
+  terms.diamonds = t.currency == kDiamondsCurrency;
+  terms.freePerDay = t.freeRevives;
+  return terms;
+}
+
+// The player's free revives of the day: the account's "revives" part.
+struct DailyRevives {
+  int64_t day = 0;  // days since 1970 (UTC) of `used`
+  uint32_t used = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DailyRevives, day, used)
+
+int64_t Today() { return static_cast<int64_t>(std::time(nullptr)) / 86400; }
+
+uint32_t UsedToday() {
+  const DailyRevives& d = AccountPart("revives", DailyRevives{});
+  return d.day == Today() ? d.used : 0;
+}
+
+// A revive without a running play, of another play's song, or at a price
+// the game offers no revive for (it ends the play instead).
+constexpr uint16_t kNoRevive = 1;
+
 void AnswerRevive(Context& ctx, const MessageRecord& req) {
   MessageRecord a = AnswerTo(req, kSubMessageId);
   a.subId = 386;
   ReviveResponse& r = a.SetBody<ReviveResponse>();
-  if (ctx.client.freeRevivesLeft > 0) --ctx.client.freeRevivesLeft;
-  r.value = ctx.client.freeRevivesLeft;
+  const auto* ask = req.Body<ReviveRequest>();
+  uint16_t song = 0;
+  const PlayKind kind = RunningPlayOf(ctx.client, &song);
+  if (kind == PlayKind::kNone || ask == nullptr || ask->songId != song) {
+    std::printf("localserver: a revive of song %u %s: refused with %u, nothing taken\n", ask ? ask->songId : 0,
+                kind == PlayKind::kNone ? "without a running play" : "of another song than the running play's",
+                unsigned{kNoRevive});
+    r.result = kNoRevive;
+    Reply(ctx, a);
+    return;
+  }
+  const ReviveTerms terms = kind == PlayKind::kPaPa ? PaPaReviveTerms() : KeyModeReviveTerms();
+  const uint32_t before = CountRevive();
+  const int64_t price = terms.prices[std::min<uint32_t>(before, 4)];
+  const uint16_t free = FreeRevivesToday(terms.freePerDay);
+  if (free > 0) {
+    DailyRevives& d = AccountPart("revives", DailyRevives{});
+    d.used = UsedToday() + 1;
+    d.day = Today();
+    r.value = static_cast<uint16_t>(free - 1);
+    std::printf("localserver: revive %u of the play: a free one, %u left today\n", before + 1, unsigned{r.value});
+  } else if (price < 1) {
+    std::printf("localserver: revive %u of the play: no revive is offered at %lld; refused with %u\n", before + 1,
+                static_cast<long long>(price), unsigned{kNoRevive});
+    r.result = kNoRevive;
+  } else {
+    r.result = Charge(terms.diamonds ? kDiamondsCost : kGoldCost, price, "the revive");
+    if (r.result == 0) std::printf("localserver: revive %u of the play paid\n", before + 1);
+  }
+  if (r.result != 0) RefuseAccountChanges();
   Reply(ctx, a);
 }
 
@@ -458,6 +519,10 @@ void LogPause(Context&, const MessageRecord&) { std::printf("localserver: the pl
 void LogResume(Context&, const MessageRecord&) { std::printf("localserver: the play resumed\n"); }
 
 }  // namespace
+
+uint16_t FreeRevivesToday(uint16_t perDay) {
+  return static_cast<uint16_t>(perDay - std::min<uint32_t>(UsedToday(), perDay));
+}
 
 bool AddPlayAnswers(AnswerTable& table, const std::string& dataDir) {
   SongsDir() = dataDir + "/http/res/song";

@@ -15,9 +15,9 @@
 // newest first, kept in the account), the comparison of a listed or played
 // match (442 -> 443) and the reward summary (445 -> 446: what the matches
 // brought since it was last shown). The versus score: told after the login
-// and every match (447), spent on an exchange (438 -> 447, 439) and raised
-// by a score offer of table 27 (470 -> 471, 447), paid at the offer's
-// price.
+// and every match (447), spent on an exchange of table 22 (438 -> 447,
+// 439: the row's reward given) and raised by a score offer of table 27
+// (470 -> 471, 447), paid at the offer's price.
 // The list of kind 1 holds the player's guild matches: those of the guild
 // room.
 // The owned items (the lottery ticket 402 among them) are items.txt's.
@@ -99,7 +99,6 @@ struct PvpData {
   int32_t levelPoints[7] = {0, 0, 0, 0, 0, 0, 0};  // the rank points of levels 1 to 7
   int32_t rankStep[3] = {0, 0, 0};  // by outcome: win, lose, draw
   int32_t score = 0;
-  std::map<uint32_t, int32_t> exchangeCosts;  // by exchange id
 };
 
 PvpData& Data() {
@@ -274,14 +273,6 @@ bool LoadPvp(const std::string& path, PvpData& out, bool* missing) {
         }
         if (kind == "score") {
           if (!ReadNumber(s, out.score) || out.score < 0) return Refuse(why, "score wants a versus score of 0 or more");
-          return true;
-        }
-        if (kind == "exchange") {
-          uint32_t id = 0;
-          int32_t value = 0;
-          if (!ReadNumber(s, id) || id == 0 || !ReadNumber(s, value) || value < 0)
-            return Refuse(why, "exchange wants an id above 0 and a score of 0 or more");
-          out.exchangeCosts[id] = value;
           return true;
         }
         return Refuse(why, "unknown line");
@@ -605,8 +596,10 @@ PaPaFigures PaPaOpponent(const std::vector<uint8_t>& own, int32_t outcome) {
   return PaPaFiguresOf(SpreadPaPa(notes, 0));
 }
 
-// What a versus result that scores above its match's chart carries.
+// What a versus result that scores above its match's chart carries, and
+// one whose chart the server cannot read (its entry given back).
 constexpr uint16_t kResultPastItsChart = 1;
+constexpr uint16_t kResultUnbound = 1216;
 
 // The most a play of a room's chart (its pvp.txt song line) scores: every
 // judge point at the best grade; 0 when the server cannot read the chart.
@@ -844,20 +837,34 @@ void DecideMatch(Context& ctx, const MessageRecord& request, bool failed, int32_
   }
   const int32_t own =
       score >= 0 ? score : static_cast<int32_t>(std::min<uint32_t>(n.players[0].playResult.value2, INT32_MAX));
-  if (const uint32_t most = MatchMaximum(entry.room); static_cast<uint32_t>(own) > most) {
-    // Only a play the server could not bound scores past its chart (the
-    // room's chart unreadable): the match is not decided by it, nothing is
-    // credited and its entry stays spent.
-    std::printf("localserver: versus result of room %u/%u refused: %d points, above the %u its chart allows\n",
-                roomId.word1, roomId.word2, own, most);
-    PvpMatchResultNotify& refused = m.SetBody<PvpMatchResultNotify>();
-    refused.result = kResultPastItsChart;
-    refused.roomType = entry.room;
-    refused.room.roomId = roomId;
-    refused.room.songId = n.room.songId;
-    refused.room.levelKey = n.room.levelKey;
+  const uint32_t most = MatchMaximum(entry.room);
+  if (most == 0 || static_cast<uint32_t>(own) > most) {
+    // A result that scores past its chart is not the play's: the match is
+    // not decided by it. One the server cannot bound at all (the room's
+    // chart unreadable) is nobody's fault: the match is called off and its
+    // entry given back.
+    const bool unbound = most == 0;
+    if (unbound) {
+      std::printf("localserver: versus result of room %u/%u: %d points, and its chart cannot be read to bound them; "
+                  "the match is called off\n",
+                  roomId.word1, roomId.word2, own);
+      Account().entry = entry;
+      GiveBackEntry("its result could not be bounded");
+    } else {
+      std::printf("localserver: versus result of room %u/%u refused: %d points, above the %u its chart allows\n",
+                  roomId.word1, roomId.word2, own, most);
+    }
+    // The answer is made anew: nothing of the body taken apart above may
+    // be read once SetBody has replaced it.
+    const PvpRoomInfo room = n.room;
+    MessageRecord refused = Sub(request, 437);
+    PvpMatchResultNotify& r = refused.SetBody<PvpMatchResultNotify>();
+    r.result = unbound ? kResultUnbound : kResultPastItsChart;
+    r.roomType = entry.room;
+    r.room = room;
     c.playRoom = LongId{};
-    Send(c, m);
+    if (unbound) SendBalances(ctx, request);
+    Send(c, refused);
     return;
   }
   if (failed && n.players[1].playResult.value2 <= static_cast<uint32_t>(own)) {
@@ -985,23 +992,43 @@ MessageRecord ScoreNotice(const MessageRecord& req, int32_t score) {
   return m;
 }
 
+// A score exchange of table 22: paid in versus score, it brings what its
+// row names, as the reward box shows it (a song, for good or for days; a
+// role, likewise). An id the table lacks, a kind it cannot give, and a song
+// or role the player owns for good (the window offers neither) are refused
+// and spend nothing.
 void AnswerExchange(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<OpenPvpBoxRequest>();
   const uint32_t id = ask ? ask->boxId : 0;
-  PvpData& d = Data();
   MessageRecord a = Sub(req, 439);
   OpenPvpBoxResponse& r = a.SetBody<OpenPvpBoxResponse>();
   r.exchangeId = id;
-  auto cost = d.exchangeCosts.find(id);
-  if (cost == d.exchangeCosts.end()) {
-    std::printf("localserver: versus score exchange %u is not in pvp.txt: nothing spent\n", id);
-  } else if (cost->second > Account().score) {
-    std::printf("localserver: versus score exchange %u costs %d, the player has %d\n", id, cost->second, Account().score);
-    r.result = 1;
-  } else if (ctx.resultCode <= 0) {
-    Account().score -= cost->second;
-    std::printf("localserver: versus score exchange %u: %d spent, %d left\n", id, cost->second, Account().score);
-    Send(ctx.client, ScoreNotice(req, Account().score));
+  constexpr uint16_t kNoSuchExchange = 1;
+  const ScoreExchange* row = id <= INT32_MAX ? FindScoreExchange(static_cast<int32_t>(id)) : nullptr;
+  const bool song = row && (row->kind == 3 || row->kind == 8), role = row && (row->kind == 9 || row->kind == 10);
+  const bool days = row && (row->kind == 8 || row->kind == 10);
+  if (row == nullptr || (!song && !role) || row->rewardId < 0 || row->rewardId > 0xFFFF || row->cost < 0 ||
+      (days && row->amount <= 0)) {
+    std::printf("localserver: versus score exchange %u is no exchange of table 22: refused with %u, nothing spent\n",
+                id, unsigned{kNoSuchExchange});
+    r.result = kNoSuchExchange;
+  } else if ((song && OwnsSongForGood(static_cast<uint16_t>(row->rewardId))) ||
+             (role && OwnsRoleForGood(static_cast<uint16_t>(row->rewardId)))) {
+    std::printf("localserver: versus score exchange %u: the player owns %s %d for good: nothing spent\n", id,
+                song ? "song" : "role", row->rewardId);
+    r.result = kTakenAlready;
+  } else if (row->cost > Account().score) {
+    std::printf("localserver: versus score exchange %u costs %d, the player has %d\n", id, row->cost, Account().score);
+    r.result = kNoSuchExchange;
+  } else if (!GrantReward(static_cast<uint32_t>(row->kind), static_cast<uint32_t>(row->rewardId),
+                          static_cast<uint32_t>(days ? row->amount : 0))) {
+    r.result = kPastLimit;
+    RefuseAccountChanges();
+  } else {
+    Account().score -= row->cost;
+    std::printf("localserver: versus score exchange %u: %d spent, %d left; reward type %d id %d given\n", id,
+                row->cost, Account().score, row->kind, row->rewardId);
+    if (ctx.resultCode <= 0) Send(ctx.client, ScoreNotice(req, Account().score));
   }
   Reply(ctx, a);
 }

@@ -375,6 +375,11 @@ bool GrantRole(uint16_t roleId, uint32_t days) {
   return true;
 }
 
+bool OwnsRoleForGood(uint16_t roleId) {
+  const OwnedRole* owned = FindRole(RolesOf(MessageRecord{}), roleId);
+  return owned != nullptr && owned->until == 0 && Shown(*owned).value3 > 0;
+}
+
 bool RoleEntryOf(uint16_t roleId, RoleInfo& out) {
   auto it = Data().catalogue.find(roleId);
   if (it == Data().catalogue.end()) return false;

@@ -1,11 +1,19 @@
 // The wheel of fortune from DATA/wheel.txt: its state (480 -> 481), the
 // spin (312 of box index 6 -> 313, the file's rewards in turn) and the
-// reward handed back (482, the prize going into the account; a 482 of any
-// other key stays with the mail's prize answer). Each player's wheel (the
-// time of the next free spin, the paid spins, its keys, the rewards won
-// and not yet taken) is the account's "wheel" part. The waiting time runs on the wall clock: a free spin
-// (none left) restarts it, a paid spin takes its keys and counts as spent.
-// Box indexes other than the wheel's stay with the floors' answer to 312.
+// reward taken (482). Each player's wheel (the time of the next free spin,
+// the paid spins, its keys, the prizes given and not yet taken) is the
+// account's "wheel" part. The waiting time runs on the wall clock: a free
+// spin (none left) restarts it, a paid spin takes its keys and counts as
+// spent.
+//
+// A prize goes into the account with the spin that won it, in the spin's
+// own transaction: a spin whose answer is lost, or whose game is killed
+// before the player takes the prize, has paid for a prize the account
+// holds. The game asks a spin whose answer never came again with its
+// serial, and gets the first answer (first_answers.cpp), so it shows the
+// prize that was won. The 482 of the player's Continue only marks the
+// prize taken. Box indexes other than the wheel's stay with the floors'
+// answer to 312, 482s of other keys with the mail's prize answer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,15 +41,23 @@ struct WheelReward {
   uint32_t count = 1;
 };
 
-// A player's wheel.
+// A player's wheel. Prizes are kind, id, count.
 struct Spins {
   int64_t readyAt = 0;  // wall-clock second of the next free spin
   uint32_t spent = 0;
   uint32_t keys = 0;
   uint64_t next = 0;
-  std::vector<std::array<uint32_t, 3>> won;  // kind, id, count: not yet taken
+  // Won before the server gave a prize with its spin, and never given: an
+  // account of that time gets them with its next wheel request.
+  std::vector<std::array<uint32_t, 3>> won;
+  // Given with their spins, not yet taken by the player.
+  std::vector<std::array<uint32_t, 3>> given;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Spins, readyAt, spent, keys, next, won)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Spins, readyAt, spent, keys, next, won, given)
+
+// A player who closes the wheel without taking its prizes leaves them
+// here; the oldest go first past this many.
+constexpr size_t kGivenKept = 16;
 
 struct Wheel {
   bool open = false;
@@ -92,6 +108,32 @@ uint32_t SpinCost() {
 
 uint32_t Keys() { return Player().keys; }
 
+// Into the account: the wheel's own types (9 a role for count days, 4 its
+// keys), the others as every reward. False, granting nothing, past what an
+// account holds.
+bool GivePrize(uint32_t kind, uint32_t id, uint32_t count) {
+  if (kind == 9) return id <= 0xffff && GrantRole(static_cast<uint16_t>(id), count);
+  if (kind == 4) {
+    if (Player().keys + static_cast<int64_t>(count) > kAccountLimit) return false;
+    Player().keys += count;
+    return true;
+  }
+  return GrantReward(kind, id, count);
+}
+
+// Prizes an account kept from before the spin gave them, given now; false
+// (nothing given) past what the account holds.
+bool GiveOldPrizes() {
+  Spins& p = Player();
+  for (const auto& [kind, id, count] : p.won) {
+    if (!GivePrize(kind, id, count)) return false;
+    std::printf("localserver: the wheel's prize (kind %u, id %u), won before and never given, is given now\n", kind,
+                id);
+  }
+  p.won.clear();
+  return true;
+}
+
 void AnswerInfo(Context& ctx, const MessageRecord& req) {
   Wheel& w = Data();
   MessageRecord a = Sub(req, GetWFInfoResponse::kId);
@@ -100,6 +142,7 @@ void AnswerInfo(Context& ctx, const MessageRecord& req) {
   r.leftTime = SecondsLeft();
   r.spendTime = Player().spent;
   r.itemId = w.keyItem;
+  if (!GiveOldPrizes()) RefuseAccountChanges();
   r.itemNum = Keys();
   std::printf("localserver: wheel %s, %u s to the free spin, %u paid spins, %u keys of item %u\n",
               w.open ? "open" : "closed", r.leftTime, r.spendTime, r.itemNum, w.keyItem);
@@ -151,33 +194,47 @@ void AnswerSpin(Context& ctx, const MessageRecord& req) {
     p.keys -= SpinCost();
     ++p.spent;
   }
+  if (!GiveOldPrizes() || !GivePrize(reward.kind, reward.id, reward.count)) {
+    std::printf("localserver: the wheel's prize (kind %u, id %u) is past what the account holds: the spin is "
+                "refused, nothing spent\n",
+                reward.kind, reward.id);
+    r.result = kPastLimit;
+    RefuseAccountChanges();
+    Reply(ctx, a);
+    return;
+  }
   r.rewardId = reward.rowId;
   r.extra = LongId{reward.kind, reward.id};
-  p.won.push_back({reward.kind, reward.id, reward.count});
-  std::printf("localserver: %s spin wins reward %u (kind %u, id %u)\n", free ? "a free" : "a paid", reward.rowId,
-              reward.kind, reward.id);
+  p.given.push_back({reward.kind, reward.id, reward.count});
+  if (p.given.size() > kGivenKept) p.given.erase(p.given.begin());
+  std::printf("localserver: %s spin wins reward %u (kind %u, id %u), given with the spin\n", free ? "a free" : "a paid",
+              reward.rowId, reward.kind, reward.id);
   Reply(ctx, a);
 }
 
+// The player takes a prize the wheel shows: one its spin gave is only
+// marked taken; one of an account from before is given now. Any other key
+// is the mail's.
 void AnswerReward(Context& ctx, const MessageRecord& req) {
   const auto* ask = req.Body<ReceiveRewardRequest>();
   Wheel& w = Data();
-  auto& won = Player().won;
-  auto it = ask ? std::find_if(won.begin(), won.end(),
-                               [&](const auto& p) { return p[0] == ask->rewardKey.word1 && p[1] == ask->rewardKey.word2; })
-                : won.end();
-  if (it == won.end()) {
+  Spins& p = Player();
+  const auto named = [&](const auto& prize) {
+    return ask && prize[0] == ask->rewardKey.word1 && prize[1] == ask->rewardKey.word2;
+  };
+  if (auto it = std::find_if(p.given.begin(), p.given.end(), named); it != p.given.end()) {
+    std::printf("localserver: the wheel's reward taken (kind %u, id %u), given with its spin\n", (*it)[0], (*it)[1]);
+    p.given.erase(it);
+    return;
+  }
+  auto it = std::find_if(p.won.begin(), p.won.end(), named);
+  if (it == p.won.end()) {
     if (w.otherRewards) w.otherRewards(ctx, req);
     return;
   }
   const auto [kind, id, count] = *it;
-  won.erase(it);
-  // The wheel's own types: 9 a role for count days, 4 its keys; the
-  // others as everywhere.
-  bool given = true;
-  if (kind == 9) given = id <= 0xffff && GrantRole(static_cast<uint16_t>(id), count);
-  else if (kind == 4) given = Player().keys + static_cast<int64_t>(count) <= kAccountLimit && (Player().keys += count, true);
-  else given = GrantReward(kind, id, count);
+  p.won.erase(it);
+  const bool given = GivePrize(kind, id, count);
   std::printf("localserver: the wheel's reward taken (kind %u, id %u), count %u%s\n", kind, id, count,
               given ? "" : ": past the account's limit");
   if (!given) RefuseAccountChanges();

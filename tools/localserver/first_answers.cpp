@@ -4,10 +4,11 @@
 // copy took the energy or scored the play, so the second is answered with
 // the very frames the first was answered with (108; 215 with the rank and
 // level notices that followed it, and a match's result) and changes
-// nothing. A versus entry, a purchase, a pass or a box opening sent again
-// after its answer timed out likewise (AnswersAgain). Other requests whose
-// serial was answered before, and these once their kept frames are gone,
-// get "taken already" (connection.cpp).
+// nothing. A versus entry, a purchase, a pass, a box opening, a wheel
+// spin, a PaPa luck draw or a revive sent again after its answer timed out
+// likewise (AnswersAgain): the copy shows what the first one paid for.
+// Other requests whose serial was answered before, and these once their
+// kept frames are gone, get "taken already" (connection.cpp).
 //
 // The frames are kept in the account file, in the same transaction as the
 // answer's changes, so a server started again on the same accounts answers
@@ -107,16 +108,17 @@ void KeepFirstAnswers() { KeepWorldState("first-answers", &Save, &Load); }
 
 bool AnswersAgain(int32_t keyId) {
   // The key-mode and PaPa play starts, the results of the key-mode, floor,
-  // race, survival and PaPa plays, and the versus entry (whose first
+  // race, survival and PaPa plays, the versus entry (whose first
   // answer moved the player into the wait for an opponent: "taken already"
   // would tell a paid entry it was refused). And the purchases and
   // openings whose answer is what the player paid for: the goods, key
   // offers, roles and their levels, song levels, the PaPa mode, versus
-  // score offers and exchanges, a floor pass and a box's prize. "Taken
-  // already" would tell the player nothing of what was bought, which floor
-  // the pass reached, or which prize the box held.
-  static const std::set<int32_t> kAgain = {107, 214, 310, 312, 320, 322, 326, 359, 387,
-                                           391, 420, 434, 438, 454, 461, 463, 470, 486};
+  // score offers and exchanges, a floor pass, a box's prize, the wheel's
+  // spin, the PaPa luck draw and a revive. "Taken already" would tell the
+  // player nothing of what was bought, which floor the pass reached, which
+  // prize the box, the wheel or the draw held, or that the play goes on.
+  static const std::set<int32_t> kAgain = {107, 214, 310, 312, 320, 322, 326, 359, 385, 387,
+                                           391, 409, 420, 434, 438, 454, 461, 463, 470, 486};
   return kAgain.count(keyId) != 0;
 }
 

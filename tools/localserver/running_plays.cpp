@@ -16,7 +16,8 @@
 namespace localserver {
 namespace {
 
-// The account's "play" part: the start of the player's running play.
+// The account's "play" part: the start of the player's running play, and
+// the revives it had (the price of the next one goes by them).
 struct StartedPlay {
   uint8_t kind = 0;  // PlayKind
   uint32_t serial = 0;
@@ -25,8 +26,10 @@ struct StartedPlay {
   uint8_t mode = 0;
   int32_t judgePoints = 0;
   uint32_t room1 = 0, room2 = 0;
+  uint32_t revives = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StartedPlay, kind, serial, song, level, mode, judgePoints, room1, room2)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StartedPlay, kind, serial, song, level, mode, judgePoints, room1, room2,
+                                                revives)
 
 StartedPlay& Started() { return AccountPart("play", StartedPlay{}); }
 
@@ -45,7 +48,6 @@ struct RunningPlay {
   uint8_t levelKey = 0;
   int32_t judgePoints = 0;
   std::map<uint16_t, uint8_t> reportedGrades, papaReported;
-  uint16_t freeRevivesLeft = 0;
   LongId playRoom;
   uint8_t kind = 0;
   uint32_t serial = 0;
@@ -58,8 +60,8 @@ bool Runs(const Client& c) {
 }
 
 RunningPlay PlayOf(const Client& c) {
-  return RunningPlay{c.playSongId,      c.playLevelKey, c.playJudgePoints, c.reportedGrades, c.papaReported,
-                     c.freeRevivesLeft, c.playRoom,     c.playKind,        c.playSerial,     c.playMode};
+  return RunningPlay{c.playSongId, c.playLevelKey, c.playJudgePoints, c.reportedGrades, c.papaReported,
+                     c.playRoom,   c.playKind,     c.playSerial,      c.playMode};
 }
 
 void Give(const RunningPlay& p, Client& c) {
@@ -68,7 +70,6 @@ void Give(const RunningPlay& p, Client& c) {
   c.playJudgePoints = p.judgePoints;
   c.reportedGrades = p.reportedGrades;
   c.papaReported = p.papaReported;
-  c.freeRevivesLeft = p.freeRevivesLeft;
   c.playRoom = p.playRoom;
   c.playKind = p.kind;
   c.playSerial = p.serial;
@@ -119,7 +120,21 @@ void StartRunningPlay(Client& client, const MessageRecord& start, PlayKind kind,
   p.judgePoints = client.playJudgePoints;
   p.room1 = client.playRoom.word1;
   p.room2 = client.playRoom.word2;
+  p.revives = 0;
 }
+
+PlayKind RunningPlayOf(const Client& client, uint16_t* songId) {
+  // The connection's own play; a connection without one (a server started
+  // again under the play) has the one the account keeps.
+  const bool own = client.playKind != 0;
+  const uint8_t kind = own ? client.playKind : Started().kind;
+  if (songId != nullptr) *songId = own ? client.playSongId : Started().song;
+  return kind == static_cast<uint8_t>(PlayKind::kPaPa)      ? PlayKind::kPaPa
+         : kind == static_cast<uint8_t>(PlayKind::kKeyMode) ? PlayKind::kKeyMode
+                                                             : PlayKind::kNone;
+}
+
+uint32_t CountRevive() { return Started().revives++; }
 
 uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind kind, uint16_t songId,
                          uint8_t levelKey) {

@@ -68,7 +68,6 @@ struct Client {
   std::map<uint16_t, uint8_t> reportedGrades;
   // The running PaPa play's judgements (0 to 3) by note index, likewise.
   std::map<uint16_t, uint8_t> papaReported;
-  uint16_t freeRevivesLeft = 0;
   // The open id the connection logged in with (empty before a login).
   std::string openId;
   // The versus room the running play's start named (both words 0: none).
@@ -213,6 +212,29 @@ uint16_t CheckPlayResult(Client& client, const MessageRecord& result, PlayKind k
 // The running play's result was taken: no other result is, until the next
 // start.
 void EndRunningPlay(Client& client);
+// The kind of the player's running play (kNone when none runs) and, when
+// asked, its song: the connection's, or when it holds none (a server
+// started again under the play) the account's.
+PlayKind RunningPlayOf(const Client& client, uint16_t* songId = nullptr);
+// The revives the running play had before this one; this one is counted.
+uint32_t CountRevive();
+
+// [SECTION] revives (answers_play.cpp)
+//
+// A revive (385 -> 386) is paid at the price the revive popup shows, the
+// running play's kind's: the first to fifth price by the revives the play
+// had (the fifth for every later one), in gold or diamonds, unless a free
+// revive is left today. Free revives count per day and player, as the
+// popup says, across plays and modes.
+struct ReviveTerms {
+  int64_t prices[5] = {};
+  bool diamonds = false;
+  uint16_t freePerDay = 0;
+};
+// papa.txt's (answers_papa.cpp); always gold, as the PaPa popup shows.
+ReviveTerms PaPaReviveTerms();
+// The free revives left today of `perDay`.
+uint16_t FreeRevivesToday(uint16_t perDay);
 
 // [SECTION] the players' accounts (account_store.cpp)
 //
@@ -385,6 +407,13 @@ struct ScoreOffer {
   int32_t id = 0, songId = 0, days = 0, score = 0, costType = 0, price = 0;
 };
 const ScoreOffer* FindScoreOffer(int32_t id);
+// A row of the score exchanges (table 22) with an id of 1 or more: what
+// its versus score buys, as a reward type (3 a song, 8 a song for
+// `amount` days, 9 a role, 10 a role for `amount` days) and id.
+struct ScoreExchange {
+  int32_t id = 0, kind = 0, rewardId = 0, amount = 0, cost = 0;
+};
+const ScoreExchange* FindScoreExchange(int32_t id);
 // A row of the song table: whether it carries the difficulty lock's tag.
 struct TableSong {
   uint16_t id = 0;
@@ -931,6 +960,8 @@ bool RoleEntryOf(uint16_t roleId, RoleInfo& out);
 // the role list is full. A role without a line in roles.txt is logged and
 // not held.
 bool GrantRole(uint16_t roleId, uint32_t days);
+// The account holds the role at a level, for good.
+bool OwnsRoleForGood(uint16_t roleId);
 // The current value of a property of the player's current role (0 when the
 // role lacks it or is not held): property 14 raises a versus prize, by
 // percent, as the room list shows it.

@@ -1,6 +1,7 @@
 // What the game's own data tables say the world offers, read from their
 // readable sources (DATA/tables/, copied from assets/tables/ at build time):
 // the game information file's unlock prices, the score offers of table 27,
+// the score exchanges of table 22,
 // the song table's lock tags, the PaPa songs' resource names (table 17),
 // the versus rooms of table 21, the player
 // levels of table 15, the goals of the floor nodes, the map steps (table
@@ -28,6 +29,7 @@ struct Tables {
   std::map<std::string, std::string> gameInfo;
   bool offersRead = false;
   std::map<int32_t, ScoreOffer> offers;
+  std::map<int32_t, ScoreExchange> exchanges;
   bool songsRead = false;
   std::map<uint16_t, TableSong> songs;
   std::map<std::pair<uint32_t, uint8_t>, std::string> papaSongs;  // (id, difficulty) -> resource name
@@ -243,6 +245,21 @@ bool LoadWorldTables(const std::string& dataDir) {
     t.offers.clear();
     std::printf("localserver: no score offers (table 27) in %s: score offers are refused\n", dir.c_str());
   }
+  if (!ReadCsv(
+          dir + "/vireo_scoreexchange_client.csv", {"id", "kind", "reward id", "amount", "score cost"},
+          [&](const std::vector<std::string>& c, std::string& why) {
+            ScoreExchange e;
+            if (!Cell32(c[0], e.id) || !Cell32(c[1], e.kind) || !Cell32(c[2], e.rewardId) || !Cell32(c[3], e.amount) ||
+                !Cell32(c[4], e.cost))
+              return Refuse(why, "a score exchange's cells are 32-bit numbers");
+            // Rows the game does not list (ids below 1) are no exchanges.
+            if (e.id >= 1) t.exchanges[e.id] = e;
+            return true;
+          },
+          &missing)) {
+    t.exchanges.clear();
+    std::printf("localserver: no score exchanges (table 22) in %s: score exchanges are refused\n", dir.c_str());
+  }
   // The song rows (12) and PaPa song rows (17) of a tables folder.
   auto readSongs = [&](const std::string& from, bool* fileMissing) {
     return ReadCsv(
@@ -392,6 +409,11 @@ bool GameInfoNumber(const std::string& name, int64_t& out) {
 const ScoreOffer* FindScoreOffer(int32_t id) {
   auto it = T().offers.find(id);
   return it == T().offers.end() ? nullptr : &it->second;
+}
+
+const ScoreExchange* FindScoreExchange(int32_t id) {
+  auto it = T().exchanges.find(id);
+  return it == T().exchanges.end() ? nullptr : &it->second;
 }
 
 const TableSong* FindTableSong(uint16_t id) {

@@ -373,19 +373,32 @@ TEST_F(PaPaRandomLuck, ADrawReportsAsksThenSendsTheResultAndWaitsForContinue) {
 }
 
 // After a reconnect the play stage asks for everything again: the report,
-// then the draw while it is under way, else the result once it was sent.
-TEST_F(PaPaRandomLuck, AfterAReconnectTheReportThenTheDrawOrTheResult) {
+// then the draw while it is under way, with its press's serial (the server
+// answers that with the first draw, never draws again), else the result
+// once it was sent. The next song's draw is a new one.
+TEST_F(PaPaRandomLuck, AfterAReconnectTheReportThenTheSameDrawOrTheResult) {
   manager_->Resend();
   EXPECT_EQ(SentSubs(), (std::vector<int32_t>(3, SubId::kPaPaReportRequest))) << "nothing else was out yet";
   ASSERT_TRUE(Press("btnShare"));
+  ASSERT_EQ(SentSubs().back(), SubId::kPaPaRandomLuckRequest);
+  const uint32_t serial = sent_.back().head.word0;
+  EXPECT_NE(serial, 0u);
   sent_.clear();
   manager_->Resend();
   EXPECT_EQ(ReportOffsets(), (std::vector<int>{0, 200, 400}));
   EXPECT_EQ(SentSubs().back(), SubId::kPaPaRandomLuckRequest);
+  EXPECT_EQ(sent_.back().head.word0, serial) << "the same draw";
   Deliver(LuckAnswer(1, 0));
   sent_.clear();
   manager_->Resend();
   EXPECT_EQ(SentSubs().back(), SubId::kPaPaResultRequest);
+
+  manager_->Begin(false);
+  Frames(1);
+  sent_.clear();
+  ASSERT_TRUE(Press("btnShare"));
+  ASSERT_EQ(SentSubs().back(), SubId::kPaPaRandomLuckRequest);
+  EXPECT_NE(sent_.back().head.word0, serial);
 }
 
 TEST_F(PaPaRandomLuck, ADrawNeedsTheConnectionAndASong) {
