@@ -464,7 +464,11 @@ TEST_F(PageScripts, BadScriptsAreStoppedOrRefusedAndThePageStaysUsable) {
       {"recursion", "function f() { return f() + 1; } f();", "RangeError", true},
       kGrowth,
       {"throw", "throw new Error('broken on purpose');", "Error: broken on purpose", true},
-      {"flood", "for (var i = 0; i < 3000; i++) sdkBridge.send({i: i});", "bridge messages of", true},
+      // Ten times the burst: far more than the bridge lets through in the
+      // moment the loop takes, and few enough to stay inside the run's
+      // processor budget however slow the build's script engine is (a
+      // sanitized one spent the budget on 3,000 and was stopped).
+      {"flood", "for (var i = 0; i < 300; i++) sdkBridge.send({i: i});", "bridge messages of", true},
       {"domain", "document.domain = 'lanebeat.example';", "document.domain \"lanebeat.example\": refused", true},
       {"engine", "Duktape.gc();", "ReferenceError", true},
       // Bad input: whatever a page hands over is measured before it is used.
