@@ -44,11 +44,11 @@ double OwnCpuSeconds();
 // waited for is the page's own work (its layout, its scripts), so the
 // bound is the processor time the process spends, which a busy machine or
 // a slower build stretches on the wall clock without changing; the wall
-// clock only ends a wait whose process stopped getting the processor, at
-// twenty times the bound, as the script engine's own wall bound does.
+// clock only ends a wait whose process hardly gets the processor (or has
+// nothing left to do: a wait that fails), at four times the bound.
 bool PumpUntil(const std::function<bool()>& done, int boundMs = 15000) {
   const double cpuEnd = OwnCpuSeconds() + boundMs / 1000.0;
-  const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 * int64_t{boundMs});
+  const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * int64_t{boundMs});
   while (!done()) {
     if (OwnCpuSeconds() > cpuEnd || std::chrono::steady_clock::now() > wallEnd) return false;
     lb::http::Pump();
