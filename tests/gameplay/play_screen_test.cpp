@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "data/game_config.h"
@@ -392,15 +393,26 @@ TEST_F(PlayScreen, HoldBandsStopAtTheJudgingLine) {
   for (GamePlay::NotePicture* b : bodies) b->SetVisible(0);
   Draw();
   const std::vector<uint8_t> hidden = lbtest::ReadRgba(0, 0, lbtest::kGlWidth, lbtest::kGlHeight);
-  // GL rows run bottom-up: the rows under the line are the first ones.
+  // Pixels the bands changed between the two frames, in GL rows [first,
+  // last) (bottom-up: the rows under the line are the first ones). Software
+  // renderers may round the same picture a step apart from one draw to the
+  // next (softpipe does on the key caps' edges), while a band drawn over a
+  // lane moves it by tens of steps: only a change beyond rounding counts.
+  constexpr int kRounding = 3;
+  auto changed = [&](int first, int last) {
+    int n = 0;
+    for (size_t p = static_cast<size_t>(first) * lbtest::kGlWidth; p < static_cast<size_t>(last) * lbtest::kGlWidth; ++p)
+      for (size_t c = 0; c < 4; ++c)
+        if (std::abs(int{shown[p * 4 + c]} - int{hidden[p * 4 + c]}) > kRounding) {
+          ++n;
+          break;
+        }
+    return n;
+  };
   const int below = lbtest::kGlHeight - 1 - static_cast<int>(GameStage::kJudgeLineY);
-  int differing = 0;
-  for (size_t i = 0; i < static_cast<size_t>(below) * lbtest::kGlWidth * 4; ++i) differing += shown[i] != hidden[i];
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(changed(0, below), 0);
   // Above the line the bands are drawn.
-  int above = 0;
-  for (size_t i = static_cast<size_t>(below + 20) * lbtest::kGlWidth * 4; i < shown.size(); ++i) above += shown[i] != hidden[i];
-  EXPECT_GT(above, 1000);
+  EXPECT_GT(changed(below + 20, lbtest::kGlHeight), 1000);
 }
 
 TEST_F(PlayScreen, ANotePictureTheContainerLacksIsDrawnAsAPlainShape) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "platform/timers.h"
 #include "platform/web_view.h"
 #include "support/busy_loop.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,11 +38,19 @@ namespace {
 using lb::page::PageStorage;
 using lb::page::ScriptEngine;
 
-// Pumps the main loop until `done` holds or the bound runs out.
+double OwnCpuSeconds();
+
+// Pumps the main loop until `done` holds or the bound runs out. What is
+// waited for is the page's own work (its layout, its scripts), so the
+// bound is the processor time the process spends, which a busy machine or
+// a slower build stretches on the wall clock without changing; the wall
+// clock only ends a wait whose process hardly gets the processor (or has
+// nothing left to do: a wait that fails), at four times the bound.
 bool PumpUntil(const std::function<bool()>& done, int boundMs = 15000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  const double cpuEnd = OwnCpuSeconds() + boundMs / 1000.0;
+  const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * int64_t{boundMs});
   while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (OwnCpuSeconds() > cpuEnd || std::chrono::steady_clock::now() > wallEnd) return false;
     lb::http::Pump();
     lb::Timers::Main().Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -89,12 +99,17 @@ int64_t ThreadCpuMs() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// The processor time of the whole process: what a bad page cost, however
-// busy the machine is.
-double ProcessCpuSeconds() {
+// The busy loop a case runs beside, if any: its threads are not the page's.
+lbtest::BusyLoop* g_busy = nullptr;
+
+// The processor time of the whole process but the busy loop's: what a bad
+// page cost, however busy the machine is (the loop is read first, so the
+// difference never counts less than the page took).
+double OwnCpuSeconds() {
+  const double loop = g_busy != nullptr ? g_busy->CpuSeconds() : 0;
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9 - loop;
 }
 
 class PageScripts : public ::testing::Test {
@@ -160,15 +175,22 @@ class PageScripts : public ::testing::Test {
     for (int i = 0; i < 40; ++i) tall += "<p>line " + std::to_string(i) + "</p>";
     pages[c.name] = tall + c.body + "<script>" + c.script + "</script><script>document.title = 'next ran';</script>";
     messages.clear();
-    testing::internal::CaptureStdout();
+    // A failed assertion on the way returns with the output still captured:
+    // it is printed then, the failure's own message with it.
+    struct Capture {
+      bool taken = false;
+      Capture() { testing::internal::CaptureStdout(); }
+      std::string Take() {
+        taken = true;
+        return testing::internal::GetCapturedStdout();
+      }
+      ~Capture() {
+        if (!taken) std::fputs(testing::internal::GetCapturedStdout().c_str(), stderr);
+      }
+    } capture;
     const auto start = std::chrono::steady_clock::now();
-    // The busy loop's own threads are not the page's cost (read first, so
-    // the difference never counts less than the page took).
-    const auto ownCpu = [busy] {
-      const double loop = busy != nullptr ? busy->CpuSeconds() : 0;
-      return ProcessCpuSeconds() - loop;
-    };
-    const double cpuStart = ownCpu();
+    const lbtest::ScopedValue<lbtest::BusyLoop*> loop(g_busy, busy);
+    const double cpuStart = OwnCpuSeconds();
     Open(c.name, nullptr, false);
     loader->page().ScrollBy(200);
     EXPECT_GT(loader->page().offsetY(), 0);
@@ -180,14 +202,14 @@ class PageScripts : public ::testing::Test {
     ASSERT_EQ(asked.size(), before + 1);
     EXPECT_EQ(asked.back(), peer.Url("/page/next"));
     loader->web().Stop();
-    const double cpuAtStop = ownCpu() - cpuStart;
+    const double cpuAtStop = OwnCpuSeconds() - cpuStart;
     Settle();
     // Every run has finished: what it changed is on its way to the main
     // loop, or nothing is.
     PumpUntil([&] { return Title() == "next ran"; }, c.nextRuns ? 15000 : 300);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = ownCpu() - cpuStart;
-    const std::string out = testing::internal::GetCapturedStdout();
+    const double cpu = OwnCpuSeconds() - cpuStart;
+    const std::string out = capture.Take();
     EXPECT_NE(out.find(c.logged), std::string::npos) << out;
     EXPECT_EQ(Title() == "next ran", c.nextRuns) << out;
     // The page lays out one text at a time on one worker and its scripts
@@ -464,7 +486,11 @@ TEST_F(PageScripts, BadScriptsAreStoppedOrRefusedAndThePageStaysUsable) {
       {"recursion", "function f() { return f() + 1; } f();", "RangeError", true},
       kGrowth,
       {"throw", "throw new Error('broken on purpose');", "Error: broken on purpose", true},
-      {"flood", "for (var i = 0; i < 3000; i++) sdkBridge.send({i: i});", "bridge messages of", true},
+      // Ten times the burst: far more than the bridge lets through in the
+      // moment the loop takes, and few enough to stay inside the run's
+      // processor budget however slow the build's script engine is (a
+      // sanitized one spent the budget on 3,000 and was stopped).
+      {"flood", "for (var i = 0; i < 300; i++) sdkBridge.send({i: i});", "bridge messages of", true},
       {"domain", "document.domain = 'lanebeat.example';", "document.domain \"lanebeat.example\": refused", true},
       {"engine", "Duktape.gc();", "ReferenceError", true},
       // Bad input: whatever a page hands over is measured before it is used.
@@ -623,13 +649,13 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
     // A while of it: the bounds hold however long it goes on.
     const uint64_t layoutsBefore = loader->page().LayoutsStarted();
     const auto busyFrom = std::chrono::steady_clock::now();
-    const double busyCpuFrom = ProcessCpuSeconds();
+    const double busyCpuFrom = OwnCpuSeconds();
     PumpUntil([&] {
       watch();
       return std::chrono::steady_clock::now() - busyFrom > std::chrono::milliseconds(1500);
     });
     const double busySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - busyFrom).count();
-    const double busyCpu = ProcessCpuSeconds() - busyCpuFrom;
+    const double busyCpu = OwnCpuSeconds() - busyCpuFrom;
     // A page that changes every frame is laid out anew: on a busy machine
     // one layout of the large page can outlast the while above.
     const bool drawnAnew = c.drawn != std::string("changed ") || PumpUntil([&] {
@@ -639,12 +665,12 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The end of the process with the page still busy: the work waiting
     // is left, so the drain costs at most what is under way.
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = OwnCpuSeconds();
     lb::Timers::Main().Clear();
     lb::page::AbandonLayouts();
     PageScript::AbandonAll();
     lb::SerialQueue::DrainAll();
-    const double exitCpu = ProcessCpuSeconds() - cpuBefore;
+    const double exitCpu = OwnCpuSeconds() - cpuBefore;
     const std::string out = testing::internal::GetCapturedStdout();
     loader.reset();
     Settle();
