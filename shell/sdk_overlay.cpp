@@ -707,12 +707,12 @@ void UpdateSdkOverlay(uint32_t nowMs) {
   }
   // What a window held (a page's layouts, its pictures, what their
   // workers read) goes back to the system once the window and its
-  // controls are gone, as after a stage change.
+  // controls are gone, as after a stage change, off the frame.
   if (!windows.empty()) {
     static int pending = 0;
     if (pending == 0 || !lb::Timers::Main().IsScheduled(pending)) pending = lb::Timers::Main().After(kGiveBackMs, [] {
       pending = 0;
-      lb::ReturnFreeMemory();
+      lb::ReturnFreeMemoryOffTheFrame();
     });
   }
   windows = next;
