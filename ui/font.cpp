@@ -324,7 +324,14 @@ const uint16_t* FontCreatorFt::CreateGlyph(const FontDesc& desc, int32_t charact
   FT_Face ft = face->face;
   if (FT_Get_Char_Index(ft, cp) == 0) {
     Face* other = FallbackFace(cp);
-    if (other) ft = other->face;
+    if (other) {
+      ft = other->face;
+    } else {
+      // A page may bring any character; once is enough to tell.
+      if (!saidMissing_)
+        LB_LOG("Font: U+%04X is in no installed font; such characters are drawn as the font's empty box", cp);
+      saidMissing_ = true;
+    }
   }
   if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(desc.size)) != 0) return nullptr;
   if (FT_Load_Char(ft, cp, FT_LOAD_RENDER) != 0) return nullptr;

@@ -90,6 +90,22 @@ TEST_F(SystemFonts, UnknownFamilyGivesEmptyGlyphsNotFallbackOnes) {
   EXPECT_EQ(fonts->GetGlyph(FontDesc(0, 0, 0), 'A'), nullptr);
 }
 
+// Characters no installed font has (a page may bring any) are drawn as the
+// font's empty box, as wide as it is, and said once.
+TEST_F(SystemFonts, ACharacterInNoFontIsTheFontsEmptyBoxSaidOnce) {
+  testing::internal::CaptureStdout();
+  for (int32_t c : {0xE000, 0xE001, 0xE000, 0xE002}) {
+    MYUI::Glyph* g = fonts->GetGlyph(FontDesc(0, 24, 0), c);
+    ASSERT_NE(g, nullptr);
+    EXPECT_GT(g->Width(), 0);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  size_t said = 0;
+  for (size_t at = out.find("in no installed font"); at != std::string::npos; at = out.find("in no installed font", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << out;
+}
+
 TEST_F(SystemFonts, StyleFlagSeparatesPagesWithIdenticalImages) {
   FontDesc plain(0, 16, 0), flagged(0, 16, 1);
   MYUI::Glyph* a = fonts->GetGlyph(plain, 'g');
