@@ -138,13 +138,21 @@ class PageScripts : public ::testing::Test {
     lb::SetDataDir(previousDataDir);
   }
 
-  // Loads a page and waits until it is shown; with `run`, until its
-  // scripts have run and what they changed is laid out too.
+  // Loads a page and waits until it is shown (a layout of its own, not the
+  // last page's that stays until then); with `run`, until its scripts have
+  // run and what they changed is laid out too. Without, its first layout is
+  // enough: a page changed every frame always has its next layout waiting
+  // out the re-layout gap, so waiting for a quiet moment would time the
+  // test by luck.
   void Open(const std::string& name, lbtest::HttpPeer* from = nullptr, bool run = true) {
     const int before = finished;
+    const std::shared_ptr<const lb::page::PageLayout> last = loader->page().layout();
     loader->Load((from != nullptr ? *from : peer).Url("/page/" + name));
-    ASSERT_TRUE(PumpUntil([&] { return finished > before && loader->page().layout() != nullptr; }));
-    if (run) Settle();
+    ASSERT_TRUE(PumpUntil([&] {
+      return finished > before && loader->page().layout() != nullptr && loader->page().layout() != last;
+    }));
+    if (!run) return;
+    Settle();
     ASSERT_TRUE(PumpUntil([&] { return !loader->page().IsLayingOut(); }));
   }
 

@@ -332,6 +332,7 @@ TEST(PageEngine, LargePagesAreCutToTheBudgetAndALayoutLetGoEndsWhereverItIs) {
     EXPECT_LE(whole->items.size() + whole->fields.size(), 2 * lb::page::kMaxNodes);
     std::printf("%s: laid out in %lld ms of processor time, %zu items, heap +%.1f MB\n", page.name,
                 static_cast<long long>(wholeMs), whole->items.size(), heapMb);
+    int64_t longest = 0;
     for (const double moment : {0.02, 0.2, 0.4, 0.6, 0.8, 0.95}) {
       SCOPED_TRACE(moment);
       lb::page::LayoutInput again = in;
@@ -356,6 +357,7 @@ TEST(PageEngine, LargePagesAreCutToTheBudgetAndALayoutLetGoEndsWhereverItIs) {
       worker.join();
       // A layout that ended before it was let go has its items.
       if (at < 0 || !result->items.empty()) continue;
+      longest = std::max<int64_t>(longest, endCpu - at);
       // At most the parser's own pass over the page (the one pass with no
       // way out), the elements it made, and their freeing.
 #if defined(__SANITIZE_ADDRESS__)
@@ -364,6 +366,8 @@ TEST(PageEngine, LargePagesAreCutToTheBudgetAndALayoutLetGoEndsWhereverItIs) {
       EXPECT_LT(endCpu - at, 400);
 #endif
     }
+    std::printf("%s: at most %lld ms of processor time after it was let go\n", page.name,
+                static_cast<long long>(longest));
   }
 }
 
