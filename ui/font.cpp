@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -327,10 +328,11 @@ const uint16_t* FontCreatorFt::CreateGlyph(const FontDesc& desc, int32_t charact
     if (other) {
       ft = other->face;
     } else {
-      // A page may bring any character; once is enough to tell.
-      if (!saidMissing_)
+      // A page may bring any character; once a process is enough to tell
+      // (the page worker's measurer meets the same ones as the frame's).
+      static std::atomic<bool> saidMissing{false};
+      if (!saidMissing.exchange(true))
         LB_LOG("Font: U+%04X is in no installed font; such characters are drawn as the font's empty box", cp);
-      saidMissing_ = true;
     }
   }
   if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(desc.size)) != 0) return nullptr;

@@ -196,7 +196,6 @@ class FontCreatorFt : public FontCreator {
   std::map<uint8_t, Face*> fontFaces_;                  // resolved names
   std::map<uint32_t, Face*> fallback_;                  // by codepoint
   GlyphSize last_;
-  bool saidMissing_ = false;
 };
 
 // The glyph pages of one owner, per font key as above. Unbounded (a bound

@@ -91,7 +91,8 @@ TEST_F(SystemFonts, UnknownFamilyGivesEmptyGlyphsNotFallbackOnes) {
 }
 
 // Characters no installed font has (a page may bring any) are drawn as the
-// font's empty box, as wide as it is, and said once.
+// font's empty box, as wide as it is, and said once, however many
+// rasterisers meet them (a page worker's measurer has one of its own).
 TEST_F(SystemFonts, ACharacterInNoFontIsTheFontsEmptyBoxSaidOnce) {
   testing::internal::CaptureStdout();
   for (int32_t c : {0xE000, 0xE001, 0xE000, 0xE002}) {
@@ -99,6 +100,9 @@ TEST_F(SystemFonts, ACharacterInNoFontIsTheFontsEmptyBoxSaidOnce) {
     ASSERT_NE(g, nullptr);
     EXPECT_GT(g->Width(), 0);
   }
+  MYUI::FontCreatorFt measurer;
+  measurer.AddFont("fonts/DejaVuSans.ttf", "DejaVu Sans");
+  EXPECT_NE(measurer.CreateGlyph(FontDesc(0, 24, 0), 0xE003), nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
   size_t said = 0;
   for (size_t at = out.find("in no installed font"); at != std::string::npos; at = out.find("in no installed font", at + 1))
