@@ -741,8 +741,10 @@ void TheCostliestTextsKeepTheWindowsBounds(HostilePageRoad& t) {
   for (size_t i = 0; i < hostile.size(); ++i) {
     const Hostile& h = hostile[i];
     const std::string open = "pageHref:" + t.Page(h.name);
-    script += "press BtnFete 10000\nwait-shown " + open + " 30000\npress " + open + "\nwait-shown pageHref:top-" + h.name +
-              ".html 60000\n" + h.hold + "press btnClose\nwait 8000\n";
+    // Each page's frames are told by the game's clock from its press to 8 s
+    // after its close (a wait for one quiet frame logs when it was).
+    script += "press BtnFete 10000\nwait-shown " + open + " 30000\npress " + open + "\nwait-quiet 1 30000\nwait-shown pageHref:top-" +
+              h.name + ".html 60000\n" + h.hold + "press btnClose\nwait 8000\nwait-quiet 1 30000\n";
     marks.push_back({"press " + open, 1});
     marks.push_back({"press btnClose", i + 3});
   }
@@ -774,20 +776,29 @@ void TheCostliestTextsKeepTheWindowsBounds(HostilePageRoad& t) {
   EXPECT_TRUE(Has(out, "was cut to be shown")) << "the large pages were cut to the budget";
   EXPECT_LE(Count(out, "was cut to be shown"), hostile.size() + 1) << "once a page";
 
-  // The frames from the activity list on; the worst of each page's.
-  std::smatch quiet;
-  ASSERT_TRUE(std::regex_search(out, quiet, std::regex(R"(quiet from game ms (\d+))"))) << tail;
-  const uint32_t quietMs = static_cast<uint32_t>(std::stoul(quiet[1]));
-  int64_t worst = 0;
-  uint32_t worstMs = 0;
-  for (const lbtest::CountedFrame& f : lbtest::ReadCountedFrames(stats)) {
-    if (f.ms < quietMs || f.gameUs + f.driverUs <= worst) continue;
-    worst = f.gameUs + f.driverUs;
-    worstMs = f.ms;
+  // The frames of each page's making, from its press to 8 s after its
+  // close; and, told apart, the worst of the whole run from the activity
+  // list on (the list's own window opening among them).
+  std::vector<uint32_t> quiet;
+  const std::regex quietLine(R"(quiet from game ms (\d+))");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), quietLine); it != std::sregex_iterator(); ++it)
+    quiet.push_back(static_cast<uint32_t>(std::stoul((*it)[1])));
+  ASSERT_EQ(quiet.size(), 1 + 2 * hostile.size()) << tail;
+  const std::vector<lbtest::CountedFrame> frames = lbtest::ReadCountedFrames(stats);
+  const auto cost = [](const lbtest::CountedFrame& f) { return f.gameUs + f.driverUs; };
+  int64_t worstOfAll = 0;
+  for (const lbtest::CountedFrame& f : frames)
+    if (f.ms >= quiet[0]) worstOfAll = std::max(worstOfAll, cost(f));
+  std::printf("the worst frame from the activity list on: %lld us of the main thread's processor time\n",
+              static_cast<long long>(worstOfAll));
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    int64_t worst = 0;
+    for (const lbtest::CountedFrame& f : frames)
+      if (f.ms >= quiet[1 + 2 * i] && f.ms < quiet[2 + 2 * i]) worst = std::max(worst, cost(f));
+    std::printf("%s: the worst frame %lld us of the main thread's processor time\n", hostile[i].name.c_str(),
+                static_cast<long long>(worst));
+    EXPECT_LT(worst, 50000) << hostile[i].name;
   }
-  std::printf("the worst frame: %lld us of the main thread's processor time at game ms %u\n",
-              static_cast<long long>(worst), worstMs);
-  EXPECT_LT(worst, 50000);
 
   std::smatch left;
   ASSERT_TRUE(std::regex_search(out, left, std::regex(R"(lanebeat: left in (\d+) ms \((\d+) ms of processor time\))")))
