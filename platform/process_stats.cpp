@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/serial_queue.h"
+
 namespace lb {
 
 int64_t ResidentKiB() {
@@ -26,6 +28,11 @@ int64_t PeakResidentKiB() {
 }
 
 void ReturnFreeMemory() { malloc_trim(0); }
+
+void ReturnFreeMemoryOffTheFrame() {
+  static SerialQueue* queue = new SerialQueue("memory");  // outlives the exit handlers
+  queue->Async([] { malloc_trim(0); });
+}
 
 int64_t ProcessCpuMs() {
   rusage usage{};

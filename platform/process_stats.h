@@ -15,6 +15,9 @@ int64_t PeakResidentKiB();
 // loaded, what its loading needed only for a while no longer stays
 // resident.
 void ReturnFreeMemory();
+// The same on a worker of its own: handing a large heap back takes tens of
+// milliseconds, which a frame must not wait for.
+void ReturnFreeMemoryOffTheFrame();
 // User plus system time of every thread of the process so far, in ms.
 int64_t ProcessCpuMs();
 

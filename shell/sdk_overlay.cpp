@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/image_loader.h"
@@ -56,18 +57,24 @@ constexpr int64_t kGiveBackMs = 500;
 // Italic has no face of its own either: each glyph is drawn in three
 // bands, the upper ones moved right (`screen` places the bands' clips).
 // Only glyphs between `left` and `right` (local coordinates) are drawn, at
-// most `*glyphs` of them (counted down); the run stops at `right`.
-int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int32_t y, int size, uint32_t argb,
-                     bool bold, bool underline, bool italic, bool strike, const MYUI::Point& screen, int32_t left,
-                     int32_t right, int* glyphs) {
-  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+// most `*glyphs` of them (counted down); the run stops at `right`. The
+// glyphs come from the page's own pages, in the game's rasteriser; one
+// they leave out (no room, or not rasterised yet) keeps its place by the
+// measurer's advance, as the layout placed it.
+int32_t DrawPageText(MYUI::IRenderer* r, MYUI::GlyphPages& pages, const std::string& text, int32_t x, int32_t y,
+                     int size, uint32_t argb, bool bold, bool underline, bool italic, bool strike,
+                     const MYUI::Point& screen, int32_t left, int32_t right, int* glyphs) {
+  MYUI::FontCreator* creator = MYUI::FontImpl::GetInstance()->GetCreator();
   const MYUI::FontDesc desc = FontOf(size);
   const int32_t start = x;
   for (wchar_t wc : Utf8ToWString(text)) {
     if (x >= right || *glyphs <= 0) break;
     if (int32_t(wc) < 32) continue;
-    MYUI::Glyph* g = fonts->GetGlyph(desc, int32_t(wc));
-    if (g == nullptr) continue;
+    MYUI::Glyph* g = pages.GetGlyph(desc, int32_t(wc), creator);
+    if (g == nullptr) {
+      x += (lb::page::IsWide(static_cast<uint32_t>(wc)) ? desc.size : (desc.size + 1) / 2) + 1 + (bold ? 1 : 0);
+      continue;
+    }
     const int32_t w = g->Width(), h = g->Height();
     if (x + w + (bold ? 1 : 0) > left) {
       --*glyphs;
@@ -99,8 +106,9 @@ int32_t DrawPageText(MYUI::IRenderer* r, const std::string& text, int32_t x, int
 // A laid-out page inside `rect` (local coordinates; `screen` is where the
 // control sits, which clips are given in), scrolled by `offsetY`.
 void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& screen, float alpha,
-              const lb::OverlayPage& page, OverlayPictures& pictures, bool* saidGlyphs) {
+              const lb::OverlayPage& page, OverlayPictures& pictures, MYUI::GlyphPages& glyphPages, bool* saidGlyphs) {
   const lb::page::PageLayout& layout = *page.layout;
+  glyphPages.BeginPass();
   const int32_t dy = rect.top - static_cast<int32_t>(std::lround(page.offsetY));
   const int32_t dx = rect.left;
   const int32_t top = static_cast<int32_t>(page.offsetY), bottom = top + rect.Height();
@@ -133,7 +141,7 @@ void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& scr
     switch (item.kind) {
       case lb::page::PaintItem::kFill: r->FillRect(onScreen(item.box), WithAlpha(item.argb, alpha)); break;
       case lb::page::PaintItem::kText:
-        DrawPageText(r, item.text, item.box.x + dx, item.box.y + dy, item.fontSize, WithAlpha(item.argb, alpha),
+        DrawPageText(r, glyphPages, item.text, item.box.x + dx, item.box.y + dy, item.fontSize, WithAlpha(item.argb, alpha),
                      item.bold, item.underline, item.italic, item.strike, screen, rect.left, rect.right, &glyphs);
         break;
       case lb::page::PaintItem::kPicture: {
@@ -167,7 +175,7 @@ void DrawPage(MYUI::IRenderer* r, const MYUI::Rect& rect, const MYUI::Point& scr
     if (f.kind == lb::page::PageField::kSubmit) continue;  // the page's own box carries its caption
     r->PushClip(MYUI::Rect{box.left + 2, box.top, box.right - 2, box.bottom}.Offset(screen.x, screen.y));
     int fieldGlyphs = kMaxGlyphsPerFrame;
-    const int32_t end = DrawPageText(r, text, box.left + 6, y, size, WithAlpha(0xFF202020, alpha), false, false,
+    const int32_t end = DrawPageText(r, glyphPages, text, box.left + 6, y, size, WithAlpha(0xFF202020, alpha), false, false,
                                      false, false, screen, box.left, box.right, &fieldGlyphs);
     r->PopClip();
     if (index == page.focusedField) {
@@ -196,8 +204,10 @@ class Mirrored : public Base {
   double dragScale = 1;
   // A page view's page, drawn over the colour.
   std::weak_ptr<const lb::OverlayPage> page;
-  // What this control draws of pictures, let go with it.
+  // What this control draws of pictures and of a page's glyphs, let go
+  // with it.
   std::unique_ptr<OverlayPictures> pictures;
+  std::unique_ptr<MYUI::GlyphPages> glyphs;
   bool saidGlyphs = false;
 
   void OnClick(MYUI::UIEventArgs* a) override {
@@ -226,9 +236,12 @@ class Mirrored : public Base {
       // The page's pictures keep to its own budget.
       if (!pictures || pictures->Budget() != p->pictureBudget)
         pictures = std::make_unique<OverlayPictures>(p->pictureBudget);
-      DrawPage(r, rect, this->GetScreenPosition(), alpha, *p, *pictures, &saidGlyphs);
+      if (!glyphs) glyphs = std::make_unique<MYUI::GlyphPages>(kPageGlyphBytes, "a page window");
+      DrawPage(r, rect, this->GetScreenPosition(), alpha, *p, *pictures, *glyphs, &saidGlyphs);
     } else if (p) {
-      pictures.reset();  // an emptied page lets its pictures go at once
+      // An emptied page lets its pictures and glyphs go at once.
+      pictures.reset();
+      glyphs.reset();
     }
     const std::string& path = this->GetDrawState() == 2 && !pressedPicture.empty() ? pressedPicture : picture;
     if (path.empty()) {
@@ -369,9 +382,11 @@ class RootWindow : public MYUI::PopupWindow {
   // Subviews are back to front; the control's z-order is front first.
   static void Restack(MYUI::Control* parent, const std::vector<MYUI::Control*>& backToFront) {
     std::vector<MYUI::Control*> z(backToFront.rbegin(), backToFront.rend());
+    // A view of many subviews restacks every frame: looked up, not searched.
+    const std::unordered_set<MYUI::Control*> mirrored(z.begin(), z.end());
     for (MYUI::Control* c : parent->ZOrder)
-      if (std::find(z.begin(), z.end(), c) == z.end()) z.push_back(c);
-    parent->ZOrder = z;
+      if (mirrored.count(c) == 0) z.push_back(c);
+    parent->ZOrder = std::move(z);
   }
 
   // `outer`: the scale of the ancestors, which this view's frame is in.
@@ -692,12 +707,12 @@ void UpdateSdkOverlay(uint32_t nowMs) {
   }
   // What a window held (a page's layouts, its pictures, what their
   // workers read) goes back to the system once the window and its
-  // controls are gone, as after a stage change.
+  // controls are gone, as after a stage change, off the frame.
   if (!windows.empty()) {
     static int pending = 0;
     if (pending == 0 || !lb::Timers::Main().IsScheduled(pending)) pending = lb::Timers::Main().After(kGiveBackMs, [] {
       pending = 0;
-      lb::ReturnFreeMemory();
+      lb::ReturnFreeMemoryOffTheFrame();
     });
   }
   windows = next;

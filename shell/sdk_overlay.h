@@ -15,6 +15,11 @@
 
 namespace shell {
 
+// What a page window's text may hold of glyph pages (half a megabyte
+// each), its share of the window's budget (docs/SDK.md): they are the
+// window's, not the game's, and go with it.
+inline constexpr uint64_t kPageGlyphBytes = 32ull << 20;
+
 class SdkOverlayHost : public lb::OverlayHost {
  public:
   static SdkOverlayHost& Get();

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -78,8 +79,13 @@ Glyph* FontTexture::GetGlyph(int32_t character) {
   return AddGlyph(character);
 }
 
+Glyph* FontTexture::FindGlyph(int32_t character) const {
+  auto it = glyphs_.find(character);
+  return it == glyphs_.end() ? nullptr : it->second.get();
+}
+
 Glyph* FontTexture::AddGlyph(int32_t character) {
-  if (cursorY_ + cellHeight_ > kPageSize) return nullptr;
+  if (Full()) return nullptr;
   Rect cell{cursorX_, cursorY_, cursorX_ + cellWidth_, cursorY_ + cellHeight_};
   FontCreator::GlyphSize size;
   if (creator_) {
@@ -87,6 +93,8 @@ Glyph* FontTexture::AddGlyph(int32_t character) {
     if (buffer) {
       UpdateRegion(cell, buffer);
       size = creator_->GetGlyphSize(desc_, character);
+    } else {
+      ++failed_;
     }
   }
   auto glyph = std::make_unique<Glyph>();
@@ -199,9 +207,9 @@ void FontCreatorFt::AddFont(const std::string& /*path*/, const std::string& name
 }
 
 uint16_t* FontCreatorFt::GetGlyphBuffer(const FontDesc& desc) {
-  auto& buf = buffers_[desc.GetKey()];
-  if (buf.empty()) buf.assign(size_t(4) * desc.size * desc.size, 0);
-  return buf.data();
+  const size_t cells = size_t(4) * size_t(std::clamp(desc.size, 1, 255)) * size_t(std::clamp(desc.size, 1, 255));
+  if (buffer_.size() < cells) buffer_.assign(cells, 0);
+  return buffer_.data();
 }
 
 std::string FontCreatorFt::ResolvedFile(uint8_t fontIndex) {
@@ -317,7 +325,15 @@ const uint16_t* FontCreatorFt::CreateGlyph(const FontDesc& desc, int32_t charact
   FT_Face ft = face->face;
   if (FT_Get_Char_Index(ft, cp) == 0) {
     Face* other = FallbackFace(cp);
-    if (other) ft = other->face;
+    if (other) {
+      ft = other->face;
+    } else {
+      // A page may bring any character; once a process is enough to tell
+      // (the page worker's measurer meets the same ones as the frame's).
+      static std::atomic<bool> saidMissing{false};
+      if (!saidMissing.exchange(true))
+        LB_LOG("Font: U+%04X is in no installed font; such characters are drawn as the font's empty box", cp);
+    }
   }
   if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(desc.size)) != 0) return nullptr;
   if (FT_Load_Char(ft, cp, FT_LOAD_RENDER) != 0) return nullptr;
@@ -358,35 +374,108 @@ FontCreator::GlyphSize FontCreatorFt::GetGlyphSize(const FontDesc&, int32_t) { r
 // ---------------------------------------------------------------------------
 // Font registry: glyph lookup
 
+GlyphPages::GlyphPages(uint64_t boundBytes, std::string owner) : bound_(boundBytes), owner_(std::move(owner)) {}
+
+void GlyphPages::Say(bool& said, const char* what) {
+  if (said) return;
+  said = true;
+  LB_LOG("Font: %s %s", owner_.c_str(), what);
+}
+
+void GlyphPages::BeginPass() {
+  ++pass_;
+  newCost_ = 0;
+}
+
+void GlyphPages::Clear() {
+  pages_.clear();
+  count_ = 0;
+}
+
+bool GlyphPages::MakeRoom() {
+  // The page used longest ago, of those this pass has not drawn from.
+  std::vector<std::unique_ptr<FontTexture>>* list = nullptr;
+  size_t index = 0;
+  uint64_t oldest = UINT64_MAX;
+  for (auto& [key, pages] : pages_)
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->lastPass != pass_ && pages[i]->lastTick < oldest) {
+        oldest = pages[i]->lastTick;
+        list = &pages;
+        index = i;
+      }
+  if (list == nullptr) return false;
+  const uint32_t key = (*list)[index]->Desc().GetKey();
+  list->erase(list->begin() + static_cast<std::ptrdiff_t>(index));
+  if (list->empty()) pages_.erase(key);
+  --count_;
+  return true;
+}
+
+Glyph* GlyphPages::GetGlyph(const FontDesc& desc, int32_t character, FontCreator* creator) {
+  if (desc.size < 1 || desc.size > 255) return nullptr;
+  if (creator != creator_) {
+    Clear();
+    creator_ = creator;
+  }
+  auto found = pages_.find(desc.GetKey());
+  if (found != pages_.end())
+    for (auto& page : found->second)
+      if (Glyph* g = page->FindGlyph(character)) {
+        page->lastTick = ++tick_;
+        page->lastPass = pass_;
+        return g;
+      }
+  const int64_t cost = int64_t(4) * desc.size * desc.size + kGlyphCost;
+  if (bound_ != 0 && newCost_ > 0 && newCost_ + cost > kNewCostPerPass) {
+    Say(saidBusy_, "has more new glyphs than a frame rasterises; the rest come in the frames after");
+    return nullptr;
+  }
+  FontTexture* page = nullptr;
+  if (found != pages_.end() && !found->second.empty() && !found->second.back()->Full()) page = found->second.back().get();
+  if (page == nullptr) {
+    if (bound_ != 0 && Bytes() + kPageBytes > bound_ && !MakeRoom()) {
+      Say(saidFull_, "glyphs fill their pages; what else is in view is left out");
+      return nullptr;
+    }
+    auto& list = pages_[desc.GetKey()];
+    list.push_back(std::make_unique<FontTexture>(desc, creator));
+    ++count_;
+    page = list.back().get();
+  }
+  newCost_ += cost;
+  const size_t failed = page->FailedCount();
+  Glyph* g = page->AddGlyph(character);
+  if (g != nullptr && page->FailedCount() != failed && character >= 32 && bound_ != 0)
+    Say(saidMissing_, "has characters no font draws; they are left out");
+  page->lastTick = ++tick_;
+  page->lastPass = pass_;
+  return g;
+}
+
+size_t GlyphPages::PageCount(const FontDesc& desc) const {
+  auto it = pages_.find(desc.GetKey());
+  return it == pages_.end() ? 0 : it->second.size();
+}
+
+const std::vector<std::unique_ptr<FontTexture>>* GlyphPages::Pages(const FontDesc& desc) const {
+  auto it = pages_.find(desc.GetKey());
+  return it == pages_.end() ? nullptr : &it->second;
+}
+
 FontCreator* FontImpl::GetCreator() {
   if (!creator_) creator_ = std::make_unique<FontCreatorFt>();
   return creator_.get();
 }
 
 void FontImpl::SetCreator(std::unique_ptr<FontCreator> creator) {
-  pages_.clear();
+  pages_.Clear();
   creator_ = std::move(creator);
 }
 
 Glyph* FontImpl::GetGlyph(const FontDesc& desc, int32_t character) {
   if (desc.size < 1 || desc.size > 255) return nullptr;
-  FontCreator* creator = GetCreator();
-  auto& list = pages_[desc.GetKey()];
-  for (auto& page : list) {
-    if (Glyph* g = page->GetGlyph(character)) return g;
-  }
-  list.push_back(std::make_unique<FontTexture>(desc, creator));
-  return list.back()->GetGlyph(character);
-}
-
-size_t FontImpl::PageCount(const FontDesc& desc) const {
-  auto it = pages_.find(desc.GetKey());
-  return it == pages_.end() ? 0 : it->second.size();
-}
-
-const std::vector<std::unique_ptr<FontTexture>>* FontImpl::Pages(const FontDesc& desc) const {
-  auto it = pages_.find(desc.GetKey());
-  return it == pages_.end() ? nullptr : &it->second;
+  return pages_.GetGlyph(desc, character, GetCreator());
 }
 
 int32_t FontImpl::Advance(const FontDesc& desc, const FontStyle& style, int32_t character) {

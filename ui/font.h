@@ -4,7 +4,10 @@
 // pages of 16-bit RGBA 4-4-4-4 pixels (white, alpha from coverage). Each
 // font key (font index, size, style flag) has its own list of pages; a page
 // is cut into square cells of twice the font size and only fills, so every
-// page of a key but the last is full. Nothing is ever evicted.
+// page of a key but the last is full. The game's own texts keep their pages
+// for the life of the process (FontImpl); a text that is not the game's (a
+// page window's) draws from GlyphPages of its own owner, bounded in bytes
+// and gone with the owner.
 //
 // A page keeps its pixels in memory until its GL texture is made; from then
 // on it keeps only the glyph cells rasterised since the last refresh. The
@@ -96,6 +99,9 @@ class FontTexture {
   // page is full.
   Glyph* GetGlyph(int32_t character);
   Glyph* AddGlyph(int32_t character);
+  // The character's glyph when the page has it, rasterising nothing.
+  Glyph* FindGlyph(int32_t character) const;
+  bool Full() const { return cursorY_ + cellHeight_ > kPageSize; }
 
   const FontDesc& Desc() const { return desc_; }
   int32_t CellSize() const { return cellWidth_; }
@@ -103,6 +109,11 @@ class FontTexture {
   // The page's pixel, while it is still in memory: before the texture is
   // made, or in a cell rasterised since its last refresh; 0 otherwise.
   uint16_t PixelAt(int32_t x, int32_t y) const;
+
+  // Glyphs whose character no font could draw (kept as empty cells).
+  size_t FailedCount() const { return failed_; }
+  // When its owner last drew from it (GlyphPages): the higher, the later.
+  uint64_t lastTick = 0, lastPass = 0;
 
   // The region changed since the last call (empty when none), and clears it.
   Rect TakeDirtyRect();
@@ -128,6 +139,7 @@ class FontTexture {
   std::vector<PendingCell> pending_;
   Rect dirty_;
   ZRGL::CommonTexture* texture_ = nullptr;  // owned
+  size_t failed_ = 0;
 };
 
 // Rasteriser of single characters into cell buffers.
@@ -177,11 +189,69 @@ class FontCreatorFt : public FontCreator {
   void* library_ = nullptr;  // FT_Library
   bool libraryFailed_ = false;
   std::vector<std::string> names_;
-  std::map<uint32_t, std::vector<uint16_t>> buffers_;
+  // One cell buffer for every key, as large as the largest cell asked for:
+  // a buffer a key would hold 44 MB for the sizes 1-255, for good.
+  std::vector<uint16_t> buffer_;
   std::map<std::string, std::unique_ptr<Face>> faces_;  // by "file#index"
   std::map<uint8_t, Face*> fontFaces_;                  // resolved names
   std::map<uint32_t, Face*> fallback_;                  // by codepoint
   GlyphSize last_;
+};
+
+// The glyph pages of one owner, per font key as above. Unbounded (a bound
+// of 0) they only grow, as the game's own do. With a bound in bytes, a new
+// page first makes room by dropping the pages used longest ago, never one
+// used since the owner's last BeginPass (its glyphs may be on their way to
+// the screen); a glyph that finds no room, or comes after the pass's share
+// of new glyphs is spent, is left out (null) for that pass, said once.
+// Main thread (pages become GL textures).
+class GlyphPages {
+ public:
+  static constexpr uint64_t kPageBytes = uint64_t(FontTexture::kPageSize) * FontTexture::kPageSize * 2;
+  // What a bounded owner may rasterise in one pass, counted as cell pixels
+  // with kGlyphCost more for each glyph (what a glyph costs beyond its
+  // pixels): a screen of the largest glyphs, some hundreds of small ones,
+  // so a pass of new text costs a frame a few milliseconds; the rest comes
+  // in the passes after.
+  static constexpr int64_t kGlyphCost = 4096;
+  static constexpr int64_t kNewCostPerPass = 2 << 20;
+
+  // `owner` names the owner in the log lines.
+  explicit GlyphPages(uint64_t boundBytes = 0, std::string owner = "");
+  GlyphPages(const GlyphPages&) = delete;
+  GlyphPages& operator=(const GlyphPages&) = delete;
+
+  // Null for sizes outside 1-255 (no page can hold them and the key cannot
+  // tell them apart), or when a bounded owner has no room for it now. A
+  // rasteriser other than the last one's drops the pages first (they
+  // would rasterise through the old one).
+  Glyph* GetGlyph(const FontDesc& desc, int32_t character, FontCreator* creator);
+  // A new drawing pass: what the last one used may make room again, and
+  // the pass's share of new glyphs starts anew.
+  void BeginPass();
+  // Drops every page (a new rasteriser).
+  void Clear();
+
+  uint64_t Bytes() const { return uint64_t(count_) * kPageBytes; }
+  uint64_t Bound() const { return bound_; }
+  size_t PageCount() const { return count_; }
+  size_t PageCount(const FontDesc& desc) const;
+  const std::vector<std::unique_ptr<FontTexture>>* Pages(const FontDesc& desc) const;
+
+ private:
+  // Makes room for one page; false when every page was used this pass.
+  bool MakeRoom();
+  // Said once an owner: glyphs left out, characters no font draws.
+  void Say(bool& said, const char* what);
+
+  uint64_t bound_;
+  std::string owner_;
+  std::map<uint32_t, std::vector<std::unique_ptr<FontTexture>>> pages_;
+  FontCreator* creator_ = nullptr;
+  size_t count_ = 0;
+  uint64_t tick_ = 0, pass_ = 1;
+  int64_t newCost_ = 0;
+  bool saidFull_ = false, saidBusy_ = false, saidMissing_ = false;
 };
 
 class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
@@ -211,8 +281,10 @@ class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
   Point DrawTextLine(const std::wstring& text, const FontDesc& desc, const FontStyle& style,
                      const Point& pos);
 
-  size_t PageCount(const FontDesc& desc) const;
-  const std::vector<std::unique_ptr<FontTexture>>* Pages(const FontDesc& desc) const;
+  size_t PageCount(const FontDesc& desc) const { return pages_.PageCount(desc); }
+  const std::vector<std::unique_ptr<FontTexture>>* Pages(const FontDesc& desc) const { return pages_.Pages(desc); }
+  // Every page of the game's own texts.
+  size_t PageCount() const { return pages_.PageCount(); }
 
  private:
   friend class ZRGL::Singleton<FontImpl>;
@@ -234,7 +306,7 @@ class FontImpl : public ZRGL::ObjectRef, public ZRGL::Singleton<FontImpl> {
   bool BreakLine(const std::wstring& text, size_t begin, const FontDesc& desc, const FontStyle& style,
                  int32_t room, bool indented, TextLine* line);
 
-  std::map<uint32_t, std::vector<std::unique_ptr<FontTexture>>> pages_;
+  GlyphPages pages_;
   std::unique_ptr<FontCreator> creator_;
 };
 

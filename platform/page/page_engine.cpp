@@ -1,6 +1,20 @@
 #include "platform/page/page_engine.h"
 
 #include <litehtml.h>
+#include <litehtml/el_anchor.h>
+#include <litehtml/el_base.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_break.h>
+#include <litehtml/el_comment.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
+#include <litehtml/el_image.h>
+#include <litehtml/el_link.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_title.h>
+#include <litehtml/el_tr.h>
 
 #include <algorithm>
 #include <atomic>
@@ -108,17 +122,30 @@ Box BoxOf(const litehtml::position& p) { return {p.x, p.y, p.width, p.height}; }
 
 std::atomic<bool> gAbandoned{false};
 
+// A layout no longer wanted: thrown from the container's callbacks and
+// caught in LayOut, never further. The layout engine's passes (styling
+// every element, measuring, drawing) have no way out but back through
+// their own frames, which let go of what they made on the way.
+struct Abandoned {};
+
 class Container final : public litehtml::document_container {
  public:
   Container(const LayoutInput& in, PageFonts& fonts, PageLayout& out) : in_(in), fonts_(fonts), out_(out) {}
+
+  // Every callback of a pass over the elements starts here.
+  void Check() const {
+    if (Stopped()) throw Abandoned{};
+  }
 
   std::vector<std::string> missing;
   std::vector<std::string> missingSheets;
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight, litehtml::font_style style,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
+    Check();
     auto f = std::make_unique<Font>();
-    f->size = std::clamp(size, 1, 255);
+    if (size > kMaxFontSize) out_.sizesHeld = true;
+    f->size = std::clamp(size, 1, kMaxFontSize);
     f->bold = weight >= 600;
     f->underline = (decoration & litehtml::font_decoration_underline) != 0;
     f->strike = (decoration & litehtml::font_decoration_linethrough) != 0;
@@ -140,8 +167,7 @@ class Container final : public litehtml::document_container {
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
     const Font* f = reinterpret_cast<const Font*>(hFont);
     if (f == nullptr || text == nullptr) return 0;
-    // Measuring is most of a long page's layout: an abandoned one ends fast.
-    if (Stopped()) return 0;
+    Check();
     return fonts_.TextWidth(text, f->size, f->bold);
   }
 
@@ -149,6 +175,7 @@ class Container final : public litehtml::document_container {
 
   void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
                  litehtml::web_color color, const litehtml::position& pos) override {
+    Check();
     const Font* f = reinterpret_cast<const Font*>(hFont);
     if (f == nullptr || text == nullptr || color.alpha == 0) return;
     std::string_view t(text);
@@ -175,6 +202,7 @@ class Container final : public litehtml::document_container {
   const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
 
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+    Check();
     if (marker.marker_type == litehtml::list_style_type_decimal && marker.font != 0) {
       const std::string n = std::to_string(marker.index) + ".";
       litehtml::position pos = marker.pos;
@@ -189,6 +217,7 @@ class Container final : public litehtml::document_container {
   void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
 
   void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override {
+    Check();
     sz.width = sz.height = 0;
     const PagePicture* p = Picture(src, baseurl);
     if (p != nullptr) {
@@ -198,6 +227,7 @@ class Container final : public litehtml::document_container {
   }
 
   void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
+    Check();
     if (bg.color.alpha != 0) Fill(BoxOf(bg.clip_box), Argb(bg.color));
     if (bg.image.empty()) return;
     const PagePicture* p = Picture(bg.image.c_str(), bg.baseurl.c_str());
@@ -232,6 +262,7 @@ class Container final : public litehtml::document_container {
   }
 
   void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& pos, bool) override {
+    Check();
     auto shown = [](const litehtml::border& side) {
       return side.width > 0 && side.style != litehtml::border_style_none && side.style != litehtml::border_style_hidden &&
              side.color.alpha != 0;
@@ -285,11 +316,16 @@ class Container final : public litehtml::document_container {
   void get_client_rect(litehtml::position& client) const override {
     client = litehtml::position(0, 0, in_.width, std::max(1, in_.height));
   }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
-  }
+  // Every element is the layout's own kind, watched (below). The parser's
+  // tree is still held while elements are made (no way out there but to
+  // the end): once stopped, each element left is an empty one that keeps
+  // no children, and each text makes none.
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& doc) override;
+  // Called once the elements are made and the parser's tree is gone, as
+  // the styling begins.
   void get_media_features(litehtml::media_features& media) const override {
+    Check();
     media.type = litehtml::media_type_screen;
     media.width = in_.width;
     media.height = std::max(1, in_.height);
@@ -309,6 +345,7 @@ class Container final : public litehtml::document_container {
   // any two characters, so their lines wrap at the page's width.
   void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
                   const std::function<void(const litehtml::tchar_t*)>& on_space) override {
+    if (Stopped()) return;
     std::string word;
     const std::wstring wide = Utf8ToWString(text);
     for (wchar_t wc : wide) {
@@ -368,7 +405,7 @@ class Container final : public litehtml::document_container {
       }
       x += w;
       end = static_cast<int>(at);
-      if (Stopped()) return false;
+      Check();
     }
     if (start < 0 || end <= start) return false;
     item->text.assign(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
@@ -414,13 +451,81 @@ class Container final : public litehtml::document_container {
   int sheetsTaken_ = 0;
 };
 
+// An element of the layout's own kind that looks in before each of its
+// passes (styling, reading its attributes and styles, placing, drawing):
+// a layout no longer wanted ends at its next element, whichever pass it is
+// in. The passes without a callback of the container's are most of a
+// large page's layout.
+template <class Base>
+class Watched final : public Base {
+ public:
+  Watched(const std::shared_ptr<litehtml::document>& doc, const Container& container)
+      : Base(doc), container_(container) {}
+  void apply_stylesheet(const litehtml::css& stylesheet) override {
+    container_.Check();
+    Base::apply_stylesheet(stylesheet);
+  }
+  void parse_attributes() override {
+    container_.Check();
+    Base::parse_attributes();
+  }
+  void parse_styles(bool is_reparse) override {
+    container_.Check();
+    Base::parse_styles(is_reparse);
+  }
+  void init() override {
+    container_.Check();
+    Base::init();
+  }
+  int render(int x, int y, int max_width, bool second_pass) override {
+    container_.Check();
+    return Base::render(x, y, max_width, second_pass);
+  }
+  void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
+    container_.Check();
+    Base::draw(hdc, x, y, clip);
+  }
+
+ private:
+  const Container& container_;
+};
+
+template <class Kind>
+std::shared_ptr<litehtml::element> MakeWatched(const std::shared_ptr<litehtml::document>& doc, const Container& c) {
+  return std::make_shared<Watched<Kind>>(doc, c);
+}
+
+// The kinds the layout gives these tags itself; the rest are plain tags.
+std::shared_ptr<litehtml::element> Container::create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                             const std::shared_ptr<litehtml::document>& doc) {
+  if (Stopped()) return std::make_shared<litehtml::el_comment>(doc);
+  using Make = std::shared_ptr<litehtml::element> (*)(const std::shared_ptr<litehtml::document>&, const Container&);
+  static const std::map<std::string_view, Make> kKinds = {
+      {"a", &MakeWatched<litehtml::el_anchor>},  {"base", &MakeWatched<litehtml::el_base>},
+      {"body", &MakeWatched<litehtml::el_body>}, {"br", &MakeWatched<litehtml::el_break>},
+      {"div", &MakeWatched<litehtml::el_div>},   {"font", &MakeWatched<litehtml::el_font>},
+      {"img", &MakeWatched<litehtml::el_image>}, {"link", &MakeWatched<litehtml::el_link>},
+      {"p", &MakeWatched<litehtml::el_para>},    {"table", &MakeWatched<litehtml::el_table>},
+      {"td", &MakeWatched<litehtml::el_td>},     {"th", &MakeWatched<litehtml::el_td>},
+      {"title", &MakeWatched<litehtml::el_title>}, {"tr", &MakeWatched<litehtml::el_tr>},
+  };
+  const std::string_view name = tag == nullptr ? std::string_view() : std::string_view(tag);
+  // <style> and <script> keep the layout's own kinds: they hold no
+  // elements and take no passes to speak of.
+  if (name == "style" || name == "script") return nullptr;
+  auto kind = kKinds.find(name);
+  return kind != kKinds.end() ? kind->second(doc, *this) : MakeWatched<litehtml::html_tag>(doc, *this);
+}
+
 // Links, fields and forms, found by walking the laid-out tree.
 class Collector {
  public:
-  Collector(PageLayout& out, PageFonts& fonts) : out_(out), fonts_(fonts) {}
+  Collector(PageLayout& out, PageFonts& fonts, const Container& container)
+      : out_(out), fonts_(fonts), container_(container) {}
 
   void Walk(const litehtml::element::ptr& el, int form, int depth) {
     if (!el || depth > kMaxDepth + 16) return;
+    container_.Check();
     const char* tagName = el->get_tagName();
     const std::string tag = LowerAscii(tagName == nullptr ? "" : tagName);
     if (el->get_display() == litehtml::display_none) return;
@@ -474,6 +579,7 @@ class Collector {
   // Hidden inputs still travel with their form.
   void WalkHidden(const litehtml::element::ptr& el, int& form, int depth) {
     if (!el || depth > kMaxDepth + 16) return;
+    container_.Check();
     const char* tagName = el->get_tagName();
     const std::string tag = LowerAscii(tagName == nullptr ? "" : tagName);
     if (tag == "form") ++form;
@@ -533,6 +639,7 @@ class Collector {
 
   PageLayout& out_;
   PageFonts& fonts_;
+  const Container& container_;
 };
 
 }  // namespace
@@ -594,6 +701,51 @@ static long SpanValue(std::string_view tag, const char* attr) {
 }
 
 namespace {
+
+// How much of a text the layout's node budget takes: the layout makes an
+// object of every word, every blank and every wide character (split_text),
+// so a text of `room` nodes at most ends where the next would pass it. The
+// bytes kept; `*taken` grows by their nodes.
+size_t TextWithin(std::string_view text, size_t room, size_t* taken) {
+  bool inWord = false;
+  size_t nodes = 0;
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    len = std::min(len, text.size() - at);
+    bool node = false;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      node = true;
+      inWord = false;
+    } else if (len == 3 && IsWide(((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6) |
+                                  (static_cast<unsigned char>(text[at + 2]) & 0x3Fu))) {
+      node = true;
+      inWord = false;
+    } else if (!inWord) {
+      node = true;
+      inWord = true;
+    }
+    if (node && nodes + 1 > room) {
+      *taken += nodes;
+      return at;
+    }
+    nodes += node ? 1 : 0;
+    at += len;
+  }
+  *taken += nodes;
+  return text.size();
+}
+
+// What an element costs the layout, in words: its styles are most of it,
+// the form controls' (borders, backgrounds) more, and a style of its own
+// (each declaration of it several properties) a word for every few bytes.
+size_t TagWeight(std::string_view tag, const std::string& name) {
+  const bool control = name == "input" || name == "button" || name == "select" || name == "textarea";
+  const std::string lower = LowerAscii(tag);
+  const size_t style = lower.find("style");
+  return (control ? 10 : 3) + (style == std::string::npos ? 0 : (tag.size() - style) / 4);
+}
+
 void WithoutNul(std::string& text) {
   if (text.find('\0') == std::string::npos) return;
   std::string out;
@@ -658,14 +810,35 @@ std::string Tame(const std::string& html, bool* trimmed) {
   std::string out;
   out.reserve(in.size() + 64);
   int depth = 0, dropped = 0;
+  // The layout's objects so far (elements, words, blanks): past kMaxNodes
+  // the rest of the page is left out, its open elements closed by the
+  // parser as at the end of any page.
+  size_t nodes = 0;
+  const auto keepText = [&](std::string_view text) {
+    const size_t kept = TextWithin(text, kMaxNodes - std::min(nodes, kMaxNodes), &nodes);
+    out.append(text.substr(0, kept));
+    if (kept == text.size()) return true;
+    cut = true;
+    return false;
+  };
+  const auto keepTag = [&](std::string_view tag, const std::string& name) {
+    const size_t weight = TagWeight(tag, name);
+    if (nodes + weight > kMaxNodes) {
+      cut = true;
+      return false;
+    }
+    nodes += weight;
+    out += tag;
+    return true;
+  };
   size_t i = 0;
   while (i < in.size()) {
     const size_t lt = in.find('<', i);
     if (lt == std::string::npos) {
-      out.append(in, i, std::string::npos);
+      keepText(std::string_view(in).substr(i));
       break;
     }
-    out.append(in, i, lt - i);
+    if (!keepText(std::string_view(in).substr(i, lt - i))) break;
     i = lt;
     if (in.compare(i, 4, "<!--") == 0) {
       const size_t end = in.find("-->", i + 4);
@@ -725,6 +898,16 @@ std::string Tame(const std::string& html, bool* trimmed) {
         while (stop > end + 1 && (static_cast<unsigned char>(in[stop]) & 0xC0) == 0x80) --stop;
         cut = true;
       }
+      if (depth < kMaxDepth) {
+        // The element and, but for a sheet, the words it holds.
+        size_t raw = nodes + TagWeight(std::string_view(in).substr(i, end + 1 - i), name);
+        if (name != "style") TextWithin(std::string_view(in).substr(end + 1, stop - end - 1), SIZE_MAX, &raw);
+        if (raw > kMaxNodes) {
+          cut = true;
+          break;
+        }
+        nodes = raw;
+      }
       if (depth < kMaxDepth && name == "style") {
         out.append(in, i, end + 1 - i);
         out += TameCss(in.substr(end + 1, stop - end - 1));
@@ -732,7 +915,7 @@ std::string Tame(const std::string& html, bool* trimmed) {
         out.append(in, i, stop - i);
       } else if (name == "textarea") {
         // Too deep for its tag: its words stay, as words (never as tags).
-        out += EscapeHtml(in.substr(end + 1, stop - end - 1));
+        if (!keepText(EscapeHtml(in.substr(end + 1, stop - end - 1)))) break;
       }
       if (name == "title" && stop != (close == std::string::npos ? in.size() : close) && depth < kMaxDepth)
         out += "</title>";
@@ -779,7 +962,7 @@ std::string Tame(const std::string& html, bool* trimmed) {
       g = next;
     }
     if (IsVoid(name) || selfClosing || ClosesBySibling(name)) {
-      if (depth < kMaxDepth) out += tag;
+      if (depth < kMaxDepth && !keepTag(tag, name)) break;
       continue;
     }
     if (closing) {
@@ -797,8 +980,8 @@ std::string Tame(const std::string& html, bool* trimmed) {
       cut = true;
       continue;
     }
+    if (!keepTag(tag, name)) break;
     ++depth;
-    out += tag;
   }
   if (trimmed != nullptr) *trimmed = cut;
   return out;
@@ -808,6 +991,16 @@ void AbandonLayouts() { gAbandoned = true; }
 bool LayoutsAbandoned() { return gAbandoned.load(std::memory_order_relaxed); }
 void ResumeLayoutsForTesting() { gAbandoned = false; }
 
+namespace {
+
+// Each distinct address a number from 1, in page order.
+void NumberLinks(PageLayout& layout) {
+  std::map<std::string_view, int> numbers;
+  for (PageLink& link : layout.links) link.number = numbers.emplace(link.href, static_cast<int>(numbers.size()) + 1).first->second;
+}
+
+}  // namespace
+
 std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fonts) {
   auto out = std::make_shared<PageLayout>();
   out->width = std::max(1, input.width);
@@ -815,7 +1008,6 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
   bool trimmed = false;
   const std::string html = Tame(input.html, &trimmed);
   out->trimmed = trimmed;
-  if (trimmed) Log("page: a page of %zu bytes was cut to be shown (too long or nested too deep)", input.html.size());
 
   // The master sheet is parsed once for each thread that lays out pages.
   static thread_local std::unique_ptr<litehtml::context> context;
@@ -824,20 +1016,28 @@ std::shared_ptr<const PageLayout> LayOut(const LayoutInput& input, PageFonts& fo
     context->load_master_stylesheet(kMasterCss);
   }
   Container container(input, fonts, *out);
-  litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, context.get());
-  if (!doc || container.Stopped()) return out;
-  doc->render(out->width);
-  if (container.Stopped()) return out;
-  out->height = std::clamp(doc->height(), 0, kMaxHeight);
-  container.ResetBase();
-  litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);
-  doc->draw(0, 0, 0, &clip);
-  Collector collect(*out, fonts);
-  collect.Walk(doc->root(), -1, 0);
-  int form = -1;
-  collect.WalkHidden(doc->root(), form, 0);
+  try {
+    litehtml::document::ptr doc = litehtml::document::createFromUTF8(html.c_str(), &container, context.get());
+    if (!doc) return out;
+    doc->render(out->width);
+    container.Check();
+    out->height = std::clamp(doc->height(), 0, kMaxHeight);
+    container.ResetBase();
+    litehtml::position clip(0, 0, std::max(out->width, doc->width()), out->height);
+    doc->draw(0, 0, 0, &clip);
+    Collector collect(*out, fonts, container);
+    collect.Walk(doc->root(), -1, 0);
+    int form = -1;
+    collect.WalkHidden(doc->root(), form, 0);
+  } catch (const Abandoned&) {
+    // Nothing of it is drawn: its paint list goes with it.
+    auto empty = std::make_shared<PageLayout>();
+    empty->width = out->width;
+    return empty;
+  }
   out->missingPictures = container.missing;
   out->missingStyleSheets = container.missingSheets;
+  NumberLinks(*out);
   return out;
 }
 

@@ -1,11 +1,14 @@
 // The page engine: HTML and CSS laid out by litehtml into a paint list.
 //
 // LayOut is a plain function of its inputs, run on a page worker (never
-// on the frame). A text is kept only as far as the page area shows it:
+// on the frame). A layout no longer wanted (its page left, the process
+// ending) ends at its next element, in every pass: parsing, styling,
+// measuring and drawing. A text is kept only as far as the page area shows it:
 // a word wider than the area (a page's million letters without a blank)
 // is cut at its edges, so the frame never draws what no one sees. The page text is made safe for the layout's recursion
 // first: nesting deeper than kMaxDepth keeps its text but loses its tags,
-// and a page longer than kMaxBytes is cut. Scripts are left out (they run
+// and a page longer than kMaxBytes, or of more than kMaxNodes elements and
+// words (what a layout of the window's budget holds), is cut. Scripts are left out (they run
 // in the page's own script context, page_script.h) and <noscript> is not
 // shown. Linked style sheets
 // and @import come from the input; those it lacks are named in the
@@ -33,6 +36,13 @@ inline constexpr long kMaxGridCells = 16384;
 inline constexpr int kMaxHeight = 1 << 16;
 // The longest title kept.
 inline constexpr size_t kMaxTitleBytes = 1024;
+// What a page is laid out with at most, counted in the layout's objects:
+// a word or a blank one (some hundreds of bytes), an element three or more
+// (its styles: a form control's ten), so the largest layout takes about a
+// hundred megabytes while it is made.
+inline constexpr size_t kMaxNodes = 200000;
+// The largest font size drawn; a page's larger ones are held to it.
+inline constexpr int kMaxFontSize = 255;
 
 struct LayoutInput {
   std::string html;

@@ -41,6 +41,7 @@ struct PaintItem {
 struct PageLink {
   Box box;
   std::string href;  // as written in the page (resolved by the window)
+  int number = 0;    // the address's place among the page's distinct ones, from 1
 };
 
 struct PageField {
@@ -70,8 +71,11 @@ struct PageLayout {
   // Addresses (resolved) of style sheets the page links or imports that
   // the input did not hold.
   std::vector<std::string> missingStyleSheets;
-  // Whether the page had to be cut (too deep or too long) to be shown.
+  // Whether the page had to be cut (too deep, too long or too large) to be
+  // shown.
   bool trimmed = false;
+  // Whether it asked for font sizes past kMaxFontSize (drawn at it).
+  bool sizesHeld = false;
 };
 
 // A picture the window has fetched: its size and the file the host draws.

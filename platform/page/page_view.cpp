@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "platform/page/page_raster.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
+#include "platform/process_stats.h"
 #include "platform/serial_queue.h"
 #include "platform/strings.h"
 #include "platform/timers.h"
@@ -80,6 +82,7 @@ PageView::PageView(OverlayRect frame) : budget_(std::make_shared<PictureBudget>(
 
 PageView::~PageView() {
   *alive_ = false;
+  if (gapTimer_ != 0) Timers::Main().Cancel(gapTimer_);
   Blur();
   CancelFetches();
   CancelLayout();
@@ -100,8 +103,9 @@ void PageView::Show(const std::string& html, const std::string& url) {
   html_ = html;
   url_ = url;
   ++generation_;
+  saidCut_ = saidSizes_ = false;
   if (failure_) failure_->hidden = true;
-  Relayout(false);
+  Relayout(false, true);
 }
 
 void PageView::Update(const std::string& html) {
@@ -118,6 +122,7 @@ void PageView::Clear() {
   std::string().swap(html_);
   ForgetPictures();
   ++generation_;
+  saidCut_ = saidSizes_ = false;
   view_->layout.reset();
   view_->offsetY = 0;
   view_->fieldTexts.clear();
@@ -159,15 +164,33 @@ bool PageView::ShowsFailure() const { return failure_ && !failure_->hidden; }
 
 std::string PageView::FailureText() const { return failureLbl_ ? failureLbl_->text : std::string(); }
 
-void PageView::Relayout(bool keepScroll) {
-  if (layoutRunning_) {
-    // Only the newest text is laid out next: a page that changes every
-    // frame keeps one layout under way and one text waiting, not a queue.
-    waitingKeepsScroll_ = layoutWaiting_ ? waitingKeepsScroll_ && keepScroll : keepScroll;
-    layoutWaiting_ = true;
+void PageView::Relayout(bool keepScroll, bool now) {
+  // Only the newest text is laid out next: a page that changes every frame
+  // keeps one layout under way and one text waiting, not a queue.
+  waitingKeepsScroll_ = layoutWaiting_ ? waitingKeepsScroll_ && keepScroll : keepScroll;
+  layoutWaiting_ = true;
+  if (now) laidOut_ = false;
+  StartWaitingLayout();
+}
+
+void PageView::StartWaitingLayout() {
+  if (!layoutWaiting_ || layoutRunning_) return;
+  const int64_t now = Timers::Main().Now();
+  if (laidOut_ && now < lastLayoutMs_ + kRelayoutGapMs) {
+    if (gapTimer_ == 0 || !Timers::Main().IsScheduled(gapTimer_)) {
+      std::weak_ptr<bool> alive = alive_;
+      gapTimer_ = Timers::Main().After(lastLayoutMs_ + kRelayoutGapMs - now, [this, alive] {
+        if (alive.expired()) return;
+        gapTimer_ = 0;
+        StartWaitingLayout();
+      });
+    }
     return;
   }
-  StartLayout(keepScroll);
+  layoutWaiting_ = false;
+  laidOut_ = true;
+  lastLayoutMs_ = now;
+  StartLayout(waitingKeepsScroll_);
 }
 
 void PageView::StartLayout(bool keepScroll) {
@@ -188,23 +211,36 @@ void PageView::StartLayout(bool keepScroll) {
     std::shared_ptr<const PageLayout> layout;
     if (!alive.expired() && !LayoutsAbandoned() && !input->cancelled->load()) layout = LayOut(*input, WorkerFonts());
     // The page's text goes with the worker's copy, not with the frame.
-    input->html.clear();
+    std::string().swap(input->html);
+    // A layout no one waits for (its page left, its window closed) is let
+    // go here, and what it took goes back to the system as it ends: the
+    // window gave its memory back before this layout was done.
+    if (layout && (input->cancelled->load() || alive.expired()) && !LayoutsAbandoned()) {
+      layout.reset();
+      ReturnFreeMemory();
+    }
     Timers::PostToMain([this, alive, layout, generation, keepScroll] {
       if (alive.expired()) return;
       --layingOut_;
       layoutRunning_ = false;
       // Every finished layout of the page shown is newer than the one drawn.
       if (layout && !LayoutsAbandoned() && generation == generation_) Adopt(layout, keepScroll);
-      if (layoutWaiting_ && !layoutRunning_) {
-        layoutWaiting_ = false;
-        StartLayout(waitingKeepsScroll_);
-      }
+      StartWaitingLayout();
     });
   });
 }
 
 void PageView::Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll) {
   const double offset = keepScroll ? view_->offsetY : 0;
+  if (layout->trimmed && !saidCut_) {
+    saidCut_ = true;
+    Log("page: a page of %zu bytes was cut to be shown (too long, too large or nested too deep)", html_.size());
+  }
+  if (layout->sizesHeld && !saidSizes_) {
+    saidSizes_ = true;
+    Log("page: %s asks for font sizes past %d px; they are drawn at %d px", HostForLog(url_).c_str(), kMaxFontSize,
+        kMaxFontSize);
+  }
   view_->layout = std::move(layout);
   ScrollTo(offset);
   UpdateFieldTexts();
@@ -309,6 +345,7 @@ void PageView::CancelFetches() {
 }
 
 void PageView::CancelLayout() {
+  layoutWaiting_ = false;
   layoutCancel_->store(true);
   layoutCancel_ = std::make_shared<std::atomic<bool>>(false);
 }
@@ -432,36 +469,33 @@ void PageView::PlaceMarks() {
   const std::shared_ptr<const PageLayout>& layout = view_->layout;
   if (!layout || ShowsFailure()) return;
   const double top = view_->offsetY, height = view_->frame.height;
+  const auto inSight = [&](const Box& box) {
+    const double mid = box.y - top + box.height / 2.0;
+    return mid >= 0 && mid < height;
+  };
   auto mark = [&](const Box& box, const std::string& name) {
     auto v = std::make_shared<OverlayView>(OverlayRect{static_cast<double>(box.x), box.y - top,
                                                        static_cast<double>(box.width), static_cast<double>(box.height)});
     v->name = name;
     v->userInteraction = false;
-    const double mid = box.y - top + box.height / 2.0;
-    v->hidden = mid < 0 || mid >= height;
     marks_->AddSubview(v);
   };
-  // One mark an address, on the first of its links in sight (a page that
-  // repeats a link down its length is pressed where it is scrolled to).
-  const auto inSight = [&](const Box& box) {
-    const double mid = box.y - top + box.height / 2.0;
-    return mid >= 0 && mid < height;
-  };
-  std::vector<std::string> seen;
-  int n = 0;
-  for (size_t i = 0; i < layout->links.size(); ++i) {
-    const PageLink& link = layout->links[i];
-    if (std::find(seen.begin(), seen.end(), link.href) != seen.end()) continue;
-    seen.push_back(link.href);
-    const PageLink* shown = &link;
-    for (size_t j = i; j < layout->links.size() && !inSight(shown->box); ++j)
-      if (layout->links[j].href == link.href && inSight(layout->links[j].box)) shown = &layout->links[j];
-    mark(shown->box, "pageLink" + std::to_string(++n));
-    if (link.href.size() <= 200) mark(shown->box, "pageHref:" + link.href);
+  // One mark an address, on the first of its links in sight.
+  std::set<int> marked;
+  for (const PageLink& link : layout->links) {
+    if (static_cast<int>(marked.size()) >= kMaxMarks) break;
+    if (!inSight(link.box) || !marked.insert(link.number).second) continue;
+    mark(link.box, "pageLink" + std::to_string(link.number));
+    if (link.href.size() <= 200) mark(link.box, "pageHref:" + link.href);
   }
-  n = 0;
-  for (const PageField& field : layout->fields)
-    if (field.kind != PageField::kHidden) mark(field.box, "pageField" + std::to_string(++n));
+  int n = 0, fields = 0;
+  for (const PageField& field : layout->fields) {
+    if (field.kind == PageField::kHidden) continue;
+    ++n;
+    if (!inSight(field.box)) continue;
+    if (++fields > kMaxMarks) break;
+    mark(field.box, "pageField" + std::to_string(n));
+  }
 }
 
 std::string PageView::Resolve(const std::string& href) const {
@@ -561,6 +595,9 @@ void PageView::UpdateFieldTexts() {
   if (!layout) return;
   for (size_t i = 0; i < layout->fields.size(); ++i) {
     const PageField& f = layout->fields[i];
+    // What draws nothing is not kept (a page of thirty thousand empty
+    // fields): the focused field draws its caret after its text.
+    if (f.value.empty() && typed_.count(static_cast<int>(i)) == 0 && static_cast<int>(i) != focused_) continue;
     const std::string value = FieldValue(static_cast<int>(i));
     if (f.kind == PageField::kPassword) {
       std::string dots;

@@ -17,11 +17,18 @@
 // its form. What is typed into a password field is kept only here, drawn
 // as dots and never logged.
 //
-// Each link and field is also marked by a clear, touch-through view named
-// "pageLink<N>" / "pageField<N>" (from 1, in page order) over its box, and
-// each link once more as "pageHref:<href as written>", so scripts can wait
-// for a page and press its parts like any other control (an address linked
-// more than once is marked on the first of its links in sight).
+// Each link and field in sight is also marked by a clear, touch-through
+// view named "pageLink<N>" / "pageField<N>" (from 1, in page order: N
+// counts a page's distinct addresses and its fields) over its box, and each
+// link once more as "pageHref:<href as written>", so scripts can wait for a
+// page and press its parts like any other control (an address linked more
+// than once is marked on the first of its links in sight). Those out of
+// sight have none, and at most kMaxMarks of each kind are in sight: a page
+// of thirty thousand fields costs the frames what a screenful does.
+//
+// A page that changes (its scripts' edits, a picture or style sheet that
+// came) is laid out again at most every kRelayoutGapMs, a new page at once;
+// that the page had to be cut to be shown is said once a page.
 //
 // Main thread only.
 #pragma once
@@ -49,6 +56,8 @@ class PageView : public TextInputSink, public http::Listener {
   static constexpr size_t kMaxPictureBytes = 4u << 20;
   static constexpr int kMaxPictures = 32;
   static constexpr size_t kMaxFieldBytes = 256;
+  static constexpr int64_t kRelayoutGapMs = 250;
+  static constexpr int kMaxMarks = 256;
 
   explicit PageView(OverlayRect frame);
   ~PageView() override;
@@ -127,7 +136,11 @@ class PageView : public TextInputSink, public http::Listener {
   void OnDone(int transfer, bool ok, const std::string& error) override;
 
  private:
-  void Relayout(bool keepScroll);
+  // The page's text is laid out again: a new page (`now`) as soon as the
+  // worker is free, a changed one once kRelayoutGapMs have passed since the
+  // last layout began.
+  void Relayout(bool keepScroll, bool now = false);
+  void StartWaitingLayout();
   void StartLayout(bool keepScroll);
   void Adopt(std::shared_ptr<const PageLayout> layout, bool keepScroll);
   void FetchPictures(const std::vector<std::string>& urls);
@@ -182,6 +195,13 @@ class PageView : public TextInputSink, public http::Listener {
   // newest; its layout keeps the scroll only when every change did).
   bool layoutRunning_ = false, layoutWaiting_ = false, waitingKeepsScroll_ = true;
   uint64_t layoutsStarted_ = 0;
+  // When the last layout began (the game's clock), and the timer that
+  // starts the waiting one once the gap has passed.
+  int64_t lastLayoutMs_ = 0;
+  bool laidOut_ = false;
+  int gapTimer_ = 0;
+  // Said once a page: it was cut to be shown, its font sizes were held.
+  bool saidCut_ = false, saidSizes_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

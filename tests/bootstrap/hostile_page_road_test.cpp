@@ -1,9 +1,9 @@
 // Hostile pages in the real game's page windows, a row each: what a page
 // does (large pictures, many of them, a picture that never comes, a word
 // of a million letters, a NUL, a store link again and again, a bridge
-// flood, a notice that keeps ticking) never holds the exit, fills the disk,
-// the memory or the log, stops the frames, or outlives its window; and
-// what it shows is drawn.
+// flood, a notice that keeps ticking, texts that cost most to draw and lay
+// out) never holds the exit, fills the disk, the memory or the log, stops
+// the frames, or outlives its window; and what it shows is drawn.
 //
 // Memory is the game's resident set as the system gives it, read while the
 // game waits at the script's marks (the game's clock paced to the real
@@ -40,6 +40,7 @@
 #include "platform/page/page_view.h"
 #include "platform/paths.h"
 #include "platform/picture_codec.h"
+#include "platform/utf8.h"
 #include "platform/web_view.h"
 #include "sdk/game/game_web_present_view_controller.h"
 #include "support/frame_runs.h"
@@ -208,7 +209,14 @@ class HostilePageRoad : public ::testing::TestWithParam<std::string> {
     int64_t lowKiB = INT64_MAX, highKiB = 0;
     int reads = 0;
   };
-  std::string Follow(const std::vector<std::string>& marks, std::vector<Phase>* phases) {
+  // A line of the output, met once it is there `nth` times.
+  struct Mark {
+    Mark(const char* text) : text(text) {}
+    Mark(std::string text, size_t nth = 1) : text(std::move(text)), nth(nth) {}
+    std::string text;
+    size_t nth = 1;
+  };
+  std::string Follow(const std::vector<Mark>& marks, std::vector<Phase>* phases) {
     phases->assign(marks.size(), Phase{});
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     while (game_->Running() && std::chrono::steady_clock::now() < end) {
@@ -216,7 +224,7 @@ class HostilePageRoad : public ::testing::TestWithParam<std::string> {
       const std::string out = game_->Output();
       int at = -1;
       for (size_t i = 0; i < marks.size(); ++i)
-        if (Has(out, marks[i])) at = static_cast<int>(i);
+        if (Count(out, marks[i].text) >= marks[i].nth) at = static_cast<int>(i);
       if (at >= 0 && kib > 0) {
         Phase& p = (*phases)[static_cast<size_t>(at)];
         p.lowKiB = std::min(p.lowKiB, kib);
@@ -668,6 +676,137 @@ void ManyPicturesAndALongWordKeepTheirBounds(HostilePageRoad& t) {
   EXPECT_GT(Near(page, 0x000000, 80), 500) << "the word's letters are drawn";
 }
 
+// The pages whose text costs most, each opened from the activity list in a
+// page window of its own, held, and closed: new large characters written
+// by a script every 20 ms, thousands of large characters scrolled through,
+// 200,000 line breaks, 500,000 words, 30,000 form fields, and a deep
+// document changed every frame. While each is open the game holds at most
+// a page window's budget more than after a small page, and 8 s after its
+// window closed it is back within 60 MB of that; no frame of the run takes
+// the main thread 50 ms of processor time (the counted build's records:
+// whatever the machine's load); and the game quits during a layout of the
+// line breaks without waiting for it.
+void TheCostliestTextsKeepTheWindowsBounds(HostilePageRoad& t) {
+  const std::string counted = std::string(LANEBEAT_BINARY_DIR) + "/lanebeat_counted";
+  if (::access(counted.c_str(), X_OK) != 0) GTEST_SKIP() << counted << " is not built (it comes with the benchmarks)";
+  const auto top = [](const std::string& name) {
+    return "<title>" + name + "</title><p><a href='top-" + name + ".html'>top</a></p>";
+  };
+  std::string cjk;
+  for (uint32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) lb::AppendUtf8(cjk, c);
+  std::string breaks = top("breaks"), words = top("words"), inputs = top("inputs"), deep = top("deep");
+  for (int i = 0; i < 200000; ++i) breaks += "x<br>";
+  for (int i = 0; i < 499950; ++i) words += "w ";
+  for (int i = 0; i < 30000; ++i) inputs += "<input>";
+  for (int i = 0; i < 10000; ++i) deep += "<div>";
+  deep += "<span id='c'>bottom</span>";
+  for (int i = 0; i < 10000; ++i) deep += "</div>";
+  deep += "<script>var n = 0; function f() { document.getElementById('c').textContent = 'frame ' + (++n);"
+          " requestAnimationFrame(f); } requestAnimationFrame(f);</script>";
+  struct Hostile {
+    std::string name, html, hold;
+  };
+  const std::vector<Hostile> hostile = {
+      {"glyphs",
+       top("glyphs") + "<p id='c' style='font-size:200px'>start</p><script>var n = 0; setInterval(function () {"
+                       " var s = ''; for (var i = 0; i < 12; i++) s += String.fromCharCode(0x4E00 + (n++ % 20000));"
+                       " document.getElementById('c').textContent = s; }, 20);</script>",
+       "wait 8000\n"},
+      {"scrolled", top("scrolled") + "<p style='font-size:120px'>" + cjk + "</p>",
+       [] {
+         std::string drags;
+         for (int i = 0; i < 24; ++i) drags += "drag 480 560 480 160 300\nwait 150\n";
+         // Back up a little: the bars come back.
+         return drags + "drag 480 200 480 400 300\nwait 800\n";
+       }()},
+      {"breaks", breaks, "wait 3000\n"},
+      {"words", words, "wait 3000\n"},
+      {"inputs", inputs, "drag 480 560 480 160 300\nwait 2000\ndrag 480 200 480 400 300\nwait 1000\n"},
+      {"deep", deep, "wait 5000\n"},
+  };
+  std::string menu = "<title>Pages</title>";
+  for (const Hostile& h : hostile) {
+    t.pages_[h.name] = h.html;
+    menu += "<p><a href='" + t.Page(h.name) + "'>" + h.name + "</a></p>";
+  }
+  lbtest::ServerDataWith(t.serverData_, "http/fete/gac/activity.html", menu);
+  const std::string link = "pageHref:" + t.Page(hostile[0].name);
+  // Small pages first, the window's own and the activity list's: the
+  // measure of the rest.
+  t.pages_["start"] = top("start");
+  std::string script = "wait-shown pageHref:top-start.html 30000\nwait 1000\npress btnClose\nwait 1000\n"
+                       "press ButtonActivity 10000\nwait 500\nwait-quiet 30 30000\npress BtnFete 10000\n"
+                       "wait-shown " + link + " 30000\nwait 2000\npress btnClose\nwait 8000\n";
+  std::vector<HostilePageRoad::Mark> marks = {{"press btnClose", 2}};
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    const Hostile& h = hostile[i];
+    const std::string open = "pageHref:" + t.Page(h.name);
+    // Each page's frames are told by the game's clock from its press to 8 s
+    // after its close (a wait for one quiet frame logs when it was).
+    script += "press BtnFete 10000\nwait-shown " + open + " 30000\npress " + open + "\nwait-quiet 1 30000\nwait-shown pageHref:top-" +
+              h.name + ".html 60000\n" + h.hold + "press btnClose\nwait 8000\nwait-quiet 1 30000\n";
+    marks.push_back({"press " + open, 1});
+    marks.push_back({"press btnClose", i + 3});
+  }
+  // Quit during a layout of the line breaks.
+  script += "press BtnFete 10000\nwait-shown pageHref:" + t.Page("breaks") + " 30000\npress pageHref:" +
+            t.Page("breaks") + "\nwait 200\nquit\n";
+  const std::string stats = t.dir_.path() + "/frames.txt";
+  ::setenv("LANEBEAT_FRAME_STATS", stats.c_str(), 1);
+  t.Start("start", script, "", true, {"--data", t.serverData_.path()}, counted);
+  std::vector<HostilePageRoad::Phase> phases;
+  const std::string out = t.Follow(marks, &phases);
+  ::unsetenv("LANEBEAT_FRAME_STATS");
+  const std::string tail = out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+  EXPECT_EQ(t.ExitStatus(), 0) << tail;
+  for (const HostilePageRoad::Phase& p : phases) ASSERT_GT(p.reads, 0) << tail;
+
+  // A page window holds at most its budget on top (docs/SDK.md).
+  constexpr int64_t kWindowKiB = 256 << 10, kBackKiB = 60 << 10;
+  const int64_t small = phases[0].lowKiB;
+  std::printf("resident after the small page %lld KiB\n", static_cast<long long>(small));
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    const HostilePageRoad::Phase &open = phases[1 + 2 * i], &closed = phases[2 + 2 * i];
+    std::printf("%s: at most %lld KiB open (+%lld), %lld KiB after its close (+%lld)\n", hostile[i].name.c_str(),
+                static_cast<long long>(open.highKiB), static_cast<long long>(open.highKiB - small),
+                static_cast<long long>(closed.lowKiB), static_cast<long long>(closed.lowKiB - small));
+    EXPECT_LE(open.highKiB, small + kWindowKiB) << hostile[i].name;
+    EXPECT_LE(closed.lowKiB, small + kBackKiB) << hostile[i].name;
+  }
+  EXPECT_TRUE(Has(out, "was cut to be shown")) << "the large pages were cut to the budget";
+  EXPECT_LE(Count(out, "was cut to be shown"), hostile.size() + 1) << "once a page";
+
+  // The frames of each page's making, from its press to 8 s after its
+  // close; and, told apart, the worst of the whole run from the activity
+  // list on (the list's own window opening among them).
+  std::vector<uint32_t> quiet;
+  const std::regex quietLine(R"(quiet from game ms (\d+))");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), quietLine); it != std::sregex_iterator(); ++it)
+    quiet.push_back(static_cast<uint32_t>(std::stoul((*it)[1])));
+  ASSERT_EQ(quiet.size(), 1 + 2 * hostile.size()) << tail;
+  const std::vector<lbtest::CountedFrame> frames = lbtest::ReadCountedFrames(stats);
+  const auto cost = [](const lbtest::CountedFrame& f) { return f.gameUs + f.driverUs; };
+  int64_t worstOfAll = 0;
+  for (const lbtest::CountedFrame& f : frames)
+    if (f.ms >= quiet[0]) worstOfAll = std::max(worstOfAll, cost(f));
+  std::printf("the worst frame from the activity list on: %lld us of the main thread's processor time\n",
+              static_cast<long long>(worstOfAll));
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    int64_t worst = 0;
+    for (const lbtest::CountedFrame& f : frames)
+      if (f.ms >= quiet[1 + 2 * i] && f.ms < quiet[2 + 2 * i]) worst = std::max(worst, cost(f));
+    std::printf("%s: the worst frame %lld us of the main thread's processor time\n", hostile[i].name.c_str(),
+                static_cast<long long>(worst));
+    EXPECT_LT(worst, 50000) << hostile[i].name;
+  }
+
+  std::smatch left;
+  ASSERT_TRUE(std::regex_search(out, left, std::regex(R"(lanebeat: left in (\d+) ms \((\d+) ms of processor time\))")))
+      << tail;
+  std::printf("left in %s ms (%s ms of processor time) during a layout\n", left[1].str().c_str(), left[2].str().c_str());
+  EXPECT_LT(std::stol(left[2]), 1000) << tail;
+}
+
 const std::map<std::string, std::function<void(HostilePageRoad&)>>& Rows() {
   static const std::map<std::string, std::function<void(HostilePageRoad&)>> rows = {
       {"big_pictures_exit", BigPicturesNeverHoldTheExit},
@@ -680,6 +819,7 @@ const std::map<std::string, std::function<void(HostilePageRoad&)>>& Rows() {
       {"held_picture", AHeldPictureHidesNoneOfTheOthers},
       {"pictures_let_go", PicturesAreLetGoWithTheirPages},
       {"many_pictures_and_a_long_word", ManyPicturesAndALongWordKeepTheirBounds},
+      {"costliest_texts", TheCostliestTextsKeepTheWindowsBounds},
   };
   return rows;
 }
@@ -690,7 +830,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, HostilePageRoad,
                          ::testing::Values("big_pictures_exit", "cache_after_twenty_pages", "dismissed_notice",
                                            "store_link_then_failure", "slow_opener", "bridge_flood", "nul",
                                            "held_picture", "pictures_let_go",
-                                           "many_pictures_and_a_long_word"),
+                                           "many_pictures_and_a_long_word", "costliest_texts"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A rasteriser with fixed, readable metrics: 'i' is 4 pixels wide, 'W' 12,
 // every other character 8; glyphs are as high as the font size. U+2588
-// claims a glyph far larger than its cell; U+0001 fails to rasterise.
+// claims a glyph far larger than its cell; U+0001 fails to rasterise, and
+// so does U+E000, a character no font has.
 #pragma once
 
 #include <map>
@@ -15,6 +16,7 @@ class FakeFontCreator : public MYUI::FontCreator {
  public:
   static constexpr int32_t kOversize = 0x2588;
   static constexpr int32_t kFails = 0x0001;
+  static constexpr int32_t kMissing = 0xE000;
 
   static int32_t WidthOf(int32_t c) { return c == 'i' ? 4 : c == 'W' ? 12 : 8; }
 
@@ -30,7 +32,7 @@ class FakeFontCreator : public MYUI::FontCreator {
   }
   const uint16_t* CreateGlyph(const MYUI::FontDesc& desc, int32_t c) override {
     ++rasterised;
-    if (c == kFails) {
+    if (c == kFails || c == kMissing) {
       last = {};
       return nullptr;
     }

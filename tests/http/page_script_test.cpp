@@ -153,13 +153,21 @@ class PageScripts : public ::testing::Test {
     lb::SetDataDir(previousDataDir);
   }
 
-  // Loads a page and waits until it is shown; with `run`, until its
-  // scripts have run and what they changed is laid out too.
+  // Loads a page and waits until it is shown (a layout of its own, not the
+  // last page's that stays until then); with `run`, until its scripts have
+  // run and what they changed is laid out too. Without, its first layout is
+  // enough: a page changed every frame always has its next layout waiting
+  // out the re-layout gap, so waiting for a quiet moment would time the
+  // test by luck.
   void Open(const std::string& name, lbtest::HttpPeer* from = nullptr, bool run = true) {
     const int before = finished;
+    const std::shared_ptr<const lb::page::PageLayout> last = loader->page().layout();
     loader->Load((from != nullptr ? *from : peer).Url("/page/" + name));
-    ASSERT_TRUE(PumpUntil([&] { return finished > before && loader->page().layout() != nullptr; }));
-    if (run) Settle();
+    ASSERT_TRUE(PumpUntil([&] {
+      return finished > before && loader->page().layout() != nullptr && loader->page().layout() != last;
+    }));
+    if (!run) return;
+    Settle();
     ASSERT_TRUE(PumpUntil([&] { return !loader->page().IsLayingOut(); }));
   }
 
@@ -212,11 +220,11 @@ class PageScripts : public ::testing::Test {
     const std::string out = capture.Take();
     EXPECT_NE(out.find(c.logged), std::string::npos) << out;
     EXPECT_EQ(Title() == "next ran", c.nextRuns) << out;
-    // The page lays out one text at a time on one worker and its scripts
-    // get their share of a second: while it runs it takes about one core at
-    // the most (a page changed every frame keeps that worker busy for as
-    // long as the case takes), and a short case a few seconds.
-    EXPECT_LT(cpu, std::max(3.0, 1.3 * seconds)) << "wall clock " << seconds << " s, at the stop " << cpuAtStop << " s";
+    // A budget of a quarter second: the page, its layout and the peers
+    // take a little more, never seconds (a page changed every frame is laid
+    // out a few times a second, not every frame).
+    EXPECT_LT(cpu, 3.0) << "wall clock " << seconds << " s, at the stop " << cpuAtStop << " s";
+    std::printf("%s: %.2f s of processor time in %.1f s\n", c.name, cpu, seconds);
     // The bridge's rate: its burst, then its refill for as long as the
     // case took (a slow machine's page sends for longer).
     const double allowed =
@@ -574,6 +582,14 @@ std::string Padded(const std::string& head, size_t bytes) {
   return html;
 }
 
+// A page's text of `part` `times` over, after a changing element.
+std::string Repeated(const std::string& part, int times) {
+  std::string html = "<title>hostile</title><p id='c'>start</p>";
+  html.reserve(html.size() + part.size() * static_cast<size_t>(times));
+  for (int i = 0; i < times; ++i) html += part;
+  return html;
+}
+
 // Pages that spend without end: each is drawn (what it changes too), and
 // what it makes the window spend stays under the window's bounds however
 // long it runs: the waiting work, the memory, the log, the disk, the
@@ -615,6 +631,20 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
               " for (var i = 0; i < 20000; i++) setTimeout(function () {}, 0);</script>",
               4096),
        "changed"},
+      // The largest layouts a page of under 1 MB makes: cut to the window's
+      // budget, and left at once at the end.
+      {"breaks", Repeated("x<br>", 200000), "x"},
+      {"words", Repeated("w ", 499950), "w"},
+      {"inputs", Repeated("<input>", 30000), "start"},
+      {"deepframe",
+       [&] {
+         std::string deep = "<title>hostile</title><p id='c'>start</p>";
+         for (int i = 0; i < 10000; ++i) deep += "<div>";
+         deep += "bottom";
+         for (int i = 0; i < 10000; ++i) deep += "</div>";
+         return deep + everyFrame;
+       }(),
+       "changed "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -628,17 +658,20 @@ TEST_F(PageScripts, HostilePagesAreDrawnBoundedAndNeverHoldTheExit) {
     }(), std::string("/page/") + c.name + "\n");
     testing::internal::CaptureStdout();
     const auto start = std::chrono::steady_clock::now();
-    // Shown: its first layout is drawn however busy the page keeps the
-    // next ones.
-    const int before = finished;
-    loader->Load(peer.Url("/page/" + std::string(c.name)));
-    const bool shownAtAll = PumpUntil([&] { return finished > before && loader->page().layout() != nullptr; }, 60000);
-    // Drawn: what its scripts changed is laid out and shown.
     size_t mostWaiting = 0, heapPeak = 0;
     const auto watch = [&] {
       mostWaiting = std::max(mostWaiting, lb::SerialQueue::PendingBlocks());
       heapPeak = std::max(heapPeak, HeapInUse());
     };
+    // Shown: its first layout is drawn however busy the page keeps the
+    // next ones.
+    const int before = finished;
+    loader->Load(peer.Url("/page/" + std::string(c.name)));
+    const bool shownAtAll = PumpUntil([&] {
+      watch();
+      return finished > before && loader->page().layout() != nullptr;
+    }, 60000);
+    // Drawn: what its scripts changed is laid out and shown.
     const auto drawFrom = std::chrono::steady_clock::now();
     const bool drawn = PumpUntil([&] {
       watch();

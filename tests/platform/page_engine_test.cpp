@@ -3,8 +3,14 @@
 // how its forms are typed into and sent, and pages built to hurt it.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -15,6 +21,7 @@
 #include "platform/page/page_view.h"
 #include "platform/text_input.h"
 #include "platform/timers.h"
+#include "platform/utf8.h"
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
@@ -253,7 +260,7 @@ TEST(PageEngine, AWordWiderThanThePageIsCutAtTheAreasEdges) {
   }
 }
 
-// A layout whose page was left ends at its next measure, with nothing.
+// A layout whose page was left ends with nothing.
 TEST(PageEngine, ALayoutOfAPageNoLongerWantedEndsEmpty) {
   lb::page::LayoutInput in;
   in.html = "<p>" + std::string(1u << 20, 'a') + "</p>";
@@ -262,6 +269,106 @@ TEST(PageEngine, ALayoutOfAPageNoLongerWantedEndsEmpty) {
   in.cancelled->store(true);
   lb::page::EstimatedFonts fonts;
   EXPECT_TRUE(lb::page::LayOut(in, fonts)->items.empty());
+}
+
+// The bytes the process's allocator holds now.
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// -1 once the thread of the clock has ended.
+int64_t CpuMs(clockid_t clock) {
+  timespec ts{};
+  if (clock_gettime(clock, &ts) != 0) return -1;
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Pages of the largest kinds, each a text of under 1 MB: their layouts are
+// cut to what the window's budget holds, and one let go at any moment of
+// it (parsing, styling, measuring, drawing) ends at its next element. What
+// it takes after it was let go is its thread's own processor time (a busy
+// machine stretches the wall clock, never that).
+TEST(PageEngine, LargePagesAreCutToTheBudgetAndALayoutLetGoEndsWhereverItIs) {
+  std::string breaks, words, inputs;
+  for (int i = 0; i < 200000; ++i) breaks += "x<br>";
+  for (int i = 0; words.size() < (1u << 20) - 16; ++i) words += (i % 7 == 0 ? "w " : "ab ");
+  for (int i = 0; i < 30000; ++i) inputs += "<input>";
+  std::string styled, wide;
+  while (styled.size() < (1u << 20) - 64) styled += "<b style='border:1px solid red;background:#eee'>b</b>";
+  for (uint32_t c = 0; wide.size() < (1u << 20) - 4; ++c) lb::AppendUtf8(wide, 0x4E00 + c % 20000);
+  const struct {
+    const char* name;
+    const std::string& html;
+  } pages[] = {{"200,000 line breaks", breaks}, {"500,000 words", words}, {"30,000 inputs", inputs},
+               {"styled elements", styled}, {"a page of CJK", wide}};
+  lb::page::EstimatedFonts fonts;
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    ASSERT_LE(page.html.size(), lb::page::kMaxBytes);
+    lb::page::LayoutInput in;
+    in.html = page.html;
+    in.width = 600;
+    in.height = 400;
+    // The heap while it is laid out, read by a thread beside it.
+    const size_t heapBefore = HeapInUse();
+    std::atomic<size_t> heapPeak{heapBefore};
+    std::atomic<bool> laidOut{false};
+    std::thread watch([&] {
+      while (!laidOut) {
+        heapPeak = std::max(heapPeak.load(), HeapInUse());
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    });
+    const int64_t from = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const std::shared_ptr<const PageLayout> whole = lb::page::LayOut(in, fonts);
+    const int64_t wholeMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - from;
+    laidOut = true;
+    watch.join();
+    const double heapMb = static_cast<double>(heapPeak - heapBefore) / 1048576.0;
+    EXPECT_LT(heapMb, 128.0) << "what a layout may take of the window's budget";
+    EXPECT_TRUE(whole->trimmed) << "cut to the budget";
+    EXPECT_FALSE(whole->items.empty());
+    EXPECT_LE(whole->items.size() + whole->fields.size(), 2 * lb::page::kMaxNodes);
+    std::printf("%s: laid out in %lld ms of processor time, %zu items, heap +%.1f MB\n", page.name,
+                static_cast<long long>(wholeMs), whole->items.size(), heapMb);
+    int64_t longest = 0;
+    for (const double moment : {0.02, 0.2, 0.4, 0.6, 0.8, 0.95}) {
+      SCOPED_TRACE(moment);
+      lb::page::LayoutInput again = in;
+      again.cancelled = std::make_shared<std::atomic<bool>>(false);
+      std::atomic<bool> done{false};
+      std::atomic<int64_t> endCpu{0};
+      std::shared_ptr<const PageLayout> result;
+      std::thread worker([&] {
+        result = lb::page::LayOut(again, fonts);
+        endCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        done = true;
+      });
+      clockid_t clock;
+      ASSERT_EQ(pthread_getcpuclockid(worker.native_handle(), &clock), 0);
+      int64_t at = -1;
+      while (!done) {
+        at = CpuMs(clock);
+        if (at < 0 || at >= static_cast<int64_t>(moment * static_cast<double>(wholeMs))) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      again.cancelled->store(true);
+      worker.join();
+      // A layout that ended before it was let go has its items.
+      if (at < 0 || !result->items.empty()) continue;
+      longest = std::max<int64_t>(longest, endCpu - at);
+      // At most the parser's own pass over the page (the one pass with no
+      // way out), the elements it made, and their freeing.
+#if defined(__SANITIZE_ADDRESS__)
+      EXPECT_LT(endCpu - at, 1200);
+#else
+      EXPECT_LT(endCpu - at, 400);
+#endif
+    }
+    std::printf("%s: at most %lld ms of processor time after it was let go\n", page.name,
+                static_cast<long long>(longest));
+  }
 }
 
 // The layout keeps a grid cell for every column and row a span covers, so a
@@ -485,16 +592,66 @@ TEST_F(PageViewTest, ADragScrollsALongPageWithinItsLength) {
   EXPECT_GE(height, 60 * 40);
   view.view()->onDrag(0, -500);  // the finger goes up: the page moves on
   EXPECT_EQ(view.offsetY(), 500);
-  const lb::OverlayView* mark = Named(*view.view(), "pageLink1");
-  ASSERT_NE(mark, nullptr);
-  EXPECT_TRUE(mark->hidden) << "the link is below the area";
+  EXPECT_EQ(Named(*view.view(), "pageLink1"), nullptr) << "the link is below the area: nothing to press";
   view.view()->onDrag(0, -100000);
   EXPECT_EQ(view.offsetY(), height - 300);
-  mark = Named(*view.view(), "pageLink1");
+  const lb::OverlayView* mark = Named(*view.view(), "pageLink1");
   ASSERT_NE(mark, nullptr);
   EXPECT_FALSE(mark->hidden);
   view.view()->onDrag(0, 100000);
   EXPECT_EQ(view.offsetY(), 0);
+}
+
+// A page changed every frame (as its scripts may) is laid out at most
+// every kRelayoutGapMs, the newest text each time, and that it had to be
+// cut to be shown is said once. Fifteen thousand fields make marks only
+// for those in sight, at most kMaxMarks, numbered in page order.
+TEST_F(PageViewTest, AChangingPageIsLaidOutAFewTimesASecondAndMarksOnlyWhatIsInSight) {
+  lb::page::PageView view({0, 0, 600, 300});
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "<div>";
+  testing::internal::CaptureStdout();
+  view.Show(deep + "<p>0</p>", "http://pages.test/changing.html");
+  Settle(view);
+  const uint64_t started = view.LayoutsStarted();
+  const auto from = std::chrono::steady_clock::now();
+  for (int i = 1; i <= 300; ++i) {
+    view.Update(deep + "<p>frame " + std::to_string(i) + "</p>");
+    lb::Timers::Main().Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  Settle(view);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_LE(static_cast<double>(view.LayoutsStarted() - started),
+            seconds * 1000.0 / lb::page::PageView::kRelayoutGapMs + 2);
+  std::string shown;
+  for (const PaintItem* t : Items(*view.layout(), PaintItem::kText)) shown += t->text + " ";
+  EXPECT_NE(shown.find("300"), std::string::npos) << shown;
+  size_t said = 0;
+  for (size_t at = out.find("was cut to be shown"); at != std::string::npos; at = out.find("was cut to be shown", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << out;
+
+  std::string fields = "<style>input { width: 20px; height: 2px; margin: 0; border: 0 }</style><body style='margin:0'>";
+  for (int i = 0; i < 15000; ++i) fields += "<input>";
+  view.Show(fields, "http://pages.test/fields.html");
+  Settle(view);
+  ASSERT_EQ(view.layout()->fields.size(), 15000u);
+  size_t marks = 0;
+  for (const auto& m : view.view()->subviews().front()->subviews()) {
+    marks += 1;
+    EXPECT_EQ(m->name.rfind("pageField", 0), 0u) << m->name;
+  }
+  EXPECT_EQ(marks, static_cast<size_t>(lb::page::PageView::kMaxMarks));
+  EXPECT_NE(Named(*view.view(), "pageField1"), nullptr);
+  view.ScrollTo(view.layout()->height);
+  EXPECT_EQ(Named(*view.view(), "pageField1"), nullptr) << "scrolled away";
+  size_t first = 0;
+  const auto& all = view.layout()->fields;
+  while (first < all.size() && all[first].box.y + all[first].box.height / 2.0 < view.offsetY()) ++first;
+  ASSERT_GT(first, 9000u);
+  EXPECT_NE(Named(*view.view(), "pageField" + std::to_string(first + 1)), nullptr) << "numbered in page order";
 }
 
 TEST_F(PageViewTest, ALinksBoxAnswersATapWithItsAddress) {

@@ -3,6 +3,7 @@
 // drag that scrolls and a tap on a link, through the real touch path. Saved as build/screens/page_engine.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,10 @@
 #include "shell/overlay_pictures.h"
 #include "shell/sdk_overlay.h"
 #include "support/temp_dir.h"
+#include "support/road_text.h"
 #include "ui/bundle_screen.h"
+#include "ui/font.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -291,6 +295,61 @@ TEST_F(PageScreen, PicturesPastTheBudgetWaitAsPlaceholdersUntilThereIsRoom) {
   }
   EXPECT_EQ(budget->drawn.Held(), 0u);
   EXPECT_EQ(TextureBytes(), before);
+}
+
+// A page's glyphs are its window's. A page that writes in every size 1-255
+// at one place needs a glyph page a size: the window's glyphs stay within
+// their bound frame after frame (what finds no room is left out, said
+// once), the game's own texts keep their pages and gain none, and the
+// window's close gives every glyph page back. Then a page that writes new
+// large characters every frame keeps the same bound.
+TEST_F(PageScreen, APagesGlyphsAreItsWindowsWithinTheirBoundAndGoWithIt) {
+  MYUI::FontImpl* fonts = MYUI::FontImpl::GetInstance();
+  const int64_t before = TextureBytes();
+  const size_t gamePages = fonts->PageCount();
+  auto root = std::make_shared<lb::OverlayView>(lb::OverlayRect{0, 0, 960, 640});
+  lb::page::PageView page({0, 0, 960, 640});
+  root->AddSubview(page.view());
+  lb::OverlayStack::Get().AddRoot(root, lb::kLevelNormal);
+  std::string html = "<body style='margin:0;background-color:#ffffff'>";
+  for (int size = 1; size <= 255; ++size) {
+    std::string character;
+    lb::AppendUtf8(character, 0x4E00 + static_cast<uint32_t>(size));
+    html += "<span style='position:absolute;left:" + std::to_string(size * 3) + "px;top:" + std::to_string(size) +
+            "px;font-size:" + std::to_string(size) + "px'>" + character + "</span>";
+  }
+  testing::internal::CaptureStdout();
+  page.Show(html + "</body>", "http://pages.test/sizes.html");
+  Settle(page);
+  int64_t most = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    Draw();
+    most = std::max(most, TextureBytes() - before);
+  }
+  SaveScreen("page_every_font_size");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_GT(most, static_cast<int64_t>(shell::kPageGlyphBytes / 2)) << "the sizes filled the window's glyph pages";
+  EXPECT_LE(most, static_cast<int64_t>(shell::kPageGlyphBytes));
+  EXPECT_EQ(lbtest::Count(out, "glyphs fill their pages"), 1u) << out;
+  EXPECT_GT(Coloured(0, 0, 960, 640, 0x000000, 80), 2000) << "the sizes that fit are drawn";
+  EXPECT_EQ(fonts->PageCount(), gamePages) << "the page's glyphs are not the game's";
+
+  // New large characters every frame.
+  for (int frame = 0; frame < 10; ++frame) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) lb::AppendUtf8(text, 0x6000 + static_cast<uint32_t>(frame * 12 + i));
+    page.Update("<body style='margin:0;font-size:200px'>" + text + "</body>");
+    Settle(page);
+    most = std::max(most, TextureBytes() - before);
+  }
+  EXPECT_LE(most, static_cast<int64_t>(shell::kPageGlyphBytes));
+  EXPECT_EQ(fonts->PageCount(), gamePages);
+
+  lb::OverlayStack::Get().Clear();
+  shell::UpdateSdkOverlay(now_ += 16);
+  Frame();
+  Frame();
+  EXPECT_EQ(TextureBytes(), before) << "the window's glyphs went with it";
 }
 
 }  // namespace

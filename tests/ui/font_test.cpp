@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "fakes/fake_font_creator.h"
 #include "fakes/recording_renderer.h"
@@ -86,6 +88,26 @@ TEST_F(SystemFonts, UnknownFamilyGivesEmptyGlyphsNotFallbackOnes) {
   // Sizes the key cannot hold measure as nothing rather than aliasing.
   EXPECT_EQ(fonts->GetGlyph(FontDesc(0, 256, 0), 'A'), nullptr);
   EXPECT_EQ(fonts->GetGlyph(FontDesc(0, 0, 0), 'A'), nullptr);
+}
+
+// Characters no installed font has (a page may bring any) are drawn as the
+// font's empty box, as wide as it is, and said once, however many
+// rasterisers meet them (a page worker's measurer has one of its own).
+TEST_F(SystemFonts, ACharacterInNoFontIsTheFontsEmptyBoxSaidOnce) {
+  testing::internal::CaptureStdout();
+  for (int32_t c : {0xE000, 0xE001, 0xE000, 0xE002}) {
+    MYUI::Glyph* g = fonts->GetGlyph(FontDesc(0, 24, 0), c);
+    ASSERT_NE(g, nullptr);
+    EXPECT_GT(g->Width(), 0);
+  }
+  MYUI::FontCreatorFt measurer;
+  measurer.AddFont("fonts/DejaVuSans.ttf", "DejaVu Sans");
+  EXPECT_NE(measurer.CreateGlyph(FontDesc(0, 24, 0), 0xE003), nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  size_t said = 0;
+  for (size_t at = out.find("in no installed font"); at != std::string::npos; at = out.find("in no installed font", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << out;
 }
 
 TEST_F(SystemFonts, StyleFlagSeparatesPagesWithIdenticalImages) {
@@ -360,6 +382,90 @@ TEST_F(FixedFonts, PagesReportTheRegionToUpload) {
   MYUI::Rect dirty = g->page->TakeDirtyRect();
   EXPECT_EQ(dirty, (Rect{g->left, g->top, g->left + 32, g->top + 32}));
   EXPECT_TRUE(g->page->TakeDirtyRect().IsEmpty());
+}
+
+// A bounded owner's pages (a page window's text) across every size 1-255,
+// each size a key of its own: the pages stay within the bound; those a
+// pass drew from are never let go during it (their glyphs may be on their
+// way to the screen), so what finds no room in a pass is left out, and the
+// next pass makes room by letting the oldest go. New glyphs past a pass's
+// share wait for the passes after. The game's own texts keep their pages
+// through all of it. Each thing left out is said once.
+TEST_F(FixedFonts, ABoundedOwnersPagesKeepTheirBoundOverEverySize) {
+  constexpr size_t kPages = 16;
+  MYUI::GlyphPages window(kPages * MYUI::GlyphPages::kPageBytes, "a test window");
+  MYUI::Glyph* own = fonts->GetGlyph(desc, 'g');
+  ASSERT_NE(own, nullptr);
+  const size_t gamePages = fonts->PageCount();
+  testing::internal::CaptureStdout();
+
+  // One pass over every size: room for kPages of them.
+  window.BeginPass();
+  std::vector<MYUI::Glyph*> drawn;
+  for (int32_t size = 1; size <= 255; ++size)
+    if (MYUI::Glyph* g = window.GetGlyph(FontDesc(0, size, 0), 0x4E00 + size, fake)) drawn.push_back(g);
+  EXPECT_EQ(drawn.size(), kPages);
+  EXPECT_LE(window.Bytes(), kPages * MYUI::GlyphPages::kPageBytes);
+  for (MYUI::Glyph* g : drawn) {
+    const auto* pages = window.Pages(g->page->Desc());
+    ASSERT_NE(pages, nullptr) << "a page of this pass was let go";
+    EXPECT_EQ(pages->back().get(), g->page);
+  }
+
+  // Pass after pass, each size in turn: room is made, the bound kept, and
+  // a glyph asked again in its pass is the one it had.
+  for (int32_t size = 1; size <= 255; ++size) {
+    window.BeginPass();
+    const FontDesc at(0, size, 0);
+    MYUI::Glyph* g = window.GetGlyph(at, 'a', fake);
+    ASSERT_NE(g, nullptr) << size;
+    EXPECT_EQ(window.GetGlyph(at, 'a', fake), g);
+    EXPECT_LE(window.Bytes(), kPages * MYUI::GlyphPages::kPageBytes);
+  }
+
+  // Many new large glyphs in one pass: a pass's share, the rest later.
+  window.BeginPass();
+  const FontDesc large(0, 200, 0);
+  int first = 0, second = 0;
+  for (int32_t c = 0x5000; c < 0x5000 + 20; ++c) first += window.GetGlyph(large, c, fake) != nullptr ? 1 : 0;
+  window.BeginPass();
+  for (int32_t c = 0x5000; c < 0x5000 + 20; ++c) second += window.GetGlyph(large, c, fake) != nullptr ? 1 : 0;
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 20);
+  EXPECT_GT(second, first);
+  EXPECT_LE(window.Bytes(), kPages * MYUI::GlyphPages::kPageBytes);
+
+  // Bad input: sizes outside 1-255, a character no font draws.
+  for (int32_t size : {0, -3, 256, 100000}) EXPECT_EQ(window.GetGlyph(FontDesc(0, size, 0), 'a', fake), nullptr);
+  window.BeginPass();
+  const int rasterised = fake->rasterised;
+  for (int i = 0; i < 3; ++i) {
+    MYUI::Glyph* missing = window.GetGlyph(desc, lbtest::FakeFontCreator::kMissing, fake);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->Width(), 0) << "left out";
+  }
+  EXPECT_EQ(fake->rasterised, rasterised + 1) << "its empty cell is kept, so it is not asked again";
+  const std::string out = testing::internal::GetCapturedStdout();
+  const auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("glyphs fill their pages"), 1u) << out;
+  EXPECT_EQ(count("more new glyphs than a frame rasterises"), 1u) << out;
+  EXPECT_EQ(count("characters no font draws"), 1u) << out;
+
+  EXPECT_EQ(fonts->PageCount(), gamePages) << "the game's own pages are its own";
+  EXPECT_EQ(fonts->GetGlyph(desc, 'g'), own);
+}
+
+// The game's own texts keep every page they ever made, more than any page
+// window may hold.
+TEST_F(FixedFonts, TheGamesOwnPagesAreNeverLetGo) {
+  MYUI::Glyph* first = fonts->GetGlyph(FontDesc(0, 200, 0), 0x4E00);
+  for (int32_t c = 0x4E01; c < 0x4E01 + 80; ++c) ASSERT_NE(fonts->GetGlyph(FontDesc(0, 200, 0), c), nullptr);
+  EXPECT_EQ(fonts->PageCount(FontDesc(0, 200, 0)), 81u);
+  EXPECT_EQ(fonts->GetGlyph(FontDesc(0, 200, 0), 0x4E00), first);
 }
 
 }  // namespace
