@@ -385,6 +385,7 @@ void GlyphPages::Say(bool& said, const char* what) {
 void GlyphPages::BeginPass() {
   ++pass_;
   newCost_ = 0;
+  newPages_ = 0;
 }
 
 void GlyphPages::Clear() {
@@ -434,6 +435,10 @@ Glyph* GlyphPages::GetGlyph(const FontDesc& desc, int32_t character, FontCreator
   FontTexture* page = nullptr;
   if (found != pages_.end() && !found->second.empty() && !found->second.back()->Full()) page = found->second.back().get();
   if (page == nullptr) {
+    if (bound_ != 0 && newPages_ >= kNewPagesPerPass) {
+      Say(saidBusy_, "has more new glyphs than a frame rasterises; the rest come in the frames after");
+      return nullptr;
+    }
     if (bound_ != 0 && Bytes() + kPageBytes > bound_ && !MakeRoom()) {
       Say(saidFull_, "glyphs fill their pages; what else is in view is left out");
       return nullptr;
@@ -441,6 +446,7 @@ Glyph* GlyphPages::GetGlyph(const FontDesc& desc, int32_t character, FontCreator
     auto& list = pages_[desc.GetKey()];
     list.push_back(std::make_unique<FontTexture>(desc, creator));
     ++count_;
+    ++newPages_;
     page = list.back().get();
   }
   newCost_ += cost;

@@ -215,6 +215,10 @@ class GlyphPages {
   // in the passes after.
   static constexpr int64_t kGlyphCost = 4096;
   static constexpr int64_t kNewCostPerPass = 2 << 20;
+  // New pages a bounded owner makes in one pass: making a page's texture
+  // costs the driver milliseconds of the frame, and at the largest sizes a
+  // page holds only a few glyphs.
+  static constexpr int kNewPagesPerPass = 1;
 
   // `owner` names the owner in the log lines.
   explicit GlyphPages(uint64_t boundBytes = 0, std::string owner = "");
@@ -251,6 +255,7 @@ class GlyphPages {
   size_t count_ = 0;
   uint64_t tick_ = 0, pass_ = 1;
   int64_t newCost_ = 0;
+  int newPages_ = 0;
   bool saidFull_ = false, saidBusy_ = false, saidMissing_ = false;
 };
 

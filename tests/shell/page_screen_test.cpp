@@ -321,8 +321,10 @@ TEST_F(PageScreen, APagesGlyphsAreItsWindowsWithinTheirBoundAndGoWithIt) {
   testing::internal::CaptureStdout();
   page.Show(html + "</body>", "http://pages.test/sizes.html");
   Settle(page);
+  // A frame makes one new glyph page: enough frames for every page the
+  // window may hold and more.
   int64_t most = 0;
-  for (int frame = 0; frame < 12; ++frame) {
+  for (int frame = 0; frame < 100; ++frame) {
     Draw();
     most = std::max(most, TextureBytes() - before);
   }

@@ -389,7 +389,7 @@ TEST_F(FixedFonts, PagesReportTheRegionToUpload) {
 // pass drew from are never let go during it (their glyphs may be on their
 // way to the screen), so what finds no room in a pass is left out, and the
 // next pass makes room by letting the oldest go. New glyphs past a pass's
-// share wait for the passes after. The game's own texts keep their pages
+// share (its pixels, one new page) wait for the passes after. The game's own texts keep their pages
 // through all of it. Each thing left out is said once.
 TEST_F(FixedFonts, ABoundedOwnersPagesKeepTheirBoundOverEverySize) {
   constexpr size_t kPages = 16;
@@ -399,18 +399,18 @@ TEST_F(FixedFonts, ABoundedOwnersPagesKeepTheirBoundOverEverySize) {
   const size_t gamePages = fonts->PageCount();
   testing::internal::CaptureStdout();
 
-  // One pass over every size: room for kPages of them.
-  window.BeginPass();
-  std::vector<MYUI::Glyph*> drawn;
-  for (int32_t size = 1; size <= 255; ++size)
-    if (MYUI::Glyph* g = window.GetGlyph(FontDesc(0, size, 0), 0x4E00 + size, fake)) drawn.push_back(g);
+  // Pass after pass, every size so far drawn again and one size more (a
+  // pass makes one new page): room for kPages of them, and since a page a
+  // pass drew from is never let go in it, the sizes after are left out.
+  std::vector<std::pair<int32_t, MYUI::Glyph*>> drawn;
+  for (int32_t size = 1; size <= 255; ++size) {
+    window.BeginPass();
+    for (const auto& [at, g] : drawn)
+      ASSERT_EQ(window.GetGlyph(FontDesc(0, at, 0), 0x4E00 + at, fake), g) << "a page of this pass was let go";
+    if (MYUI::Glyph* g = window.GetGlyph(FontDesc(0, size, 0), 0x4E00 + size, fake)) drawn.push_back({size, g});
+  }
   EXPECT_EQ(drawn.size(), kPages);
   EXPECT_LE(window.Bytes(), kPages * MYUI::GlyphPages::kPageBytes);
-  for (MYUI::Glyph* g : drawn) {
-    const auto* pages = window.Pages(g->page->Desc());
-    ASSERT_NE(pages, nullptr) << "a page of this pass was let go";
-    EXPECT_EQ(pages->back().get(), g->page);
-  }
 
   // Pass after pass, each size in turn: room is made, the bound kept, and
   // a glyph asked again in its pass is the one it had.
