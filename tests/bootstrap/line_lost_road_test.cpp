@@ -48,6 +48,10 @@ struct LostLine {
   size_t requestsBefore;  // how often it came before the restart
   const char* answered;   // the game's (or the server's) line for each answer to it
   const char* shot;
+  // With `serverSide`: the game's line once it took the answer. A game held
+  // still before that loses the answer with its line, and the request's
+  // screen never comes.
+  const char* gameReady = nullptr;
 };
 
 // The bound is only there so a broken server fails the test.
@@ -75,6 +79,7 @@ void RunLostLine(const LostLine& c) {
   lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));
   if (c.serverSide) {
     ASSERT_TRUE(WaitForServer(server, c.ready, 120000)) << game.Output() << server.Output();
+    if (c.gameReady != nullptr) ASSERT_TRUE(game.WaitFor(c.gameReady, 120000)) << game.Output() << server.Output();
   } else {
     ASSERT_TRUE(game.WaitFor(c.ready, 120000)) << game.Output() << server.Output();
   }
@@ -127,7 +132,7 @@ TEST(LineLostRoad, InTheMailBoxRetryLogsInAndTheNextPrizeIsReceived) {
                "wait-stage 25 60000\nwait 1500\npress BtnMsg 5000\nwait-stage 43 5000\npress picUnSelect1 5000\n" +
                    receive,
                "localserver: sent MsgID_MailOperate_Response", true, receive + "wait-quiet 20 30000\n", "subId 371\n", 1,
-               "localserver: mail ", "line_lost_mail.png"});
+               "localserver: mail ", "line_lost_mail.png", "ScriptRunner: press btnConfirm"});
 }
 
 // [SECTION] an answer that never comes, an answer that comes five times

@@ -309,17 +309,29 @@ PlayFigures PlayNearBelow(int32_t judgePoints, uint32_t target) {
   PlayFigures best = play(points, 0);
   // More misses or more greats never score more: for each miss count the
   // fewest greats that bring the play under the line, while a play with
-  // that many misses can still beat the best found.
+  // that many misses can still beat the best found. One miss more needs no
+  // more greats than the count before (a great turned miss scores less),
+  // so after the first search the count only walks down: a list of dozens
+  // of players is answered within the game's wait, sanitized too.
+  int32_t greats = -1;
+  const auto under = [&](int32_t k, int32_t g) { return static_cast<uint32_t>(play(k, g).score) <= target; };
   for (int32_t k = 0; k <= points; ++k) {
     if (play(k, 0).score <= best.score) break;
-    int32_t lo = 0, hi = points - k;
-    if (static_cast<uint32_t>(play(k, hi).score) > target) continue;
-    while (lo < hi) {
-      const int32_t mid = (lo + hi) / 2;
-      if (static_cast<uint32_t>(play(k, mid).score) <= target) hi = mid;
-      else lo = mid + 1;
+    const int32_t most = points - k;
+    if (greats < 0) {
+      if (!under(k, most)) continue;
+      int32_t lo = 0, hi = most;
+      while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (under(k, mid)) hi = mid;
+        else lo = mid + 1;
+      }
+      greats = lo;
+    } else {
+      greats = std::min(greats, most);
+      while (greats > 0 && under(k, greats - 1)) --greats;
     }
-    const PlayFigures f = play(k, lo);
+    const PlayFigures f = play(k, greats);
     if (f.score > best.score) best = f;
   }
   if (found.size() > 4096) found.clear();
