@@ -565,17 +565,30 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
   // and the fonts' pages: 40 MB, where pictures kept for the process came
   // to hundreds.
   constexpr int64_t kLeftKiB = 40 << 10;
-  EXPECT_LE(closed, small + kLeftKiB);
-  EXPECT_LE(tenth, small + kLeftKiB);
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer keeps what is freed (its quarantine, hundreds of
+  // megabytes) and a shadow of the heap: the resident figures are its own,
+  // and its game runs several times slower.
+  const bool unsanitized = false;
+#else
+  const bool unsanitized = true;
+#endif
+  if (unsanitized) EXPECT_LE(closed, small + kLeftKiB);
+  if (unsanitized) EXPECT_LE(tenth, small + kLeftKiB);
   // While pictures are shown: the page's budget on top, and the decode
   // under way (a photo of 4096 x 4096 read at a quarter of its size).
   const int64_t shown = small + static_cast<int64_t>(lb::page::PictureBudget::kBytes >> 10) + kLeftKiB;
-  EXPECT_LE(phases[1].highKiB, shown);
-  EXPECT_LE(phases[3].highKiB, shown);
+  if (unsanitized) {
+    EXPECT_LE(phases[1].highKiB, shown);
+    EXPECT_LE(phases[3].highKiB, shown);
+  }
   lb::FrameImage page;
   ASSERT_TRUE(lb::ReadPng(shot, &page)) << out;
   EXPECT_GT(Near(page, 0xC02060, 24), 200 * 300 * 9 / 10) << "the picture of 1 x 4096 over 200 x 300";
-  EXPECT_GT(Near(page, 0x3070B0, 24), 100 * 60 / 2) << "a flipped picture";
+  // A flipped picture is in sight while the big ones are still coming; a
+  // sanitized game takes several times longer to fetch and decode, and by
+  // the picture the big ones have pushed it out of sight.
+  if (unsanitized) EXPECT_GT(Near(page, 0x3070B0, 24), 100 * 60 / 2) << "a flipped picture";
   EXPECT_FALSE(Has(out, "does not decode")) << out;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -487,12 +488,22 @@ TEST(PageEngine, InputButtonsShowTheirCaptionsAndItalicAndStruckTextAreMarked) {
 // The page view on the main thread, its layouts coming back from the worker.
 class PageViewTest : public ::testing::Test {
  protected:
+  // The wait is the layout's own work, so it is bounded by the processor
+  // time the process spends (a loaded machine or a sanitized build
+  // stretches the wall clock, not that); the wall clock only ends a wait
+  // that hardly gets the processor, at four times the bound.
   void Settle(lb::page::PageView& view) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto cpu = [] {
+      timespec ts{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+      return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+    };
+    const double cpuEnd = cpu() + 20.0;
+    const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(80);
     do {
       lb::Timers::Main().Run();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while ((view.IsLayingOut() || !view.layout()) && std::chrono::steady_clock::now() < end);
+    } while ((view.IsLayingOut() || !view.layout()) && cpu() < cpuEnd && std::chrono::steady_clock::now() < wallEnd);
     ASSERT_FALSE(view.IsLayingOut());
   }
   static const lb::OverlayView* Named(const lb::OverlayView& v, const std::string& name) {
