@@ -50,6 +50,11 @@ function(lanebeat_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # A sanitized game, page engine and script engine run several times
+  # slower on the same work.
+  if(LANEBEAT_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
   set(test_properties TIMEOUT ${ARG_TIMEOUT})
   # A test that plays in real time reserves slots of a parallel run, so the
   # tests beside it cannot starve its frames.
