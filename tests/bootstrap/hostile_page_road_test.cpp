@@ -573,8 +573,10 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
 #else
   const bool unsanitized = true;
 #endif
-  if (unsanitized) EXPECT_LE(closed, small + kLeftKiB);
-  if (unsanitized) EXPECT_LE(tenth, small + kLeftKiB);
+  if (unsanitized) {
+    EXPECT_LE(closed, small + kLeftKiB);
+    EXPECT_LE(tenth, small + kLeftKiB);
+  }
   // While pictures are shown: the page's budget on top, and the decode
   // under way (a photo of 4096 x 4096 read at a quarter of its size).
   const int64_t shown = small + static_cast<int64_t>(lb::page::PictureBudget::kBytes >> 10) + kLeftKiB;
@@ -588,7 +590,9 @@ void PicturesAreLetGoWithTheirPages(HostilePageRoad& t) {
   // A flipped picture is in sight while the big ones are still coming; a
   // sanitized game takes several times longer to fetch and decode, and by
   // the picture the big ones have pushed it out of sight.
-  if (unsanitized) EXPECT_GT(Near(page, 0x3070B0, 24), 100 * 60 / 2) << "a flipped picture";
+  if (unsanitized) {
+    EXPECT_GT(Near(page, 0x3070B0, 24), 100 * 60 / 2) << "a flipped picture";
+  }
   EXPECT_FALSE(Has(out, "does not decode")) << out;
 }
 

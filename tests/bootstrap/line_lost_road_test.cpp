@@ -79,7 +79,9 @@ void RunLostLine(const LostLine& c) {
   lbtest::GameProcess game(args, server.GamePort(), server.NotifyPort(), server.HttpPort(), TutorialSeen(dir));
   if (c.serverSide) {
     ASSERT_TRUE(WaitForServer(server, c.ready, 120000)) << game.Output() << server.Output();
-    if (c.gameReady != nullptr) ASSERT_TRUE(game.WaitFor(c.gameReady, 120000)) << game.Output() << server.Output();
+    if (c.gameReady != nullptr) {
+      ASSERT_TRUE(game.WaitFor(c.gameReady, 120000)) << game.Output() << server.Output();
+    }
   } else {
     ASSERT_TRUE(game.WaitFor(c.ready, 120000)) << game.Output() << server.Output();
   }
