@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -493,17 +492,13 @@ class PageViewTest : public ::testing::Test {
   // stretches the wall clock, not that); the wall clock only ends a wait
   // that hardly gets the processor, at four times the bound.
   void Settle(lb::page::PageView& view) {
-    const auto cpu = [] {
-      timespec ts{};
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-      return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-    };
-    const double cpuEnd = cpu() + 20.0;
+    const int64_t cpuEnd = CpuMs(CLOCK_PROCESS_CPUTIME_ID) + 20000;
     const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(80);
     do {
       lb::Timers::Main().Run();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while ((view.IsLayingOut() || !view.layout()) && cpu() < cpuEnd && std::chrono::steady_clock::now() < wallEnd);
+    } while ((view.IsLayingOut() || !view.layout()) && CpuMs(CLOCK_PROCESS_CPUTIME_ID) < cpuEnd &&
+             std::chrono::steady_clock::now() < wallEnd);
     ASSERT_FALSE(view.IsLayingOut());
   }
   static const lb::OverlayView* Named(const lb::OverlayView& v, const std::string& name) {
