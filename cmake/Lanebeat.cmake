@@ -136,16 +136,11 @@ function(lanebeat_test name)
   # before CTest ends it (tests/support/process_logs.h).
   set(test_env "ALSOFT_DRIVERS=null;LANEBEAT_HEADLESS=1;EGL_PLATFORM=surfaceless;LANEBEAT_TEST_TIMEOUT=${ARG_TIMEOUT}")
   if(LANEBEAT_SANITIZE)
-    # Allocation stacks unwound through the system libraries, so the
-    # suppressions name the libraries' own functions; every run says how
-    # many leaks they kept quiet.
-    # The full unwinds deadlock in llvmpipe: its compiler registers each
-    # shader's unwind tables under the unwinder's lock and allocates while
-    # holding it, and the allocation's unwind waits for that lock. softpipe
-    # compiles nothing.
-    list(APPEND test_env "GALLIUM_DRIVER=softpipe" "ASAN_OPTIONS=fast_unwind_on_malloc=0"
-         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1"
-         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    # Allocations keep the quick unwinder's stacks: a full unwind of each
+    # made the page and game tests ten times slower. No leak is suppressed;
+    # the one-time set-up of a library the game keeps for good is left out
+    # where the game starts it (ui/font.cpp).
+    list(APPEND test_env "GALLIUM_DRIVER=softpipe" "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
 
   # A whole suite has room for all its tests on a busy machine.
@@ -213,7 +208,7 @@ function(lanebeat_fuzz name source)
       set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS quick)
       if(LANEBEAT_SANITIZE)
         set_tests_properties(fuzz_replay_${name} PROPERTIES ENVIRONMENT
-          "ASAN_OPTIONS=fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
       endif()
     endif()
   endif()

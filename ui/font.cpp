@@ -9,6 +9,17 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LB_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LB_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(LB_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/frame_driver.h"
 #include "platform/intake.h"
 #include "platform/log.h"
@@ -183,7 +194,17 @@ namespace {
 bool FontconfigReady() {
   static const bool ready = [] {
     const int64_t from = lb::MonotonicMicros();
+#if defined(LB_LEAK_CHECKED)
+    // What the configuration's parse leaves behind is fontconfig's, kept
+    // for the life of the process: the leak report leaves it out here,
+    // where it is made, rather than by a stack unwound through the library
+    // (a full unwind of every allocation costs the sanitized runs tenfold).
+    __lsan_disable();
+#endif
     const bool ok = FcInit() == FcTrue;
+#if defined(LB_LEAK_CHECKED)
+    __lsan_enable();
+#endif
     if (ok)
       LB_LOG("Font: fontconfig loaded in %lld ms", static_cast<long long>((lb::MonotonicMicros() - from) / 1000));
     else

@@ -1,16 +1,16 @@
 // The sanitizer build's leak report keeps what the game forgets: the test
 // runs its own binary again with two planted leaks (an engine GL texture
 // and a fontconfig pattern, each made after the libraries' own one-time
-// set-up, as a game frame would) under the project's suppression file, and
-// expects LeakSanitizer to name both, and to say how many leaks the file
-// kept quiet. Suppressing whole libraries would hide the pattern, which
-// fontconfig allocates.
+// set-up, as a game frame would), and expects LeakSanitizer to name both
+// and nothing else. Suppressing whole
+// libraries would hide the pattern, which fontconfig allocates.
 #include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,14 +65,15 @@ TEST(PlantedLeaks, DISABLED_ForgetATextureAndAFontPattern) {
   keep->Release();
 }
 
-TEST(PlantedLeaks, TheSanitizerRunReportsBothAndCountsWhatItSuppressed) {
+TEST(PlantedLeaks, TheSanitizerRunReportsBothAndNothingOfTheLibrariesSetUp) {
   if (!kSanitized) GTEST_SKIP() << "LeakSanitizer runs in the sanitizer build only";
   std::string why;
   if (lbtest::SharedGlContext(&why) == nullptr) GTEST_SKIP() << why;
   lbtest::TempDir dir;
   const std::string report = dir.path() + "/report.txt";
+  // Full unwinds, so a plant is named through the library that allocated
+  // for it.
   const std::string command =
-      "LSAN_OPTIONS=suppressions=" LANEBEAT_LSAN_SUPP ":print_suppressions=1 "
       "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 "
       "/proc/" + std::to_string(::getpid()) + "/exe --gtest_also_run_disabled_tests "
       "--gtest_filter=PlantedLeaks.DISABLED_ForgetATextureAndAFontPattern > '" + report + "' 2>&1";
@@ -85,7 +86,17 @@ TEST(PlantedLeaks, TheSanitizerRunReportsBothAndCountsWhatItSuppressed) {
   // Each plant by the frame that made it.
   EXPECT_NE(text.find("PlantTexture"), std::string::npos) << "the texture\n" << text;
   EXPECT_NE(text.find("PlantFontPattern"), std::string::npos) << "the font pattern\n" << text;
-  EXPECT_NE(text.find("Suppressions used:"), std::string::npos) << "the suppressed count\n" << text;
+  // Every leak reported is a plant's: fontconfig's configuration, made
+  // once and kept, is not among them.
+  size_t leaks = 0;
+  for (size_t at = text.find(" leak of "); at != std::string::npos; at = text.find(" leak of ", at + 1)) {
+    ++leaks;
+    const size_t next = std::min(text.find(" leak of ", at + 1), text.find("SUMMARY:", at));
+    const std::string stack = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    EXPECT_TRUE(stack.find("PlantTexture") != std::string::npos || stack.find("PlantFontPattern") != std::string::npos)
+        << "a leak no plant made:\n" << stack;
+  }
+  EXPECT_GE(leaks, 2u) << text;
 }
 
 }  // namespace
