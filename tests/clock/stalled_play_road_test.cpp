@@ -37,7 +37,17 @@
 namespace {
 
 constexpr const char* kSkipTutorial = "wait-stage 11 150000\npress btnSkip 60000\n";
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitized game takes several times a plain one's processor time: at
+// nice 15 beside the load it starved past the server's answer time-outs
+// before its play began. The sanitized runs take the same paths with one
+// run of each play at the load's own priority.
+constexpr int kPlays = 1;
+constexpr int kGameNice = 0;
+#else
 constexpr int kPlays = 3;
+constexpr int kGameNice = 15;
+#endif
 
 struct Stall {
   int afterMs;  // after the play's first judgement, by the wall clock
@@ -152,7 +162,7 @@ struct PlayPlan {
 };
 
 // `kPlays` runs of each play ("2:4:2", "papa:2:3"), all at once beside the
-// load, each at nice 15 with its own sound device that plays in real time
+// load, each at nice `kGameNice` with its own sound device that plays in real time
 // and its own login, each stopped as `stalls` say from the first log line
 // that holds `trigger` (the play's first judgement when empty). A key-mode
 // play runs `keyScript` after its start; every play quits on its result.
@@ -162,7 +172,7 @@ class StalledRuns {
               const std::string& trigger, const std::vector<Stall>& stalls)
       : StalledRuns(Plans(plays, args, keyScript, trigger, stalls)) {}
   explicit StalledRuns(const std::vector<PlayPlan>& plans) {
-    ScopedNice nice(15);
+    ScopedNice nice(kGameNice);
     for (const PlayPlan& plan : plans) {
       lbtest::ScopedEnv device("ALSOFT_DRIVERS", plan.device);
       auto run = std::make_unique<StalledRun>();
