@@ -359,9 +359,12 @@ TEST(PageEngine, LargePagesAreCutToTheBudgetAndALayoutLetGoEndsWhereverItIs) {
       if (at < 0 || !result->items.empty()) continue;
       longest = std::max<int64_t>(longest, endCpu - at);
       // At most the parser's own pass over the page (the one pass with no
-      // way out), the elements it made, and their freeing.
+      // way out), the elements it made, and their freeing. Under the
+      // address sanitizer each free goes through its quarantine: the
+      // page of CJK, a few hundred thousand elements, took 0.5 to 1.4 s
+      // of it, by how busy the machine was.
 #if defined(__SANITIZE_ADDRESS__)
-      EXPECT_LT(endCpu - at, 1200);
+      EXPECT_LT(endCpu - at, 3000);
 #else
       EXPECT_LT(endCpu - at, 400);
 #endif
