@@ -9,22 +9,16 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LB_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LB_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(LB_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "platform/frame_driver.h"
 #include "platform/intake.h"
 #include "platform/log.h"
+#include "platform/sanitized.h"
 #include "ui/font_scale.h"
 #include "ui/renderer_iface.h"
+
+#if defined(LB_ADDRESS_SANITIZED)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace MYUI {
 
@@ -194,7 +188,7 @@ namespace {
 bool FontconfigReady() {
   static const bool ready = [] {
     const int64_t from = lb::MonotonicMicros();
-#if defined(LB_LEAK_CHECKED)
+#if defined(LB_ADDRESS_SANITIZED)
     // What the configuration's parse leaves behind is fontconfig's, kept
     // for the life of the process: the leak report leaves it out here,
     // where it is made, rather than by a stack unwound through the library
@@ -202,7 +196,7 @@ bool FontconfigReady() {
     __lsan_disable();
 #endif
     const bool ok = FcInit() == FcTrue;
-#if defined(LB_LEAK_CHECKED)
+#if defined(LB_ADDRESS_SANITIZED)
     __lsan_enable();
 #endif
     if (ok)

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sanitized.h"
+
 namespace lb::page {
 
 // What a host function hands back to the script.
@@ -74,7 +76,14 @@ using HostFunction = std::function<HostValue(const std::vector<HostArg>& args)>;
 class ScriptEngine {
  public:
   static constexpr size_t kDefaultHeapBytes = 16u << 20;
+#if defined(LB_ADDRESS_SANITIZED)
+  // A sanitized engine spends about four times the processor time on the
+  // same script: its runs get as much more, so a page that fits its
+  // budget in the game fits it there too.
+  static constexpr int kDefaultBudgetMs = 4 * 250;
+#else
   static constexpr int kDefaultBudgetMs = 250;
+#endif
 
   struct Outcome {
     enum Kind : uint8_t { kDone, kError, kStopped, kDead };
