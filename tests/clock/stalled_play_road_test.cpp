@@ -40,13 +40,19 @@ constexpr const char* kSkipTutorial = "wait-stage 11 150000\npress btnSkip 60000
 #if defined(__SANITIZE_ADDRESS__)
 // A sanitized game takes several times a plain one's processor time: at
 // nice 15 beside the load it starved past the server's answer time-outs
-// before its play began. The sanitized runs take the same paths with one
-// run of each play at the load's own priority.
+// before its play began, and its long frames took a slide's move in the
+// frame of the grab that set its stop off. The sanitized runs take the
+// same paths with one run of each play at the load's own priority, a busy
+// loop a core, and at least one move made in its stop.
 constexpr int kPlays = 1;
 constexpr int kGameNice = 0;
+constexpr int kLoopsPerTwoCores = 2;
+constexpr int kMovesInStops = 1;
 #else
 constexpr int kPlays = 3;
 constexpr int kGameNice = 15;
+constexpr int kLoopsPerTwoCores = 3;
+constexpr int kMovesInStops = 2;
 #endif
 
 struct Stall {
@@ -133,7 +139,7 @@ int JudgedTwice(const std::string& out) {
 // One and a half busy loops a core, beside the games at nice 15.
 class HeavyLoad {
  public:
-  HeavyLoad() : loop_((lbtest::BusyLoop::Cores() * 3 + 1) / 2) {}
+  HeavyLoad() : loop_((lbtest::BusyLoop::Cores() * kLoopsPerTwoCores + 1) / 2) {}
 
  private:
   lbtest::BusyLoop loop_;
@@ -421,6 +427,6 @@ TEST(StalledPlay, APlayersTouchesInsideStallsJudgeAsWithoutThem) {
                                                   {3, "key F down at song 11400"}, {4, "key J down at song 15600"}};
   for (const auto& [stall, line] : moves) moved += MadeInStop(keyRun, outs[1], stall, line);
   moved += MadeInStop(papaRun, outs[3], 1, touchNote(slide, "move at song 19235"));
-  EXPECT_GE(moved, 2) << "slides and chains taken before a stop were moved in it";
+  EXPECT_GE(moved, kMovesInStops) << "slides and chains taken before a stop were moved in it";
   std::printf("%d of 5 slide moves made in their stop\n", moved);
 }
