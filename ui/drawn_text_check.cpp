@@ -31,6 +31,8 @@ namespace {
 // cut, or why something is drawn over it.
 constexpr KnownTextException kKnownExceptions[] = {
     {"*/ShowText", "edge", "", "a ticker: its text slides through its band and leaves it at the ends"},
+    {"MainPage/PanelScroll/LabelScroll*", "edge", "",
+     "the main page's notices scroll up through their band, the next one coming in as the last one leaves"},
     {"*/lblCoinOld", "under", "*/picOldPriceStrike", "the old price is struck through: the line lies over it on purpose"},
     {"*/PanelPrice/LabelPrice", "under", "*/PanelPrice/PicturePriceLine",
      "the price before the noble discount is struck through on purpose"},
