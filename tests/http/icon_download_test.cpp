@@ -84,9 +84,13 @@ class IconDownload : public lbtest::GlTest {
     FAIL() << "icons still on their way\n" << server_->Output();
   }
   // Requests of `path` answered with a status that starts with `status`
-  // (the downloader asks with a range: 206).
-  size_t Served(const std::string& path, const char* status = "20") const {
-    const std::string log = server_->Output(), line = "http GET /" + path + " " + status;
+  // (the downloader asks with a range: 206), counted once the server has
+  // logged the `expected` ones: it logs a request after its answer went,
+  // so the game may have taken the answer first.
+  size_t Served(const std::string& path, size_t expected, const char* status = "20") const {
+    const std::string line = "http GET /" + path + " " + status;
+    server_->WaitFor(line, expected);
+    const std::string log = server_->Output();
     size_t n = 0;
     for (size_t at = 0; (at = log.find(line, at)) != std::string::npos; ++at) ++n;
     return n;
@@ -110,7 +114,7 @@ TEST_F(IconDownload, RowsAskingOneIconShareOneTransfer) {
   icons->RequestIcon(5, 1001, first);  // the same control again: filled once
   EXPECT_EQ(icons->TaskCount(), 1u);
   RunUntilSettled();
-  EXPECT_EQ(Served("res/icon/item/7.png"), 1u);
+  EXPECT_EQ(Served("res/icon/item/7.png", 1), 1u);
   EXPECT_FALSE(first->BackImageA.IsEmpty());
   EXPECT_EQ(first->BackImageA.frame, second->BackImageA.frame);
   EXPECT_EQ(first->BackImageA.FrameSize().width, 64);
@@ -121,7 +125,7 @@ TEST_F(IconDownload, RowsAskingOneIconShareOneTransfer) {
   EXPECT_EQ(icons->TaskCount(), 0u);
   EXPECT_EQ(third->BackImageA.frame, first->BackImageA.frame);
   RunUntilSettled();
-  EXPECT_EQ(Served("res/icon/item/7.png"), 1u);
+  EXPECT_EQ(Served("res/icon/item/7.png", 1), 1u);
 }
 
 TEST_F(IconDownload, EachKindIsFetchedFromItsFolderAndStoredAsPng) {
@@ -131,8 +135,8 @@ TEST_F(IconDownload, EachKindIsFetchedFromItsFolderAndStoredAsPng) {
   icons->RequestIcon(4, 7, wheel);
   icons->RequestIcon(3, 1, cover);  // song 1, first_light
   RunUntilSettled();
-  EXPECT_EQ(Served("res/icon/luckyturn/7.png"), 1u);
-  EXPECT_EQ(Served("res/song/first_light/first_light.jpg"), 1u);
+  EXPECT_EQ(Served("res/icon/luckyturn/7.png", 1), 1u);
+  EXPECT_EQ(Served("res/song/first_light/first_light.jpg", 1), 1u);
   EXPECT_TRUE(lb::IsRegularFile(Stored("icon/luckyturn/7.png")));
   // The cover came as a JPEG and lies as a PNG picture of its own size.
   const std::string png = lbtest::ReadFile(Stored("song/first_light/first_light.png"));
@@ -149,13 +153,13 @@ TEST_F(IconDownload, AFailedDownloadEndsTheTaskAndTheNextRequestFetchesAgain) {
   MYUI::Picture* picture = NewPicture();
   icons->RequestIcon(4, 99, picture);  // the server has no wheel icon 99
   RunUntilSettled();
-  EXPECT_EQ(Served("res/icon/luckyturn/99.png", "404"), 2u) << "two attempts";
+  EXPECT_EQ(Served("res/icon/luckyturn/99.png", 2, "404"), 2u) << "two attempts";
   EXPECT_FALSE(icons->HasTask(4, 99));
   EXPECT_TRUE(picture->BackImageA.IsEmpty());
   icons->RequestIcon(4, 99, picture);
   EXPECT_TRUE(icons->HasTask(4, 99));
   RunUntilSettled();
-  EXPECT_EQ(Served("res/icon/luckyturn/99.png", "404"), 4u);
+  EXPECT_EQ(Served("res/icon/luckyturn/99.png", 4, "404"), 4u);
 }
 
 TEST_F(IconDownload, AControlDestroyedWhileItsIconTravelsIsLeftAlone) {
