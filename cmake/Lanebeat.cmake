@@ -139,7 +139,8 @@ function(lanebeat_test name)
     # Allocations keep the quick unwinder's stacks: a full unwind of each
     # made the page and game tests ten times slower. No leak is suppressed;
     # the one-time set-up of a library the game keeps for good is left out
-    # where the game starts it (ui/font.cpp).
+    # where the game starts it (ui/font.cpp). The screen tests' pictures
+    # of a sanitized run are softpipe's (docs/ARCHITECTURE.md).
     list(APPEND test_env "GALLIUM_DRIVER=softpipe" "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
 
