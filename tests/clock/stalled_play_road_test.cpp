@@ -136,7 +136,8 @@ int JudgedTwice(const std::string& out) {
   return twice;
 }
 
-// One and a half busy loops a core, beside the games at nice 15.
+// One and a half busy loops a core (one in the sanitized runs), beside
+// the games at nice `kGameNice`.
 class HeavyLoad {
  public:
   HeavyLoad() : loop_((lbtest::BusyLoop::Cores() * kLoopsPerTwoCores + 1) / 2) {}

@@ -2,8 +2,8 @@
 // runs its own binary again with two planted leaks (an engine GL texture
 // and a fontconfig pattern, each made after the libraries' own one-time
 // set-up, as a game frame would), and expects LeakSanitizer to name both
-// and nothing else. Suppressing whole
-// libraries would hide the pattern, which fontconfig allocates.
+// and nothing else. Suppressing whole libraries would hide the pattern,
+// which fontconfig allocates.
 #include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
